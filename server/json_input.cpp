@@ -1,0 +1,179 @@
+#include "json_input.h"
+
+#include "api_error.h"
+
+#include <QDate>
+#include <QJsonValue>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace brisko::server::input {
+
+namespace {
+
+[[noreturn]] void refuse(const QString &key, const QString &why)
+{
+    throw ApiError{400, u"\""_s + key + u"\" "_s + why};
+}
+
+QJsonValue required(const QJsonObject &body, const QString &key)
+{
+    const auto it = body.constFind(key);
+    if (it == body.constEnd() || it->isUndefined())
+        refuse(key, u"is missing"_s);
+    return *it;
+}
+
+qint64 wholeFrom(const QJsonValue &value, const QString &key, bool allowNegative)
+{
+    qint64 result = 0;
+    if (value.isDouble()) {
+        const double d = value.toDouble();
+        if (!std::isfinite(d) || std::trunc(d) != d || std::fabs(d) > 1e15)
+            refuse(key, u"must be a whole number"_s);
+        result = static_cast<qint64>(d);
+    } else if (value.isString()) {
+        if (!parseWhole(value.toString().trimmed(), &result, true))
+            refuse(key, u"must be a whole number"_s);
+    } else {
+        refuse(key, u"must be a whole number"_s);
+    }
+    if (!allowNegative && result < 0)
+        refuse(key, u"must not be negative"_s);
+    return result;
+}
+
+} // namespace
+
+bool parseWhole(const QString &text, qint64 *value, bool allowNegative)
+{
+    if (text.isEmpty() || text.size() > 16)
+        return false;
+    int start = 0;
+    if (text.front() == u'-' || text.front() == u'+') {
+        if (text.front() == u'-' && !allowNegative)
+            return false;
+        start = 1;
+    }
+    if (start == text.size())
+        return false;
+    for (int i = start; i < text.size(); ++i) {
+        if (text.at(i) < u'0' || text.at(i) > u'9')
+            return false;
+    }
+    bool ok = false;
+    *value = text.toLongLong(&ok);
+    return ok;
+}
+
+QString text(const QJsonObject &body, const QString &key, int maxLength)
+{
+    const QJsonValue value = required(body, key);
+    if (!value.isString())
+        refuse(key, u"must be text"_s);
+    const QString result = value.toString();
+    if (result.size() > maxLength)
+        refuse(key, u"is longer than %1 characters"_s.arg(maxLength));
+    return result;
+}
+
+QString nonEmptyText(const QJsonObject &body, const QString &key, int maxLength)
+{
+    const QString result = text(body, key, maxLength).trimmed();
+    if (result.isEmpty())
+        refuse(key, u"must not be empty"_s);
+    return result;
+}
+
+std::optional<QString> optionalText(const QJsonObject &body, const QString &key, int maxLength)
+{
+    const auto it = body.constFind(key);
+    if (it == body.constEnd() || it->isNull() || it->isUndefined())
+        return std::nullopt;
+    return text(body, key, maxLength);
+}
+
+qint64 wholeNumber(const QJsonObject &body, const QString &key, bool allowNegative)
+{
+    return wholeFrom(required(body, key), key, allowNegative);
+}
+
+std::optional<qint64> optionalWholeNumber(const QJsonObject &body, const QString &key)
+{
+    const auto it = body.constFind(key);
+    if (it == body.constEnd() || it->isNull() || it->isUndefined())
+        return std::nullopt;
+    return wholeFrom(*it, key, false);
+}
+
+qint64 id(const QJsonObject &body, const QString &key)
+{
+    const qint64 value = wholeFrom(required(body, key), key, true);
+    if (value <= 0)
+        refuse(key, u"must be a positive id"_s);
+    return value;
+}
+
+double amount(const QJsonObject &body, const QString &key)
+{
+    const QJsonValue value = required(body, key);
+    double result = 0;
+    if (value.isDouble()) {
+        result = value.toDouble();
+    } else if (value.isString()) {
+        bool ok = false;
+        result = value.toString().trimmed().toDouble(&ok);
+        if (!ok)
+            refuse(key, u"must be a number"_s);
+    } else {
+        refuse(key, u"must be a number"_s);
+    }
+    if (!std::isfinite(result) || result < 0 || result > 1e13)
+        refuse(key, u"must be a number between 0 and 10,000,000,000,000"_s);
+    return result;
+}
+
+std::optional<QString> optionalPicture(const QJsonObject &body, const QString &key)
+{
+    const std::optional<QString> value = optionalText(body, key, 12 * 1024 * 1024);
+    if (!value || value->isEmpty())
+        return value;
+    const auto decoded = QByteArray::fromBase64Encoding(value->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || decoded.decoded.isEmpty())
+        refuse(key, u"must be a picture in Base64"_s);
+    return value;
+}
+
+QString queryText(const QUrlQuery &query, const QString &key, int maxLength)
+{
+    const QString value = query.queryItemValue(key, QUrl::FullyDecoded);
+    if (value.size() > maxLength)
+        refuse(key, u"is longer than %1 characters"_s.arg(maxLength));
+    return value;
+}
+
+qint64 queryWholeNumber(const QUrlQuery &query, const QString &key, qint64 fallback, qint64 min, qint64 max)
+{
+    if (!query.hasQueryItem(key))
+        return fallback;
+    qint64 value = 0;
+    if (!parseWhole(query.queryItemValue(key, QUrl::FullyDecoded).trimmed(), &value, true))
+        refuse(key, u"must be a whole number"_s);
+    if (value < min || value > max)
+        refuse(key, u"must lie between %1 and %2"_s.arg(min).arg(max));
+    return value;
+}
+
+QString queryDate(const QUrlQuery &query, const QString &key)
+{
+    const QString value = query.queryItemValue(key, QUrl::FullyDecoded).trimmed();
+    if (value.isEmpty())
+        return value;
+    if (!QDate::fromString(value, u"yyyy-MM-dd"_s).isValid())
+        refuse(key, u"must be a date written yyyy-MM-dd"_s);
+    return value;
+}
+
+} // namespace brisko::server::input

@@ -1,0 +1,126 @@
+// Recording a counter sale.
+#include "api_error.h"
+#include "crypto.h"
+#include "json_input.h"
+#include "shop_server.h"
+
+#include <QHash>
+#include <QJsonArray>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace brisko::server {
+
+namespace {
+
+struct Line
+{
+    qint64 productId;
+    QString name;
+    qint64 quantity;
+    double buyPrice;
+    double salePrice;
+};
+
+} // namespace
+
+QHttpServerResponse ShopServer::createPayment(Call &call)
+{
+    const auto itemsValue = call.body.value(u"items"_s);
+    if (itemsValue.isUndefined())
+        throw ApiError{400, u"\"items\" is missing"_s};
+    if (!itemsValue.isArray())
+        throw ApiError{400, u"\"items\" must be a list of cart lines"_s};
+    const QJsonArray items = itemsValue.toArray();
+    if (items.isEmpty())
+        throw ApiError{400, u"\"items\" must hold at least one cart line"_s};
+    if (items.size() > 1000)
+        throw ApiError{400, u"\"items\" holds too many lines"_s};
+
+    QList<Line> lines;
+    QHash<qint64, qint64> wanted;
+    for (const QJsonValue &value : items) {
+        if (!value.isObject())
+            throw ApiError{400, u"Every cart line must be an object"_s};
+        const QJsonObject item = value.toObject();
+        Line line{input::id(item, u"id"_s), input::optionalText(item, u"product_name"_s).value_or(QString()),
+                  input::wholeNumber(item, u"product_quantity"_s), input::amount(item, u"buy_price"_s),
+                  input::amount(item, u"sale_price"_s)};
+        if (line.quantity < 1)
+            throw ApiError{400, u"\"product_quantity\" of a cart line must be at least 1"_s};
+        wanted[line.productId] += line.quantity;
+        lines.append(line);
+    }
+    const qint64 discount = input::wholeNumber(call.body, u"discount_amount"_s);
+    const QString orderNumber = input::optionalText(call.body, u"payment_code"_s, 64).value_or(QString()).trimmed();
+
+    // Every product must be this shop's, still on sale, and in stock for the whole cart.
+    for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
+        QSqlQuery product = sql(u"SELECT product_name, product_quantity, product_status FROM products WHERE id = ? AND user_id = ?"_s,
+                                {it.key(), call.userId});
+        if (!product.next())
+            throw ApiError{404, u"No product with id %1 in this shop"_s.arg(it.key())};
+        if (product.value(2).toInt() != 1)
+            throw ApiError{409, u"\"%1\" is no longer on sale"_s.arg(product.value(0).toString())};
+        if (product.value(1).toLongLong() < it.value())
+            throw ApiError{409, u"Not enough \"%1\" in stock: %2 left, %3 asked"_s.arg(product.value(0).toString())
+                                    .arg(product.value(1).toLongLong())
+                                    .arg(it.value())};
+    }
+
+    double total = 0;
+    double capital = 0;
+    for (const Line &line : std::as_const(lines)) {
+        total += line.salePrice * double(line.quantity);
+        capital += line.buyPrice * double(line.quantity);
+    }
+    if (double(discount) > total)
+        throw ApiError{400, u"The discount is larger than the total"_s};
+    const double toPay = total - double(discount);
+
+    QString code;
+    if (!orderNumber.isEmpty()) {
+        if (!sql(u"SELECT 1 FROM orders WHERE order_number = ? AND user_id = ?"_s, {orderNumber, call.userId}).next())
+            throw ApiError{404, u"No order with this number in this shop"_s};
+        if (sql(u"SELECT 1 FROM payments WHERE payment_code = ?"_s, {orderNumber}).next())
+            throw ApiError{409, u"This order has been sold already"_s};
+        code = orderNumber;
+    } else {
+        const QString day = now().toString(u"yyMMdd"_s);
+        for (int attempt = 0; attempt < 20 && code.isEmpty(); ++attempt) {
+            const QString candidate = u"PM"_s + day + crypto::randomCode(5);
+            if (!sql(u"SELECT 1 FROM payments WHERE payment_code = ?"_s, {candidate}).next())
+                code = candidate;
+        }
+        if (code.isEmpty())
+            throw std::runtime_error("no free payment code");
+    }
+
+    const QString date = stamp(now());
+    const qint64 paymentId = insert(u"INSERT INTO payments (user_id, payment_code, total_amount, total_discount, total_payment, "
+                                    u"total_capital, total_profit, payment_date) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                                    {call.userId, code, total, double(discount), toPay, capital, toPay - capital, date});
+    for (const Line &line : std::as_const(lines)) {
+        QString name = line.name.trimmed();
+        if (name.isEmpty()) {
+            QSqlQuery product = sql(u"SELECT product_name FROM products WHERE id = ?"_s, {line.productId});
+            product.next();
+            name = product.value(0).toString();
+        }
+        insert(u"INSERT INTO payment_items (payment_id, product_id, product_name, quantity, buy_price, sale_price) "
+               u"VALUES (?, ?, ?, ?, ?, ?)"_s,
+               {paymentId, line.productId, name.left(input::shortText), line.quantity, line.buyPrice, line.salePrice});
+        sql(u"UPDATE products SET product_quantity = product_quantity - ?, updated_at = ? WHERE id = ?"_s,
+            {line.quantity, date, line.productId});
+    }
+    return QJsonObject{{u"status"_s, true},
+                       {u"payment_code"_s, code},
+                       {u"payment_date"_s, date},
+                       {u"total_amount"_s, total},
+                       {u"total_discount"_s, double(discount)},
+                       {u"total_payment"_s, toPay}};
+}
+
+} // namespace brisko::server

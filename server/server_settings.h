@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace brisko::server {
+
+// Everything the operator may set from the command line; the defaults suit a shop's own computer.
+struct ServerSettings
+{
+    int tokenLifetimeSeconds = 12 * 60 * 60;
+    int refreshLifetimeDays = 30;
+    int longPendingDays = 7;
+    QString latestVersion;
+    QString downloadUrl;
+    QByteArray carrierKey; // 32 bytes; seals carrier passwords at rest
+    qint64 maxBodyBytes = 16 * 1024 * 1024;
+};
+
+} // namespace brisko::server

@@ -1,0 +1,352 @@
+#include "shop_server.h"
+
+#include "api_error.h"
+#include "crypto.h"
+#include "json_input.h"
+
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QSqlError>
+#include <QTcpSocket>
+#include <QTextStream>
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace brisko::server {
+
+namespace {
+
+using Method = QHttpServerRequest::Method;
+
+QHttpServerResponse errorAnswer(int status, const QString &detail)
+{
+    return QHttpServerResponse(QJsonObject{{u"detail"_s, detail}},
+                               static_cast<QHttpServerResponse::StatusCode>(status));
+}
+
+QByteArray header(const QHttpServerRequest &request, QByteArrayView name)
+{
+    for (const auto &[key, value] : request.headers()) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return {};
+}
+
+bool sameId(const QJsonValue &value, qint64 id, bool *wellFormed)
+{
+    qint64 parsed = 0;
+    *wellFormed = true;
+    if (value.isDouble()) {
+        const double d = value.toDouble();
+        if (d != static_cast<double>(static_cast<qint64>(d))) {
+            *wellFormed = false;
+            return false;
+        }
+        parsed = static_cast<qint64>(d);
+    } else if (value.isString()) {
+        if (!input::parseWhole(value.toString().trimmed(), &parsed, true)) {
+            *wellFormed = false;
+            return false;
+        }
+    } else {
+        *wellFormed = false;
+        return false;
+    }
+    return parsed == id;
+}
+
+} // namespace
+
+ShopServer::ShopServer(ServerSettings settings, QString connectionName, QObject *parent)
+    : QAbstractHttpServer(parent)
+    , m_settings(std::move(settings))
+    , m_connectionName(std::move(connectionName))
+{
+    m_routes = {
+        {Method::Post, u"/user/login"_s, &ShopServer::login, true},
+        {Method::Post, u"/user/signup"_s, &ShopServer::signup, true},
+        {Method::Post, u"/user/refresh-token"_s, &ShopServer::refreshToken, true},
+        {Method::Get, u"/user/check-version"_s, &ShopServer::checkVersion, true},
+        {Method::Get, u"/user/protected"_s, &ShopServer::protectedRoute},
+        {Method::Post, u"/user/save-firebase-token"_s, &ShopServer::saveFirebaseToken},
+        {Method::Get, u"/user/update-version-curent"_s, &ShopServer::updateVersionCurrent},
+        {Method::Post, u"/user/edit-profile"_s, &ShopServer::editProfile},
+        {Method::Post, u"/user/edit-logo"_s, &ShopServer::editLogo},
+
+        {Method::Get, u"/product/list"_s, &ShopServer::listProduct},
+        {Method::Get, u"/product/group_by_unit"_s, &ShopServer::groupByUnit},
+        {Method::Post, u"/product/create"_s, &ShopServer::createProduct},
+        {Method::Post, u"/product/update"_s, &ShopServer::updateProduct},
+        {Method::Post, u"/product/inactive"_s, &ShopServer::inactiveProduct},
+        {Method::Post, u"/product/edit_image"_s, &ShopServer::editImage},
+        {Method::Post, u"/product/update-quantity"_s, &ShopServer::updateQuantity},
+        {Method::Get, u"/product/list-order"_s, &ShopServer::listOrder},
+        {Method::Get, u"/product/create-order"_s, &ShopServer::createOrder},
+        {Method::Post, u"/product/delete-order"_s, &ShopServer::deleteOrder},
+        {Method::Post, u"/product/cancle-order"_s, &ShopServer::cancelSale},
+        {Method::Get, u"/product/report-sale"_s, &ShopServer::reportSale},
+
+        {Method::Post, u"/payment/create"_s, &ShopServer::createPayment},
+        {Method::Get, u"/payment/report-sale-summary-dmy"_s, &ShopServer::reportSummaryPeriods},
+        {Method::Get, u"/payment/report-sale-summary-by-search"_s, &ShopServer::reportSummaryRange},
+
+        {Method::Get, u"/tracking/list"_s, &ShopServer::listTracking},
+        {Method::Get, u"/tracking/list-notification-tracking-long"_s, &ShopServer::listLongPending},
+        {Method::Get, u"/tracking/address"_s, &ShopServer::addresses},
+        {Method::Post, u"/tracking/create"_s, &ShopServer::createTracking},
+        {Method::Post, u"/tracking/update"_s, &ShopServer::updateTracking},
+        {Method::Post, u"/tracking/delete-by-payment-code"_s, &ShopServer::deleteByPaymentCode},
+        {Method::Post, u"/tracking/tracking_status"_s, &ShopServer::setTrackingStatus},
+        {Method::Post, u"/tracking/tracking_number"_s, &ShopServer::setTrackingNumber},
+        {Method::Get, u"/tracking/summary-report"_s, &ShopServer::trackingSummary},
+        {Method::Get, u"/tracking/report-tracking-by-status"_s, &ShopServer::trackingByStatus},
+        {Method::Get, u"/tracking/report-by-order-number"_s, &ShopServer::trackingByOrderNumber},
+
+        {Method::Post, u"/logistics/"_s, &ShopServer::saveLogistics},
+        {Method::Get, u"/logistics/list-notification-tracking"_s, &ShopServer::listNotices},
+        {Method::Get, u"/logistics/all-logistics-processing"_s, &ShopServer::synchroniseCarriers},
+        {Method::Post, u"/logistics/update-notify"_s, &ShopServer::updateNotify},
+        {Method::Get, u"/logistics/"_s, &ShopServer::listLogistics, false, true},
+        {Method::Delete, u"/logistics/"_s, &ShopServer::deleteLogistics, false, true},
+    };
+}
+
+QSqlDatabase ShopServer::database() const
+{
+    return QSqlDatabase::database(m_connectionName);
+}
+
+QDateTime ShopServer::now() const
+{
+    return QDateTime::currentDateTime().addSecs(m_clockOffset);
+}
+
+QString ShopServer::stamp(const QDateTime &time)
+{
+    return time.toString(u"yyyy-MM-dd HH:mm:ss"_s);
+}
+
+const QStringList &ShopServer::trackingStatuses()
+{
+    static const QStringList statuses = {
+        u"ລໍຖ້າແພັກເຄື່ອງ"_s,      u"ແພັກເຄື່ອງແລ້ວ"_s,    u"ຈັດສົ່ງຕົ້ນທາງແລ້ວ"_s,
+        u"ຮອດໄປທາງແລ້ວ"_s,        u"ລູກຄ້າເອົາເຄື່ອງແລ້ວ"_s, u"ລໍຖ້າຂົນສົ່ງໂອນເງີນ"_s,
+        u"ສໍາເລັດ"_s,              u"ເຄື່ອງຕີກັບ"_s,        u"ເຄື່ອງຕີກັບສໍາເລັດ"_s,
+    };
+    return statuses;
+}
+
+const QStringList &ShopServer::paymentTypes()
+{
+    static const QStringList types = {u"ຈ່າຍເຄື່ອງປາຍທາງ (COD)"_s, u"ຈ່າຍເຄື່ອງຕົ້ນທາງ (ໂອນ)"_s};
+    return types;
+}
+
+bool ShopServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
+{
+    QHttpServerResponse response = dispatch(request);
+    QTextStream(stdout) << request.url().path() << u' ' << int(response.statusCode()) << Qt::endl;
+    response.write(makeResponder(request, socket));
+    return true;
+}
+
+void ShopServer::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)
+{
+    errorAnswer(404, u"No such endpoint"_s).write(makeResponder(request, socket));
+}
+
+QHttpServerResponse ShopServer::dispatch(const QHttpServerRequest &request)
+{
+    const QString path = request.url().path();
+    const Route *route = nullptr;
+    bool pathKnown = false;
+    qint64 pathId = 0;
+    for (const Route &candidate : std::as_const(m_routes)) {
+        bool matches = false;
+        if (candidate.idSuffix) {
+            if (path.startsWith(candidate.path) && path.size() > candidate.path.size()) {
+                matches = input::parseWhole(path.mid(candidate.path.size()), &pathId, false) && pathId > 0;
+            }
+        } else {
+            matches = path == candidate.path;
+        }
+        if (!matches)
+            continue;
+        pathKnown = true;
+        if (candidate.method == request.method()) {
+            route = &candidate;
+            break;
+        }
+    }
+    if (!pathKnown)
+        return errorAnswer(404, u"No such endpoint: "_s + path);
+    if (!route)
+        return errorAnswer(405, u"This endpoint does not take that method"_s);
+    if (request.body().size() > m_settings.maxBodyBytes)
+        return errorAnswer(413, u"The request body is larger than %1 bytes"_s.arg(m_settings.maxBodyBytes));
+
+    Call call{request};
+    call.query = request.query();
+    call.pathId = pathId;
+    QSqlDatabase db = database();
+    bool inTransaction = false;
+    try {
+        if (!route->open)
+            authenticate(call);
+        if (request.method() == Method::Post) {
+            QJsonParseError parseError{};
+            const QJsonDocument document = QJsonDocument::fromJson(request.body(), &parseError);
+            if (parseError.error != QJsonParseError::NoError)
+                throw ApiError{400, u"The body is not valid JSON: "_s + parseError.errorString()};
+            if (!document.isObject())
+                throw ApiError{400, u"The body must be a JSON object"_s};
+            call.body = document.object();
+        }
+        if (!route->open)
+            checkOwner(call);
+        if (!db.transaction())
+            throw std::runtime_error("cannot begin a transaction: " + db.lastError().text().toStdString());
+        inTransaction = true;
+        QHttpServerResponse response = (this->*route->handler)(call);
+        if (!db.commit())
+            throw std::runtime_error("cannot commit: " + db.lastError().text().toStdString());
+        return response;
+    } catch (const ApiError &error) {
+        if (inTransaction)
+            db.rollback();
+        return errorAnswer(error.status, error.detail);
+    } catch (const std::exception &error) {
+        if (inTransaction)
+            db.rollback();
+        qWarning("Request to %s failed: %s", qPrintable(path), error.what());
+        return errorAnswer(500, u"The server could not complete the request"_s);
+    }
+}
+
+void ShopServer::authenticate(Call &call)
+{
+    const QByteArray authorization = header(call.request, "authorization").trimmed();
+    if (!authorization.startsWith("Bearer ") || authorization.size() <= 7)
+        throw ApiError{401, u"Sign in first: the request carries no bearer token"_s};
+    const QString token = QString::fromLatin1(authorization.mid(7).trimmed());
+    QSqlQuery query = sql(u"SELECT s.id, s.user_id, s.token_expires, u.blocked FROM sessions s "
+                          u"JOIN users u ON u.id = s.user_id WHERE s.token_hash = ?"_s,
+                          {crypto::digest(token)});
+    if (!query.next())
+        throw ApiError{401, u"The token is not known; sign in again"_s};
+    if (query.value(2).toLongLong() < now().toSecsSinceEpoch())
+        throw ApiError{401, u"The token has expired"_s};
+    if (query.value(3).toInt() != 0)
+        throw ApiError{403, u"This account is blocked; contact the system's administrator"_s};
+    call.sessionId = query.value(0).toLongLong();
+    call.userId = query.value(1).toLongLong();
+}
+
+void ShopServer::checkOwner(Call &call)
+{
+    // The program sends the signed-in user's id with most requests; it must be the token's owner.
+    const QStringList queryIds = call.query.allQueryItemValues(u"user_id"_s, QUrl::FullyDecoded);
+    for (const QString &value : queryIds) {
+        qint64 id = 0;
+        if (!input::parseWhole(value.trimmed(), &id, true))
+            throw ApiError{400, u"\"user_id\" must be a whole number"_s};
+        if (id != call.userId)
+            throw ApiError{403, u"\"user_id\" does not belong to the signed-in account"_s};
+    }
+    const auto it = call.body.constFind(u"user_id"_s);
+    if (it != call.body.constEnd()) {
+        bool wellFormed = true;
+        const bool same = sameId(*it, call.userId, &wellFormed);
+        if (!wellFormed)
+            throw ApiError{400, u"\"user_id\" must be a whole number"_s};
+        if (!same)
+            throw ApiError{403, u"\"user_id\" does not belong to the signed-in account"_s};
+    }
+}
+
+QSqlQuery ShopServer::sql(const QString &statement, const QVariantList &values)
+{
+    QSqlQuery query(database());
+    if (!query.prepare(statement))
+        throw std::runtime_error("cannot prepare: " + query.lastError().text().toStdString());
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!query.exec())
+        throw std::runtime_error("cannot execute: " + query.lastError().text().toStdString());
+    return query;
+}
+
+qint64 ShopServer::insert(const QString &statement, const QVariantList &values)
+{
+    return sql(statement, values).lastInsertId().toLongLong();
+}
+
+ShopServer::Issued ShopServer::openSession(qint64 userId)
+{
+    const qint64 nowSecs = now().toSecsSinceEpoch();
+    sql(u"DELETE FROM sessions WHERE refresh_expires < ?"_s, {nowSecs});
+    Issued issued{crypto::randomToken(), crypto::randomToken()};
+    insert(u"INSERT INTO sessions (user_id, token_hash, token_expires, refresh_hash, refresh_expires, created_at) "
+           u"VALUES (?, ?, ?, ?, ?, ?)"_s,
+           {userId, crypto::digest(issued.accessToken), nowSecs + m_settings.tokenLifetimeSeconds,
+            crypto::digest(issued.keyActive), nowSecs + qint64(m_settings.refreshLifetimeDays) * 86400,
+            stamp(now())});
+    return issued;
+}
+
+QString ShopServer::rotateRefresh(qint64 sessionId)
+{
+    const QString keyActive = crypto::randomToken();
+    sql(u"UPDATE sessions SET refresh_hash = ?, refresh_expires = ? WHERE id = ?"_s,
+        {crypto::digest(keyActive), now().toSecsSinceEpoch() + qint64(m_settings.refreshLifetimeDays) * 86400,
+         sessionId});
+    return keyActive;
+}
+
+QJsonObject ShopServer::sessionRecord(qint64 userId, const QString &keyActive)
+{
+    QSqlQuery query = sql(u"SELECT id, name, phone, email, logo, platform_order FROM users WHERE id = ?"_s, {userId});
+    if (!query.next())
+        throw ApiError{404, u"No such account"_s};
+    return QJsonObject{
+        {u"id"_s, query.value(0).toLongLong()},
+        {u"name"_s, query.value(1).toString()},
+        {u"phone"_s, query.value(2).toString()},
+        {u"email"_s, query.value(3).toString()},
+        {u"logo"_s, query.value(4).isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(query.value(4).toString())},
+        {u"platform_order"_s, query.value(5).toString()},
+        {u"key_active"_s, keyActive},
+    };
+}
+
+void ShopServer::checkUniqueContact(const QString &phone, const QString &email, qint64 exceptUser)
+{
+    if (sql(u"SELECT 1 FROM users WHERE phone = ? AND id <> ?"_s, {phone, exceptUser}).next())
+        throw ApiError{409, u"An account with this phone number already exists"_s};
+    if (sql(u"SELECT 1 FROM users WHERE email = ? COLLATE NOCASE AND id <> ?"_s, {email, exceptUser}).next())
+        throw ApiError{409, u"An account with this e-mail address already exists"_s};
+}
+
+QDateTime ShopServer::parseClientTime(const QJsonObject &body, const QString &key)
+{
+    QString value = input::text(body, key, 64).trimmed();
+    if (value.size() > 10 && value.at(10) == u' ')
+        value[10] = u'T';
+    QDateTime time = QDateTime::fromString(value, Qt::ISODateWithMs);
+    if (!time.isValid())
+        time = QDateTime::fromString(value, Qt::ISODate);
+    if (!time.isValid()) {
+        // Microseconds: keep the first three digits of the fraction.
+        const qsizetype dot = value.indexOf(u'.');
+        if (dot > 0)
+            time = QDateTime::fromString(value.left(dot + 4), Qt::ISODateWithMs);
+    }
+    if (!time.isValid())
+        throw ApiError{400, u"\""_s + key + u"\" must be a date and time in ISO 8601 form"_s};
+    return time.toLocalTime();
+}
+
+} // namespace brisko::server

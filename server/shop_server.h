@@ -1,0 +1,147 @@
+#pragma once
+
+#include "server_settings.h"
+
+#include <QAbstractHttpServer>
+#include <QDateTime>
+#include <QHttpServerRequest>
+#include <QHttpServerResponse>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QUrlQuery>
+#include <QVariantList>
+
+namespace brisko::server {
+
+// The shop server: one table of routes, each handler running inside its own SQLite transaction.
+// Requests are handled one at a time on the thread that owns the server, which keeps the
+// stock and total arithmetic free of races without any locking.
+class ShopServer : public QAbstractHttpServer
+{
+    Q_OBJECT
+
+public:
+    ShopServer(ServerSettings settings, QString connectionName, QObject *parent = nullptr);
+
+    QSqlDatabase database() const;
+    const ServerSettings &settings() const { return m_settings; }
+    void setDownloadUrl(const QString &url) { m_settings.downloadUrl = url; }
+
+    // Tests move the server's clock forward to expire tokens without waiting.
+    void setClockOffset(qint64 seconds) { m_clockOffset = seconds; }
+    QDateTime now() const;
+    static QString stamp(const QDateTime &time);
+
+    static const QStringList &trackingStatuses();
+    static const QStringList &paymentTypes();
+
+protected:
+    bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
+    void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
+
+private:
+    struct Call
+    {
+        const QHttpServerRequest &request;
+        QJsonObject body;
+        QUrlQuery query;
+        qint64 userId = 0;
+        qint64 sessionId = 0;
+        qint64 pathId = 0; // the number after "/logistics/"
+    };
+    using Handler = QHttpServerResponse (ShopServer::*)(Call &);
+    struct Route
+    {
+        QHttpServerRequest::Method method;
+        QString path;
+        Handler handler;
+        bool open = false;       // answered without a bearer token
+        bool idSuffix = false;   // path is a prefix followed by a numeric id
+    };
+
+    QHttpServerResponse dispatch(const QHttpServerRequest &request);
+    void authenticate(Call &call);
+    void checkOwner(Call &call);
+
+    // Runs one statement with bound values; a database failure becomes a server error.
+    QSqlQuery sql(const QString &statement, const QVariantList &values = {});
+    qint64 insert(const QString &statement, const QVariantList &values);
+
+    // Sessions and the session record.
+    struct Issued
+    {
+        QString accessToken;
+        QString keyActive;
+    };
+    Issued openSession(qint64 userId);
+    QString rotateRefresh(qint64 sessionId);
+    QJsonObject sessionRecord(qint64 userId, const QString &keyActive);
+    void checkUniqueContact(const QString &phone, const QString &email, qint64 exceptUser);
+
+    // Shared record builders.
+    static QString trackingColumns();
+    static QJsonObject trackingRecord(const QSqlQuery &query);
+    QJsonArray trackingEntries(QSqlQuery &query, qint64 userId);
+    static QJsonObject productRecord(const QSqlQuery &query);
+    QJsonObject ownedProduct(qint64 userId, qint64 productId);
+    QJsonObject saleSummary(qint64 userId, const QString &from, const QString &to);
+    QJsonObject shipmentTotals(qint64 userId, const QString &condition, const QVariantList &values);
+    void applyStatus(qint64 trackingId, const QString &oldStatus, const QString &newStatus);
+    QDateTime parseClientTime(const QJsonObject &body, const QString &key);
+
+    // /user
+    QHttpServerResponse login(Call &call);
+    QHttpServerResponse signup(Call &call);
+    QHttpServerResponse refreshToken(Call &call);
+    QHttpServerResponse protectedRoute(Call &call);
+    QHttpServerResponse saveFirebaseToken(Call &call);
+    QHttpServerResponse checkVersion(Call &call);
+    QHttpServerResponse updateVersionCurrent(Call &call);
+    QHttpServerResponse editProfile(Call &call);
+    QHttpServerResponse editLogo(Call &call);
+    // /product
+    QHttpServerResponse listProduct(Call &call);
+    QHttpServerResponse groupByUnit(Call &call);
+    QHttpServerResponse createProduct(Call &call);
+    QHttpServerResponse updateProduct(Call &call);
+    QHttpServerResponse inactiveProduct(Call &call);
+    QHttpServerResponse editImage(Call &call);
+    QHttpServerResponse updateQuantity(Call &call);
+    QHttpServerResponse listOrder(Call &call);
+    QHttpServerResponse createOrder(Call &call);
+    QHttpServerResponse deleteOrder(Call &call);
+    QHttpServerResponse cancelSale(Call &call);
+    QHttpServerResponse reportSale(Call &call);
+    // /payment
+    QHttpServerResponse createPayment(Call &call);
+    QHttpServerResponse reportSummaryPeriods(Call &call);
+    QHttpServerResponse reportSummaryRange(Call &call);
+    // /tracking
+    QHttpServerResponse listTracking(Call &call);
+    QHttpServerResponse listLongPending(Call &call);
+    QHttpServerResponse listNotices(Call &call);
+    QHttpServerResponse addresses(Call &call);
+    QHttpServerResponse createTracking(Call &call);
+    QHttpServerResponse updateTracking(Call &call);
+    QHttpServerResponse deleteByPaymentCode(Call &call);
+    QHttpServerResponse setTrackingStatus(Call &call);
+    QHttpServerResponse setTrackingNumber(Call &call);
+    QHttpServerResponse trackingSummary(Call &call);
+    QHttpServerResponse trackingByStatus(Call &call);
+    QHttpServerResponse trackingByOrderNumber(Call &call);
+    // /logistics
+    QHttpServerResponse saveLogistics(Call &call);
+    QHttpServerResponse listLogistics(Call &call);
+    QHttpServerResponse deleteLogistics(Call &call);
+    QHttpServerResponse synchroniseCarriers(Call &call);
+    QHttpServerResponse updateNotify(Call &call);
+
+    ServerSettings m_settings;
+    QString m_connectionName;
+    QList<Route> m_routes;
+    qint64 m_clockOffset = 0;
+};
+
+} // namespace brisko::server
