@@ -272,8 +272,13 @@ QSqlQuery ShopServer::sql(const QString &statement, const QVariantList &values)
     QSqlQuery query(database());
     if (!query.prepare(statement))
         throw std::runtime_error("cannot prepare: " + query.lastError().text().toStdString());
-    for (const QVariant &value : values)
-        query.addBindValue(value);
+    for (const QVariant &value : values) {
+        // A null QString would be bound as SQL NULL; only an invalid QVariant means NULL here.
+        if (value.typeId() == QMetaType::QString && value.toString().isNull())
+            query.addBindValue(u""_s);
+        else
+            query.addBindValue(value);
+    }
     if (!query.exec())
         throw std::runtime_error("cannot execute: " + query.lastError().text().toStdString());
     return query;

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "shop_server.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QTemporaryDir>
+#include <QUrlQuery>
+
+#include <memory>
+
+// Runs a ShopServer in this process on a free loopback port with a fresh database, and talks
+// to it over real HTTP.
+class ServerFixture
+{
+public:
+    struct Reply
+    {
+        int status = 0;
+        QByteArray raw;
+        QJsonDocument json;
+        QJsonObject object() const { return json.object(); }
+        QJsonArray array() const { return json.array(); }
+        QString detail() const { return json.object().value(QStringLiteral("detail")).toString(); }
+    };
+    struct Shop
+    {
+        qint64 id = 0;
+        QString token;
+        QJsonObject user;
+    };
+
+    ServerFixture();
+    ~ServerFixture();
+
+    brisko::server::ShopServer &server() { return *m_server; }
+    QSqlDatabase database() const;
+    QByteArray carrierKey() const { return m_settings.carrierKey; }
+    quint16 port() const { return m_port; }
+
+    Reply get(const QString &path, const QUrlQuery &query = {}, const QString &token = {});
+    Reply post(const QString &path, const QJsonObject &body, const QString &token = {});
+    Reply postRaw(const QString &path, const QByteArray &body, const QString &token = {});
+    Reply remove(const QString &path, const QString &token = {});
+    Reply send(const QByteArray &verb, const QString &path, const QUrlQuery &query, const QByteArray &body,
+               const QString &token);
+
+    // Signs up and signs in a shop; fails the current test when either step is refused.
+    Shop openShop(const QString &name, const QString &phone, const QString &email,
+                  const QString &password = QStringLiteral("secret-pass"));
+
+    // Every row of every table as text, to prove that a refused request changed nothing.
+    QString snapshot() const;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_connection;
+    brisko::server::ServerSettings m_settings;
+    std::unique_ptr<brisko::server::ShopServer> m_server;
+    QNetworkAccessManager m_network;
+    quint16 m_port = 0;
+};
+
+// The nine statuses by position, as the program uses them.
+QString statusAt(int index);
+QString userIdText(qint64 id);

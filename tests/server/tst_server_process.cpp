@@ -1,0 +1,180 @@
+// The server as the shop runs it: the brisko-server program started as a child process.
+#include "demo_shop.h"
+
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrlQuery>
+
+#include <csignal>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Running
+{
+    std::unique_ptr<QProcess> process;
+    quint16 port = 0;
+};
+
+Running start(const QStringList &arguments)
+{
+    Running running{std::make_unique<QProcess>()};
+    running.process->setProcessChannelMode(QProcess::SeparateChannels);
+    running.process->start(QStringLiteral(BRISKO_SERVER_BINARY), arguments + QStringList{u"--port"_s, u"0"_s});
+    QByteArray output;
+    const QRegularExpression listening(u"listening on http://127\\.0\\.0\\.1:(\\d+)/"_s);
+    while (running.process->waitForReadyRead(30000)) {
+        output += running.process->readAllStandardOutput();
+        const auto match = listening.match(QString::fromUtf8(output));
+        if (match.hasMatch()) {
+            running.port = quint16(match.captured(1).toUInt());
+            break;
+        }
+    }
+    return running;
+}
+
+struct Answer
+{
+    int status = 0;
+    QJsonDocument json;
+};
+
+Answer call(quint16 port, const QByteArray &verb, const QString &path, const QUrlQuery &query = {},
+            const QJsonObject &body = {}, const QString &token = {})
+{
+    static QNetworkAccessManager network;
+    QUrl url(u"http://127.0.0.1:%1"_s.arg(port) + path);
+    url.setQuery(query);
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
+    if (!token.isEmpty())
+        request.setRawHeader("Authorization", "Bearer " + token.toLatin1());
+    QNetworkReply *reply = network.sendCustomRequest(request, verb, verb == "POST" ? QJsonDocument(body).toJson() : QByteArray());
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec();
+    Answer answer{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), QJsonDocument::fromJson(reply->readAll())};
+    reply->deleteLater();
+    return answer;
+}
+
+bool stop(Running &running)
+{
+    ::kill(pid_t(running.process->processId()), SIGTERM);
+    return running.process->waitForFinished(30000) && running.process->exitStatus() == QProcess::NormalExit
+        && running.process->exitCode() == 0;
+}
+
+} // namespace
+
+class ServerProcessTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void committedWriteSurvivesSigterm()
+    {
+        QTemporaryDir dir;
+        const QString database = dir.filePath(u"shop.sqlite"_s);
+        Running first = start({u"--database"_s, database});
+        QVERIFY(first.port != 0);
+        QCOMPARE(call(first.port, "POST", u"/user/signup"_s, {},
+                      {{u"name"_s, u"ຮ້ານ"_s}, {u"phone"_s, u"0201"_s}, {u"email"_s, u"a@b.la"_s}, {u"password"_s, u"123456"_s}})
+                     .status,
+                 200);
+        QVERIFY(stop(first));
+
+        // The key file was made beside the database, for the owner only.
+        const QFileInfo key(database + u".carrier-key"_s);
+        QVERIFY(key.exists());
+        QCOMPARE(key.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"check"_s);
+            db.setDatabaseName(database);
+            QVERIFY(db.open());
+            QSqlQuery query(db);
+            QVERIFY(query.exec(u"SELECT phone FROM users"_s) && query.next());
+            QCOMPARE(query.value(0).toString(), u"0201"_s);
+        }
+        QSqlDatabase::removeDatabase(u"check"_s);
+
+        Running second = start({u"--database"_s, database});
+        QVERIFY(second.port != 0);
+        QCOMPARE(call(second.port, "POST", u"/user/login"_s, {}, {{u"email"_s, u"0201"_s}, {u"password"_s, u"123456"_s}}).status, 200);
+        QVERIFY(stop(second));
+    }
+
+    void demoShopFillsEveryScreen()
+    {
+        QTemporaryDir dir;
+        Running server = start({u"--database"_s, dir.filePath(u"demo.sqlite"_s), u"--demo"_s});
+        QVERIFY(server.port != 0);
+        const auto login = call(server.port, "POST", u"/user/login"_s, {},
+                                {{u"email"_s, QString::fromUtf16(brisko::server::demoEmail)},
+                                 {u"password"_s, QString::fromUtf16(brisko::server::demoPassword)}});
+        QCOMPARE(login.status, 200);
+        const QString token = login.json.object().value(u"access_token"_s).toString();
+        const QJsonObject user = login.json.object().value(u"user"_s).toObject();
+        QVERIFY(!user.value(u"logo"_s).toString().isEmpty());
+        QUrlQuery mine;
+        mine.addQueryItem(u"user_id"_s, QString::number(user.value(u"id"_s).toInteger()));
+
+        const QJsonArray products = call(server.port, "GET", u"/product/list"_s, mine, {}, token).json.array();
+        QVERIFY(products.size() >= 24);
+        int withPhoto = 0;
+        for (const auto &product : products)
+            withPhoto += product.toObject().value(u"product_photo"_s).toString().isEmpty() ? 0 : 1;
+        QVERIFY(withPhoto >= 24);
+        QVERIFY(call(server.port, "GET", u"/product/list-order"_s, mine, {}, token).json.array().size() >= 3);
+        QUrlQuery sales = mine;
+        sales.addQueryItem(u"limit"_s, u"10"_s);
+        sales.addQueryItem(u"offset"_s, u"0"_s);
+        QCOMPARE(call(server.port, "GET", u"/product/report-sale"_s, sales, {}, token).json.array().size(), 10);
+        const QJsonArray periods = call(server.port, "GET", u"/payment/report-sale-summary-dmy"_s, mine, {}, token).json.array();
+        QVERIFY(!periods.at(4).toObject().value(u"data_all"_s).toObject().isEmpty());
+
+        QUrlQuery all = mine;
+        all.addQueryItem(u"offset"_s, u"0"_s);
+        all.addQueryItem(u"limit"_s, u"500"_s);
+        QSet<QString> statuses;
+        for (const auto &entry : call(server.port, "GET", u"/tracking/list"_s, all, {}, token).json.array())
+            statuses.insert(entry.toObject().value(u"Tracking"_s).toObject().value(u"tracking_status"_s).toString());
+        QCOMPARE(statuses.size(), 9);
+
+        QUrlQuery arrived = mine;
+        arrived.addQueryItem(u"tracking_status"_s, u"ຮອດໄປທາງແລ້ວ"_s);
+        arrived.addQueryItem(u"notify_arrived"_s, u"1"_s);
+        arrived.addQueryItem(u"notify_delivered"_s, u"0"_s);
+        QVERIFY(!call(server.port, "GET", u"/logistics/list-notification-tracking"_s, arrived, {}, token).json.array().isEmpty());
+        QUrlQuery closing = mine;
+        closing.addQueryItem(u"tracking_status"_s, u"ສໍາເລັດ"_s);
+        closing.addQueryItem(u"tracking_status"_s, u"ເຄື່ອງຕີກັບສໍາເລັດ"_s);
+        QVERIFY(!call(server.port, "GET", u"/tracking/list-notification-tracking-long"_s, closing, {}, token).json.array().isEmpty());
+        QCOMPARE(call(server.port, "GET", u"/logistics/"_s + mine.queryItemValue(u"user_id"_s), {}, {}, token).json.array().size(), 1);
+        QVERIFY(stop(server));
+
+        // A second start with --demo leaves the filled database alone.
+        Running again = start({u"--database"_s, dir.filePath(u"demo.sqlite"_s), u"--demo"_s});
+        QVERIFY(again.port != 0);
+        QCOMPARE(call(again.port, "GET", u"/product/list"_s, mine, {}, token).json.array().size(), products.size());
+        QVERIFY(stop(again));
+    }
+};
+
+QTEST_GUILESS_MAIN(ServerProcessTest)
+#include "tst_server_process.moc"
