@@ -1,0 +1,89 @@
+#pragma once
+
+#include "config/http_client.h"
+
+#include <QColor>
+#include <QCoroTask>
+#include <QObject>
+#include <QStringList>
+#include <QVariantList>
+#include <functional>
+
+class AppContext;
+
+// The program's shared constants (statuses, payment types, carriers, colours, money format,
+// support contact, server addresses) and shared helpers (error dialog, alert, WhatsApp and
+// link opening, Bluetooth permissions, the prepared HTTP client). One instance lives in the
+// registry for the screens; each service operation makes a fresh one for its request.
+class Config : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QColor primaryColor MEMBER primaryColor CONSTANT)
+    Q_PROPERTY(QColor onPrimaryColor MEMBER onPrimaryColor CONSTANT)
+    Q_PROPERTY(QColor accentColor MEMBER accentColor CONSTANT)
+    Q_PROPERTY(QColor surfaceColor MEMBER surfaceColor CONSTANT)
+    Q_PROPERTY(QColor textColor MEMBER textColor CONSTANT)
+    Q_PROPERTY(QColor errorTextColor MEMBER errorTextColor CONSTANT)
+    Q_PROPERTY(QColor errorBorderColor MEMBER errorBorderColor CONSTANT)
+    Q_PROPERTY(QColor loadingColor MEMBER loadingColor CONSTANT)
+    Q_PROPERTY(QString supportPhone MEMBER supportPhone CONSTANT)
+    Q_PROPERTY(QString supportEmail MEMBER supportEmail CONSTANT)
+    Q_PROPERTY(QStringList paymentTypes MEMBER paymentTypes CONSTANT)
+    Q_PROPERTY(QStringList trackingStatuses MEMBER trackingStatuses CONSTANT)
+    Q_PROPERTY(QStringList printerTypes MEMBER printerTypes CONSTANT)
+public:
+    explicit Config(QObject *parent = nullptr);
+    Config(AppContext *context, QObject *parent = nullptr);
+
+    struct LogisticLink
+    {
+        QString name;
+        QString trackingPage; // the tracking number is appended
+        QString secondPage;   // opened unchanged; empty when the carrier has none
+    };
+
+    QStringList apiServers;
+    QColor primaryColor{0xFFB71C1C};
+    QColor onPrimaryColor{0xFFFFFFFF};
+    QColor accentColor{0xFFC62828};
+    QColor surfaceColor{0xFFFFFFFF};
+    QColor textColor{0xFF000000};
+    QColor errorTextColor{0xFFFFFFFF};
+    QColor errorBorderColor{0xFFFFFFFF};
+    QColor loadingColor{0xFFFFFFFF};
+    QString supportPhone;
+    QString supportEmail;
+    QStringList paymentTypes;
+    QStringList trackingStatuses;
+    QList<LogisticLink> logisticLinks;
+    QStringList printerTypes;
+
+    // Digits grouped by three with commas and exactly two decimals: 1234567 -> 1,234,567.00
+    static QString currencyFormat(double amount);
+    Q_INVOKABLE QString formatMoney(double amount) const { return currencyFormat(amount); }
+
+    HttpClient &httpClient() { return m_httpClient; }
+    // Prepares the client for one request: address and token read now, JSON headers,
+    // time-outs, and the one error hook.
+    HttpClient &baseDioApi();
+
+    static QString messageError(const HttpResponse &failure);
+    QCoro::Task<> showDialogError(HttpResponse failure, std::function<void()> onClosed);
+    QCoro::Task<> showAlert();
+    QCoro::Task<> openWhatsApp(QString phone, QString text);
+    QCoro::Task<> openExternal(QString url);
+    QCoro::Task<bool> requestBluetoothPermissions();
+
+    // The WhatsApp links tried in order for a phone number and a message.
+    static QUrl whatsAppAppLink(const QString &phone, const QString &text);
+    static QUrl whatsAppWebLink(const QString &phone, const QString &text);
+
+    AppContext *context() const { return m_context; }
+
+private:
+    QCoro::Task<HttpResponse> onRequestError(HttpClient &client, HttpRequest request, HttpResponse failure, bool mayRefresh);
+    void fill();
+
+    AppContext *m_context;
+    HttpClient m_httpClient;
+};

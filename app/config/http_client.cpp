@@ -1,0 +1,248 @@
+#include "config/http_client.h"
+
+#include "kit/delays.h"
+
+#include <QCoroNetworkReply>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QTimer>
+#include <QUrlQuery>
+
+QJsonValue HttpResponse::json() const
+{
+    if (body.isEmpty())
+        return QJsonValue(QJsonValue::Undefined);
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError)
+        return QJsonValue(QJsonValue::Undefined);
+    if (doc.isObject())
+        return doc.object();
+    if (doc.isArray())
+        return doc.array();
+    return QJsonValue(QJsonValue::Undefined);
+}
+
+QString HttpResponse::failureName() const
+{
+    switch (failure) {
+    case Failure::None:
+        return QStringLiteral("none");
+    case Failure::ConnectionTimeout:
+        return QStringLiteral("connection timeout");
+    case Failure::SendTimeout:
+        return QStringLiteral("send timeout");
+    case Failure::ReceiveTimeout:
+        return QStringLiteral("receive timeout");
+    case Failure::BadResponse:
+        return QStringLiteral("bad response");
+    case Failure::ConnectionError:
+        return QStringLiteral("connection error");
+    case Failure::Cancelled:
+        return QStringLiteral("cancelled");
+    case Failure::TooLarge:
+        return QStringLiteral("response too large");
+    }
+    return QStringLiteral("unknown");
+}
+
+QNetworkAccessManager &HttpClient::network()
+{
+    thread_local QNetworkAccessManager s_network;
+    return s_network;
+}
+
+QUrl HttpClient::resolve(const HttpRequest &request) const
+{
+    QString path = request.path;
+    QUrl url;
+    if (baseUrl.isEmpty()) {
+        url = QUrl(path);
+    } else {
+        QString base = baseUrl;
+        if (base.endsWith(QLatin1Char('/')) && path.startsWith(QLatin1Char('/')))
+            path.remove(0, 1);
+        else if (!base.endsWith(QLatin1Char('/')) && !path.startsWith(QLatin1Char('/')))
+            base += QLatin1Char('/');
+        url = QUrl(base + path);
+    }
+    if (!request.query.isEmpty()) {
+        QUrlQuery query;
+        for (const auto &[key, value] : request.query)
+            query.addQueryItem(QString::fromUtf8(QUrl::toPercentEncoding(key)), QString::fromUtf8(QUrl::toPercentEncoding(value)));
+        url.setQuery(query.query(QUrl::FullyEncoded), QUrl::StrictMode);
+    }
+    return url;
+}
+
+QCoro::Task<HttpResponse> HttpClient::get(QString path, QueryList query, std::optional<HttpTimeouts> overrideTimeouts)
+{
+    HttpRequest request;
+    request.method = "GET";
+    request.path = std::move(path);
+    request.query = std::move(query);
+    request.headers = headers;
+    request.timeouts = overrideTimeouts.value_or(timeouts);
+    co_return co_await fetch(std::move(request));
+}
+
+QCoro::Task<HttpResponse> HttpClient::post(QString path, QJsonValue body, std::optional<HttpTimeouts> overrideTimeouts)
+{
+    HttpRequest request;
+    request.method = "POST";
+    request.path = std::move(path);
+    request.body = std::move(body);
+    request.headers = headers;
+    request.timeouts = overrideTimeouts.value_or(timeouts);
+    co_return co_await fetch(std::move(request));
+}
+
+QCoro::Task<HttpResponse> HttpClient::fetch(HttpRequest request)
+{
+    HttpResponse response = co_await send(request);
+    if (response.failed() && onError) {
+        // Copy the hook: it may replace this client's settings while it runs.
+        ErrorHook hook = onError;
+        response = co_await hook(*this, std::move(request), std::move(response));
+    }
+    co_return response;
+}
+
+namespace {
+
+// Watches one reply with the three time-outs: until the request has gone out, the connect
+// time-out (then the send time-out while the body is being written); afterwards the receive
+// time-out, restarted whenever bytes arrive.
+class ReplyWatch : public QObject
+{
+public:
+    ReplyWatch(QNetworkReply *reply, const HttpTimeouts &timeouts)
+        : m_reply(reply)
+        , m_timeouts(timeouts)
+    {
+        m_timer.setSingleShot(true);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] { expire(); });
+        arm(HttpResponse::Failure::ConnectionTimeout, m_timeouts.connect);
+        QObject::connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64) {
+            if (m_phase == HttpResponse::Failure::ConnectionTimeout || (m_phase == HttpResponse::Failure::SendTimeout && sent > 0))
+                arm(HttpResponse::Failure::SendTimeout, m_timeouts.send);
+        });
+        QObject::connect(reply, &QNetworkReply::requestSent, this, [this] { arm(HttpResponse::Failure::ReceiveTimeout, m_timeouts.receive); });
+        auto received = [this] { arm(HttpResponse::Failure::ReceiveTimeout, m_timeouts.receive); };
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, this, received);
+        QObject::connect(reply, &QNetworkReply::readyRead, this, [this, received] {
+            received();
+            if (m_reply && m_reply->bytesAvailable() > HttpClient::kMaxBodyBytes) {
+                m_expired = HttpResponse::Failure::TooLarge;
+                m_reply->abort();
+            }
+        });
+        QObject::connect(reply, &QNetworkReply::finished, this, [this] { m_timer.stop(); });
+    }
+
+    HttpResponse::Failure expired() const { return m_expired; }
+
+private:
+    void arm(HttpResponse::Failure phase, std::chrono::milliseconds limit)
+    {
+        m_phase = phase;
+        m_limit = limit;
+        if (limit.count() > 0)
+            m_timer.start(Delays::scaled(limit));
+    }
+
+    void expire()
+    {
+        m_expired = m_phase;
+        if (m_reply)
+            m_reply->abort();
+    }
+
+    QPointer<QNetworkReply> m_reply;
+    HttpTimeouts m_timeouts;
+    QTimer m_timer;
+    HttpResponse::Failure m_phase = HttpResponse::Failure::ConnectionTimeout;
+    HttpResponse::Failure m_expired = HttpResponse::Failure::None;
+    std::chrono::milliseconds m_limit{0};
+};
+
+QString timeoutMessage(HttpResponse::Failure failure, std::chrono::milliseconds limit)
+{
+    const QString seconds = QString::number(double(limit.count()) / 1000.0);
+    switch (failure) {
+    case HttpResponse::Failure::ConnectionTimeout:
+        return QStringLiteral("The connection took longer than %1 s").arg(seconds);
+    case HttpResponse::Failure::SendTimeout:
+        return QStringLiteral("Sending the request took longer than %1 s").arg(seconds);
+    case HttpResponse::Failure::ReceiveTimeout:
+        return QStringLiteral("No answer arrived within %1 s").arg(seconds);
+    default:
+        return QStringLiteral("The request failed");
+    }
+}
+
+} // namespace
+
+QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
+{
+    HttpResponse response;
+    const QUrl url = resolve(request);
+    if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty()) {
+        response.failure = HttpResponse::Failure::ConnectionError;
+        response.message = QStringLiteral("No server address for ") + request.path;
+        co_return response;
+    }
+
+    QNetworkRequest netRequest(url);
+    netRequest.setTransferTimeout(0);
+    netRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    for (auto it = request.headers.cbegin(); it != request.headers.cend(); ++it)
+        netRequest.setRawHeader(it.key(), it.value());
+
+    QByteArray payload;
+    if (request.body) {
+        if (request.body->isObject())
+            payload = QJsonDocument(request.body->toObject()).toJson(QJsonDocument::Compact);
+        else if (request.body->isArray())
+            payload = QJsonDocument(request.body->toArray()).toJson(QJsonDocument::Compact);
+        else
+            payload = QJsonDocument(QJsonArray{*request.body}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
+    }
+
+    QNetworkReply *reply = request.body ? network().sendCustomRequest(netRequest, request.method, payload)
+                                        : network().sendCustomRequest(netRequest, request.method);
+    ReplyWatch watch(reply, request.timeouts);
+    co_await qCoro(reply).waitForFinished(std::chrono::milliseconds(-1));
+
+    const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    response.hasResponse = statusAttr.isValid();
+    response.status = statusAttr.toInt();
+    if (watch.expired() == HttpResponse::Failure::None)
+        response.body = reply->readAll();
+
+    if (watch.expired() != HttpResponse::Failure::None) {
+        response.failure = watch.expired();
+        response.hasResponse = false;
+        response.status = 0;
+        std::chrono::milliseconds limit = watch.expired() == HttpResponse::Failure::ConnectionTimeout ? request.timeouts.connect
+            : watch.expired() == HttpResponse::Failure::SendTimeout                                  ? request.timeouts.send
+                                                                                                      : request.timeouts.receive;
+        response.message = watch.expired() == HttpResponse::Failure::TooLarge ? QStringLiteral("The answer was larger than allowed")
+                                                                              : timeoutMessage(watch.expired(), limit);
+    } else if (response.hasResponse) {
+        if (response.status < 200 || response.status >= 300) {
+            response.failure = HttpResponse::Failure::BadResponse;
+            response.message = QStringLiteral("The server answered %1 to %2 %3")
+                                   .arg(response.status)
+                                   .arg(QString::fromLatin1(request.method), request.path);
+        }
+    } else {
+        response.failure = HttpResponse::Failure::ConnectionError;
+        response.message = reply->errorString();
+    }
+    reply->deleteLater();
+    co_return response;
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <utility>
+
+class QNetworkAccessManager;
+
+struct HttpTimeouts
+{
+    std::chrono::milliseconds connect{30000};
+    std::chrono::milliseconds send{30000};
+    std::chrono::milliseconds receive{60000};
+};
+
+using QueryList = QList<std::pair<QString, QString>>;
+
+struct HttpRequest
+{
+    QByteArray method = "GET";
+    QString path;
+    QueryList query;                // keys in order, repeats allowed
+    std::optional<QJsonValue> body; // sent as JSON when present
+    QHash<QByteArray, QByteArray> headers;
+    HttpTimeouts timeouts;
+};
+
+// The outcome of one request. A request "fails" when no answer came (time-out, refused
+// connection, ...) or when the answer's status is not 2xx; `hasResponse` tells the two apart.
+struct HttpResponse
+{
+    enum class Failure { None, ConnectionTimeout, SendTimeout, ReceiveTimeout, BadResponse, ConnectionError, Cancelled, TooLarge };
+
+    Failure failure = Failure::None;
+    bool hasResponse = false;
+    int status = 0;
+    QByteArray body;
+    QString message; // one readable English line about the failure
+
+    bool failed() const { return failure != Failure::None; }
+    bool isOk200() const { return !failed() && status == 200; }
+
+    // The body read as JSON; undefined when it is not JSON at all.
+    QJsonValue json() const;
+    QJsonObject object() const { return json().toObject(); }
+    QJsonArray array() const { return json().toArray(); }
+    QString failureName() const;
+};
+
+// What Config.baseDioApi() prepares: a base address, headers, time-outs and one error hook.
+// Requests go through one connection pool shared by all clients of the thread.
+class HttpClient
+{
+public:
+    using ErrorHook = std::function<QCoro::Task<HttpResponse>(HttpClient &client, HttpRequest request, HttpResponse failure)>;
+
+    static constexpr qint64 kMaxBodyBytes = 256LL * 1024 * 1024;
+
+    QString baseUrl;
+    QHash<QByteArray, QByteArray> headers;
+    HttpTimeouts timeouts;
+    ErrorHook onError;
+
+    QCoro::Task<HttpResponse> get(QString path, QueryList query = {}, std::optional<HttpTimeouts> overrideTimeouts = std::nullopt);
+    QCoro::Task<HttpResponse> post(QString path, QJsonValue body, std::optional<HttpTimeouts> overrideTimeouts = std::nullopt);
+
+    // The request through the error hook (what every caller uses).
+    QCoro::Task<HttpResponse> fetch(HttpRequest request);
+    // The bare request: no hook.
+    QCoro::Task<HttpResponse> send(HttpRequest request);
+
+    QUrl resolve(const HttpRequest &request) const;
+    static QNetworkAccessManager &network();
+};

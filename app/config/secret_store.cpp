@@ -1,0 +1,201 @@
+#include "config/secret_store.h"
+
+#include "kit/console.h"
+
+#include <QSettings>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#include <dpapi.h>
+#endif
+
+#ifdef BRISKO_HAVE_LIBSECRET
+#undef signals
+#include <libsecret/secret.h>
+#endif
+
+std::optional<QString> MemorySecretStore::read(const QString &key)
+{
+    auto it = m_values.constFind(key);
+    if (it == m_values.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+void MemorySecretStore::write(const QString &key, const QString &value)
+{
+    m_values.insert(key, value);
+}
+
+void MemorySecretStore::remove(const QString &key)
+{
+    m_values.remove(key);
+}
+
+namespace {
+
+#ifdef Q_OS_WIN
+// Per-user data protection: the blob can only be decrypted by the same Windows account.
+class DpapiSecretStore : public SecretStore
+{
+public:
+    explicit DpapiSecretStore(QSettings *settings) : m_settings(settings) { }
+
+    std::optional<QString> read(const QString &key) override
+    {
+        const QByteArray blob = QByteArray::fromBase64(m_settings->value(groupKey(key)).toByteArray());
+        if (blob.isEmpty())
+            return std::nullopt;
+        DATA_BLOB in{DWORD(blob.size()), reinterpret_cast<BYTE *>(const_cast<char *>(blob.constData()))};
+        DATA_BLOB out{};
+        if (!CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, 0, &out))
+            return std::nullopt;
+        const QString value = QString::fromUtf8(reinterpret_cast<const char *>(out.pbData), int(out.cbData));
+        SecureZeroMemory(out.pbData, out.cbData);
+        LocalFree(out.pbData);
+        return value;
+    }
+
+    void write(const QString &key, const QString &value) override
+    {
+        QByteArray plain = value.toUtf8();
+        DATA_BLOB in{DWORD(plain.size()), reinterpret_cast<BYTE *>(plain.data())};
+        DATA_BLOB out{};
+        if (CryptProtectData(&in, L"Brisko", nullptr, nullptr, nullptr, 0, &out)) {
+            const QByteArray blob(reinterpret_cast<const char *>(out.pbData), int(out.cbData));
+            LocalFree(out.pbData);
+            m_settings->setValue(groupKey(key), blob.toBase64());
+            m_settings->sync();
+        }
+        plain.fill('\0');
+    }
+
+    void remove(const QString &key) override
+    {
+        m_settings->remove(groupKey(key));
+        m_settings->sync();
+    }
+
+    QString description() const override { return QStringLiteral("Windows data protection"); }
+
+private:
+    static QString groupKey(const QString &key) { return QStringLiteral("protected/") + key; }
+    QSettings *m_settings;
+};
+#endif
+
+#ifdef BRISKO_HAVE_LIBSECRET
+const SecretSchema *schema()
+{
+    static const SecretSchema s_schema = {
+        "app.brisko.Secret",
+        SECRET_SCHEMA_NONE,
+        {{"service", SECRET_SCHEMA_ATTRIBUTE_STRING}, {"key", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, SecretSchemaAttributeType(0)}},
+        0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    return &s_schema;
+}
+
+// The desktop's Secret Service. Values are cached after the first look-up, since the token is
+// read before every request.
+class LibsecretStore : public SecretStore
+{
+public:
+    explicit LibsecretStore(QString service) : m_service(std::move(service)) { }
+
+    bool probe()
+    {
+        GError *error = nullptr;
+        const QByteArray service = m_service.toUtf8();
+        gchar *value = secret_password_lookup_sync(schema(), nullptr, &error, "service", service.constData(), "key", "probe", nullptr);
+        if (value)
+            secret_password_free(value);
+        if (error) {
+            m_lastError = QString::fromUtf8(error->message);
+            g_error_free(error);
+            return false;
+        }
+        return true;
+    }
+
+    QString lastError() const { return m_lastError; }
+
+    std::optional<QString> read(const QString &key) override
+    {
+        if (auto it = m_cache.constFind(key); it != m_cache.constEnd())
+            return *it;
+        GError *error = nullptr;
+        const QByteArray service = m_service.toUtf8();
+        const QByteArray k = key.toUtf8();
+        gchar *value = secret_password_lookup_sync(schema(), nullptr, &error, "service", service.constData(), "key", k.constData(), nullptr);
+        std::optional<QString> result;
+        if (value) {
+            result = QString::fromUtf8(value);
+            secret_password_free(value);
+        }
+        if (error)
+            g_error_free(error);
+        m_cache.insert(key, result);
+        return result;
+    }
+
+    void write(const QString &key, const QString &value) override
+    {
+        m_cache.insert(key, value);
+        GError *error = nullptr;
+        const QByteArray service = m_service.toUtf8();
+        const QByteArray k = key.toUtf8();
+        const QByteArray label = QStringLiteral("Brisko %1").arg(key).toUtf8();
+        const QByteArray v = value.toUtf8();
+        secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, label.constData(), v.constData(), nullptr, &error,
+                                   "service", service.constData(), "key", k.constData(), nullptr);
+        if (error) {
+            console(QStringLiteral("Secret store write failed; the value is kept in memory for this run"));
+            g_error_free(error);
+        }
+    }
+
+    void remove(const QString &key) override
+    {
+        m_cache.insert(key, std::nullopt);
+        GError *error = nullptr;
+        const QByteArray service = m_service.toUtf8();
+        const QByteArray k = key.toUtf8();
+        secret_password_clear_sync(schema(), nullptr, &error, "service", service.constData(), "key", k.constData(), nullptr);
+        if (error)
+            g_error_free(error);
+    }
+
+    QString description() const override { return QStringLiteral("Secret Service"); }
+
+private:
+    QString m_service;
+    QString m_lastError;
+    QHash<QString, std::optional<QString>> m_cache;
+};
+#endif
+
+} // namespace
+
+std::unique_ptr<SecretStore> SecretStore::createDefault(QSettings *settings, const QString &service)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(service);
+    return std::make_unique<DpapiSecretStore>(settings);
+#else
+    Q_UNUSED(settings);
+#ifdef BRISKO_HAVE_LIBSECRET
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
+        auto store = std::make_unique<LibsecretStore>(service);
+        if (store->probe())
+            return store;
+        console(QStringLiteral("No secret service is reachable (") + store->lastError()
+                + QStringLiteral("); sign-in secrets are kept in memory for this run only"));
+        return std::make_unique<MemorySecretStore>();
+    }
+#else
+    Q_UNUSED(service);
+#endif
+    console(QStringLiteral("No secret service is reachable; sign-in secrets are kept in memory for this run only"));
+    return std::make_unique<MemorySecretStore>();
+#endif
+}

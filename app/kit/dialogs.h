@@ -1,0 +1,46 @@
+#pragma once
+
+#include "kit/navigator.h"
+
+#include <QColor>
+#include <QObject>
+#include <QStringList>
+
+// The description of one of the program's plain dialogs: an icon, a title, a text and buttons,
+// laid out by MessageDialog.qml. Pressing button i closes the dialog with the result i.
+class DialogSpec : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString icon MEMBER icon CONSTANT)
+    Q_PROPERTY(QColor iconColor MEMBER iconColor CONSTANT)
+    Q_PROPERTY(int iconSize MEMBER iconSize CONSTANT)
+    Q_PROPERTY(QString title MEMBER title CONSTANT)
+    Q_PROPERTY(QString text MEMBER text CONSTANT)
+    Q_PROPERTY(int textSize MEMBER textSize CONSTANT)
+    Q_PROPERTY(bool textBold MEMBER textBold CONSTANT)
+    Q_PROPERTY(QStringList buttons MEMBER buttons CONSTANT)
+    Q_PROPERTY(int primaryButton MEMBER primaryButton CONSTANT)
+    Q_PROPERTY(QColor primaryColor MEMBER primaryColor CONSTANT)
+public:
+    using QObject::QObject;
+    QString icon;
+    QColor iconColor = QColor(0xFFF44336);
+    int iconSize = 60;
+    QString title;
+    QString text;
+    int textSize = 16;
+    bool textBold = false;
+    QStringList buttons;
+    int primaryButton = -1;
+    QColor primaryColor = QColor(0xFFB71C1C);
+};
+
+namespace Dialogs {
+
+// A route for a dialog described by `spec`; `name` lets tests and logic tell dialogs apart.
+Route *make(const QString &name, DialogSpec *spec, bool dismissible);
+
+// The green check-mark dialog that data-changing operations show.
+Route *success(const QString &text, int textSize = 22, bool dismissible = false);
+
+} // namespace Dialogs

@@ -1,0 +1,24 @@
+#include "kit/fonts.h"
+
+#include "kit/console.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QGuiApplication>
+
+void Fonts::load()
+{
+    static bool s_loaded = false;
+    if (s_loaded)
+        return;
+    s_loaded = true;
+    for (const char *file : {"NotoSansLao-Regular.ttf", "NotoSansLao-Bold.ttf", "NotoSans-Regular.ttf", "NotoSans-Bold.ttf", "MaterialIcons-Regular.ttf"}) {
+        if (QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/") + QString::fromLatin1(file)) < 0)
+            console(QStringLiteral("Could not load the built-in font ") + QString::fromLatin1(file));
+    }
+    // Lao text in Noto Sans Lao; Latin letters and digits, which it lacks, in Noto Sans.
+    QFont font(QStringLiteral("Noto Sans Lao"));
+    font.setFamilies({QStringLiteral("Noto Sans Lao"), QStringLiteral("Noto Sans")});
+    font.setPixelSize(14);
+    QGuiApplication::setFont(font);
+}

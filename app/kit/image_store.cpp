@@ -1,0 +1,76 @@
+#include "kit/image_store.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+ImageStore::ImageStore() : QQuickImageProvider(QQuickImageProvider::Image) { }
+
+ImageStore &ImageStore::instance()
+{
+    // Owned by the QML engine once added to it; created once per run.
+    static ImageStore *s_store = new ImageStore;
+    return *s_store;
+}
+
+QString ImageStore::url(const QString &key)
+{
+    return QStringLiteral("image://store/") + key;
+}
+
+void ImageStore::put(const QString &key, const QImage &image)
+{
+    QMutexLocker lock(&m_mutex);
+    m_images.insert(key, image);
+}
+
+void ImageStore::remove(const QString &key)
+{
+    QMutexLocker lock(&m_mutex);
+    m_images.remove(key);
+}
+
+bool ImageStore::contains(const QString &key) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_images.contains(key);
+}
+
+QImage ImageStore::requestImage(const QString &id, QSize *size, const QSize &requestedSize)
+{
+    QImage image;
+    {
+        QMutexLocker lock(&m_mutex);
+        image = m_images.value(id.section(QLatin1Char('?'), 0, 0));
+    }
+    if (size)
+        *size = image.size();
+    if (!image.isNull() && requestedSize.isValid() && requestedSize != image.size())
+        image = image.scaled(requestedSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return image;
+}
+
+QImage ImageStore::decodeBase64(const QString &base64)
+{
+    if (base64.isEmpty())
+        return {};
+    auto decoded = QByteArray::fromBase64Encoding(base64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return {};
+    return QImage::fromData(*decoded);
+}
+
+QImage ImageStore::circle(const QImage &image, int diameter)
+{
+    QImage out(diameter, diameter, QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    QPainter painter(&out);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    QPainterPath path;
+    path.addEllipse(0, 0, diameter, diameter);
+    painter.setClipPath(path);
+    // Cover the circle, cropping the longer side.
+    const QImage scaled = image.scaled(diameter, diameter, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    painter.drawImage((diameter - scaled.width()) / 2, (diameter - scaled.height()) / 2, scaled);
+    return out;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QHash>
+#include <QImage>
+#include <QMutex>
+#include <QQuickImageProvider>
+
+// Pictures decoded once in C++ and shown by QML as "image://store/<key>". Screens put a
+// decoded picture under a key; the QML image asks for it by that key.
+class ImageStore : public QQuickImageProvider
+{
+public:
+    ImageStore();
+
+    static ImageStore &instance();
+    static QString url(const QString &key);
+
+    void put(const QString &key, const QImage &image);
+    void remove(const QString &key);
+    bool contains(const QString &key) const;
+
+    QImage requestImage(const QString &id, QSize *size, const QSize &requestedSize) override;
+
+    // A Base64 picture decoded and clipped to a circle of `diameter` pixels; a null image
+    // when the text is not a picture.
+    static QImage decodeBase64(const QString &base64);
+    static QImage circle(const QImage &image, int diameter);
+
+private:
+    mutable QMutex m_mutex;
+    QHash<QString, QImage> m_images;
+};

@@ -1,0 +1,138 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QCoroTask>
+#include <QColor>
+#include <QHash>
+#include <QPointer>
+#include <QUrl>
+#include <QVariant>
+#include <functional>
+
+// One entry of the navigation stack: a screen, a dialog or a bottom sheet. It owns the object
+// that holds the route's state (a screen class or a dialog description) and tells when it
+// closes, with the result it was closed with.
+class Route : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString name READ name CONSTANT)
+    Q_PROPERTY(int kind READ kindValue CONSTANT)
+    Q_PROPERTY(QUrl source READ source CONSTANT)
+    Q_PROPERTY(QObject *screen READ screen CONSTANT)
+    Q_PROPERTY(bool dismissible READ dismissible CONSTANT)
+public:
+    enum class Kind { Screen = 0, Dialog = 1, Sheet = 2 };
+    Q_ENUM(Kind)
+
+    Route(QString name, Kind kind, QObject *screen, QUrl source, bool dismissible = true);
+
+    QString name() const { return m_name; }
+    Kind kind() const { return m_kind; }
+    int kindValue() const { return int(m_kind); }
+    QUrl source() const { return m_source; }
+    QObject *screen() const { return m_screen; }
+    bool dismissible() const { return m_dismissible; }
+    bool isClosed() const { return m_closed; }
+    QVariant result() const { return m_result; }
+
+Q_SIGNALS:
+    void closed(const QVariant &result);
+
+private:
+    friend class Navigator;
+    void finish(const QVariant &result);
+
+    QString m_name;
+    Kind m_kind;
+    QObject *m_screen;
+    QUrl m_source;
+    bool m_dismissible;
+    bool m_closed = false;
+    QVariant m_result;
+};
+
+// A transient message bar shown at the top or the bottom of the window for a while.
+class MessageBar : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString title MEMBER title CONSTANT)
+    Q_PROPERTY(QString text MEMBER text CONSTANT)
+    Q_PROPERTY(QString icon MEMBER icon CONSTANT)
+    Q_PROPERTY(QColor background MEMBER background CONSTANT)
+    Q_PROPERTY(QColor foreground MEMBER foreground CONSTANT)
+    Q_PROPERTY(bool top MEMBER top CONSTANT)
+public:
+    using QObject::QObject;
+    QString title;
+    QString text;
+    QString icon;
+    QColor background = QColor(0xFF323232);
+    QColor foreground = Qt::white;
+    bool top = false;
+};
+
+// The stack of routes: replace-all, open (awaitable result), close, and the message bars.
+// The window lays out every route of this model; only the topmost screen and whatever
+// dialogs and sheets lie over it are visible.
+class Navigator : public QAbstractListModel
+{
+    Q_OBJECT
+    Q_PROPERTY(int topScreenIndex READ topScreenIndex NOTIFY stackChanged)
+    Q_PROPERTY(int count READ count NOTIFY stackChanged)
+    Q_PROPERTY(QList<QObject *> messageBars READ messageBarObjects NOTIFY messageBarsChanged)
+public:
+    using Factory = std::function<Route *(const QVariantMap &args)>;
+
+    enum Roles { RouteRole = Qt::UserRole + 1, KindRole, SourceRole, ScreenRole, NameRole };
+
+    explicit Navigator(QObject *parent = nullptr);
+    ~Navigator() override;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    // Screens are made by name, so that any part of the program can lead to any screen
+    // without depending on its class.
+    void registerScreen(const QString &name, Factory factory);
+    bool hasScreen(const QString &name) const { return m_factories.contains(name); }
+    Route *make(const QString &name, const QVariantMap &args = {});
+
+    void replaceAll(Route *route);
+    void push(Route *route);
+    QCoro::Task<QVariant> open(Route *route);
+    bool replaceAllWith(const QString &name, const QVariantMap &args = {});
+    bool pushNamed(const QString &name, const QVariantMap &args = {});
+
+    Q_INVOKABLE void closeTop(const QVariant &result = {});
+    Q_INVOKABLE void dismissTop();
+    bool close(Route *route, const QVariant &result = {});
+    // Closes the topmost dialog or sheet, if there is one above the top screen.
+    bool closeTopDialog(const QVariant &result = {});
+
+    bool isDialogOpen() const;
+    bool isSheetOpen() const;
+    Route *top() const;
+    Route *topScreen() const;
+    QList<Route *> routes() const { return m_routes; }
+    QStringList routeNames() const;
+    int count() const { return int(m_routes.size()); }
+    int topScreenIndex() const;
+
+    void showMessageBar(MessageBar *bar, std::chrono::milliseconds duration);
+    QList<MessageBar *> messageBars() const { return m_bars; }
+    QList<QObject *> messageBarObjects() const;
+
+Q_SIGNALS:
+    void stackChanged();
+    void messageBarsChanged();
+    void routePushed(Route *route);
+
+private:
+    void removeAt(int row, const QVariant &result);
+    void dropBar(MessageBar *bar);
+
+    QList<Route *> m_routes;
+    QHash<QString, Factory> m_factories;
+    QList<MessageBar *> m_bars;
+};

@@ -1,0 +1,37 @@
+#include "kit/screen.h"
+
+#include "config/config.h"
+#include "config/registry.h"
+#include "kit/app_context.h"
+#include "menu/menu_left.h"
+
+Screen::Screen(AppContext &context, QObject *parent) : QObject(parent), m_context(context) { }
+
+Config *Screen::config() const
+{
+    return Registry::get<Config>();
+}
+
+Navigator &Screen::navigator() const
+{
+    return *m_context.navigator;
+}
+
+Preferences &Screen::preferences() const
+{
+    return *m_context.preferences;
+}
+
+QObject *Screen::menuLeft()
+{
+    if (!m_menuLeft)
+        m_menuLeft = new MenuLeft(m_context, this);
+    return m_menuLeft;
+}
+
+QObject *Screen::menuFooter()
+{
+    if (!m_menuFooter)
+        m_menuFooter = new MenuFooter(m_context, this);
+    return m_menuFooter;
+}

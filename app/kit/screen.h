@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+
+class AppContext;
+class Config;
+class Navigator;
+class Preferences;
+
+// Base of every screen class: the state of one screen, which the QML file of the same name lays
+// out. A screen loads its data in initState(), when it is first shown, and is deleted when its
+// route closes; code that resumes after an await checks a QPointer to it first.
+class Screen : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(Config *config READ config CONSTANT)
+    Q_PROPERTY(QObject *menuLeft READ menuLeft CONSTANT)
+    Q_PROPERTY(QObject *menuFooter READ menuFooter CONSTANT)
+public:
+    explicit Screen(AppContext &context, QObject *parent = nullptr);
+
+    virtual void initState() { }
+
+    Config *config() const;
+    AppContext &context() const { return m_context; }
+    Navigator &navigator() const;
+    Preferences &preferences() const;
+    // The side menu and bottom bar of the area screens, made when a screen first shows them.
+    QObject *menuLeft();
+    QObject *menuFooter();
+
+private:
+    AppContext &m_context;
+    QObject *m_menuLeft = nullptr;
+    QObject *m_menuFooter = nullptr;
+};

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/platform.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QStringList>
+#include <memory>
+
+class AppContext;
+class Config;
+class Navigator;
+class Preferences;
+class QQmlEngine;
+class QQuickWindow;
+
+// The application root: the shared objects of a run, the window's content and the start-up
+// tasks. One per run (and one per test that starts the whole program).
+class MyApp : public QObject
+{
+    Q_OBJECT
+public:
+    struct Options
+    {
+        PlatformServices platform;
+        QString preferencesPath;     // empty: the user's configuration folder
+        QStringList apiServers;      // empty: the built-in list
+        bool memorySecrets = false;  // tests: secrets only in memory
+        bool startTasks = true;      // the four start-up tasks of the root
+    };
+
+    explicit MyApp(Options options, QObject *parent = nullptr);
+    ~MyApp() override;
+
+    AppContext &context() { return *m_context; }
+    Navigator &navigator() { return *m_navigator; }
+    Preferences &preferences() { return *m_preferences; }
+    Config &config() { return *m_config; }
+
+    // Shows the first screen and starts the root's tasks without waiting for them.
+    void start();
+
+    // Loads the window into `engine`; returns it, or nullptr when QML failed to load.
+    QQuickWindow *createWindow(QQmlEngine &engine);
+
+    QCoro::Task<> getUser();
+    QCoro::Task<> requestNotificationPermission();
+    QCoro::Task<> checkInitialMessage();
+
+private:
+    Options m_options;
+    std::unique_ptr<Preferences> m_preferences;
+    std::unique_ptr<Navigator> m_navigator;
+    std::unique_ptr<AppContext> m_context;
+    std::unique_ptr<Config> m_config;
+};
+
+namespace Brisko {
+
+// The application's entry: prepares push messaging, creates the shared Config, registers it
+// and starts the root in a window of `engine`. Returns the root, or nullptr when the window
+// could not be created.
+QCoro::Task<MyApp *> main(QQmlEngine &engine, PlatformServices platform, QStringList arguments);
+
+// Registers every screen the program can show with its navigator.
+void registerScreens(AppContext &context);
+
+} // namespace Brisko

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+// What the program asks of the machine it runs on. The host registers the real implementations
+// (the plug-ins); tests register fakes.
+
+class LinkOpener
+{
+public:
+    virtual ~LinkOpener() = default;
+    // Whether some application on this machine handles the address's scheme.
+    virtual bool canOpen(const QUrl &url) = 0;
+    // Opens the address in an external application; false when that failed.
+    virtual bool open(const QUrl &url) = 0;
+};
+
+class FileChooser
+{
+public:
+    virtual ~FileChooser() = default;
+    // Lets the user pick one file with one of `extensions` (without dots); empty when cancelled.
+    virtual QCoro::Task<QString> chooseFile(QStringList extensions) = 0;
+};
+
+struct CameraResult
+{
+    QString path;  // the photo taken, empty when none
+    QString error; // why there is none, empty when the user simply cancelled
+};
+
+class ImagePicker
+{
+public:
+    virtual ~ImagePicker() = default;
+    virtual QCoro::Task<CameraResult> takePhoto() = 0;
+};
+
+struct PushToken
+{
+    QString token;
+    QString error;
+};
+
+class PushService
+{
+public:
+    virtual ~PushService() = default;
+    // Empty text on success, otherwise why the service cannot be used.
+    virtual QCoro::Task<QString> initialize() = 0;
+    virtual QCoro::Task<QString> requestPermission() = 0;
+    virtual QCoro::Task<PushToken> token() = 0;
+};
+
+class PermissionService
+{
+public:
+    enum class Status { Granted, Denied, PermanentlyDenied };
+    virtual ~PermissionService() = default;
+    virtual QCoro::Task<QHash<QString, Status>> request(QStringList permissions) = 0;
+    virtual void openAppSettings() = 0;
+};
+
+struct PlatformServices
+{
+    LinkOpener *links = nullptr;
+    FileChooser *files = nullptr;
+    ImagePicker *camera = nullptr;
+    PushService *push = nullptr;
+    PermissionService *permissions = nullptr;
+};

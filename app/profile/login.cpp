@@ -1,0 +1,95 @@
+#include "profile/login.h"
+
+#include "config/preferences.h"
+#include "kit/detached.h"
+#include "kit/navigator.h"
+#include "services/api_user.h"
+
+#include <QJsonObject>
+
+Login::Login(AppContext &context, QObject *parent) : Screen(context, parent) { }
+
+void Login::initState()
+{
+    startDetached(removeData(), "sign-in screen");
+}
+
+void Login::setEmail(const QString &value)
+{
+    if (m_email != value) {
+        m_email = value;
+        Q_EMIT changed();
+    }
+}
+
+void Login::setPassword(const QString &value)
+{
+    if (m_password != value) {
+        m_password = value;
+        Q_EMIT changed();
+    }
+}
+
+QCoro::Task<> Login::removeData()
+{
+    Preferences &prefs = preferences();
+    prefs.remove(QStringLiteral("apiKey"));
+    prefs.remove(QStringLiteral("user"));
+    if (prefs.contains(QStringLiteral("email"))) {
+        m_email = prefs.string(QStringLiteral("email"));
+        m_password = prefs.string(QStringLiteral("password"));
+        m_remember = prefs.string(QStringLiteral("remember"));
+        Q_EMIT changed();
+    }
+    co_return;
+}
+
+QCoro::Task<> Login::remember()
+{
+    Preferences &prefs = preferences();
+    if (m_remember == QStringLiteral("true")) {
+        prefs.setString(QStringLiteral("remember"), QStringLiteral("true"));
+        prefs.setString(QStringLiteral("email"), m_email);
+        prefs.setString(QStringLiteral("password"), m_password);
+    } else {
+        prefs.setString(QStringLiteral("remember"), QStringLiteral("false"));
+        prefs.remove(QStringLiteral("email"));
+        prefs.remove(QStringLiteral("password"));
+    }
+    Q_EMIT changed();
+    co_return;
+}
+
+void Login::setRememberChecked(bool checked)
+{
+    m_remember = checked ? QStringLiteral("true") : QStringLiteral("false");
+    startDetached(remember(), "remember me");
+}
+
+void Login::toggleObscure()
+{
+    m_obscure = !m_obscure;
+    Q_EMIT changed();
+}
+
+bool Login::validate()
+{
+    m_emailError = m_email.isEmpty() ? QStringLiteral("ກະລຸນາປ້ອນອີເມວ ຫຼື ເບີໂທ") : QString();
+    m_passwordError = m_password.isEmpty() ? QStringLiteral("ກະລຸນາປ້ອນລະຫັດຜ່ານ") : QString();
+    Q_EMIT changed();
+    return m_emailError.isEmpty() && m_passwordError.isEmpty();
+}
+
+bool Login::submit()
+{
+    if (!validate())
+        return false;
+    startDetached(ApiUser::login(QJsonObject{{QStringLiteral("email"), m_email}, {QStringLiteral("password"), m_password}}), "sign-in");
+    startDetached(remember(), "remember me");
+    return true;
+}
+
+void Login::openSignup()
+{
+    navigator().pushNamed(QStringLiteral("Signup"));
+}

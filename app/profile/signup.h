@@ -1,0 +1,47 @@
+#pragma once
+
+#include "kit/screen.h"
+
+// The sign-up screen: shop name, phone, e-mail and password.
+class Signup : public Screen
+{
+    Q_OBJECT
+    Q_PROPERTY(QString name MEMBER m_name NOTIFY changed)
+    Q_PROPERTY(QString phone MEMBER m_phone NOTIFY changed)
+    Q_PROPERTY(QString email MEMBER m_email NOTIFY changed)
+    Q_PROPERTY(QString password MEMBER m_password NOTIFY changed)
+    Q_PROPERTY(bool obscure READ obscure NOTIFY changed)
+    Q_PROPERTY(QString nameError READ nameError NOTIFY changed)
+    Q_PROPERTY(QString phoneError READ phoneError NOTIFY changed)
+    Q_PROPERTY(QString emailError READ emailError NOTIFY changed)
+    Q_PROPERTY(QString passwordError READ passwordError NOTIFY changed)
+public:
+    explicit Signup(AppContext &context, QObject *parent = nullptr);
+
+    bool obscure() const { return m_obscure; }
+    QString nameError() const { return m_nameError; }
+    QString phoneError() const { return m_phoneError; }
+    QString emailError() const { return m_emailError; }
+    QString passwordError() const { return m_passwordError; }
+
+    // The password rule on its own, for the form and for tests.
+    static QString passwordMessage(const QString &password);
+
+    Q_INVOKABLE void toggleObscure();
+    Q_INVOKABLE bool submit();
+    Q_INVOKABLE void back();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    QString m_name;
+    QString m_phone;
+    QString m_email;
+    QString m_password;
+    bool m_obscure = true;
+    QString m_nameError;
+    QString m_phoneError;
+    QString m_emailError;
+    QString m_passwordError;
+};

@@ -1,0 +1,161 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import "kit"
+
+Rectangle {
+    id: page
+    property var screen
+    readonly property var config: screen.config
+    readonly property bool wide: width > 500
+    color: config.accentColor
+
+    AppBar {
+        id: bar
+        title: "ໜ້າຫຼັກ"
+        background: page.config.primaryColor
+        foreground: page.config.onPrimaryColor
+        leadingIcon: "menu"
+        trailingIcon: "notifications"
+        trailingBadge: page.screen.longPendingCount
+        onLeading: drawer.open()
+        onTrailing: page.screen.openLongPending()
+    }
+
+    Flickable {
+        id: grid
+        anchors.top: bar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: footer.top
+        contentHeight: tiles.implicitHeight + 160
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+
+        Grid {
+            id: tiles
+            readonly property int columnCount: page.wide ? 3 : 2
+            readonly property real tileWidth: (grid.width - 16 * (columnCount + 1)) / columnCount
+            columns: columnCount
+            spacing: 16
+            x: 16
+            y: 16
+            Repeater {
+                model: page.screen.tiles
+                delegate: Pane {
+                    required property int index
+                    required property var modelData
+                    width: tiles.tileWidth
+                    height: page.wide ? 250 : tiles.tileWidth
+                    Material.elevation: 4
+                    Material.background: page.config.surfaceColor
+                    padding: 8
+                    background: Rectangle { radius: 12; color: page.config.surfaceColor }
+                    Column {
+                        anchors.centerIn: parent
+                        width: parent.width
+                        spacing: 8
+                        Icon {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            name: modelData.icon
+                            size: 50
+                            color: page.config.accentColor
+                        }
+                        Text {
+                            width: parent.width
+                            text: modelData.title
+                            horizontalAlignment: Text.AlignHCenter
+                            wrapMode: Text.Wrap
+                            font.pixelSize: 16
+                            font.bold: true
+                            color: page.config.textColor
+                        }
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: page.screen.openTile(index)
+                    }
+                }
+            }
+        }
+    }
+
+    // The help button: right edge, its bottom at 26 % of the window height.
+    Button {
+        id: help
+        anchors.right: parent.right
+        anchors.rightMargin: 16
+        y: page.height - page.height * 0.26 - height
+        z: 3
+        height: 48
+        Material.background: "#1B5E20"
+        Material.roundedScale: Material.FullScale
+        leftPadding: 16
+        rightPadding: 20
+        onClicked: page.screen.help()
+        contentItem: Row {
+            spacing: 8
+            Icon { name: "support_agent"; color: "white"; anchors.verticalCenter: parent.verticalCenter }
+            Text { text: "ຊ່ວຍເຫຼຶອ"; color: "white"; font.pixelSize: 15; font.bold: true; anchors.verticalCenter: parent.verticalCenter }
+        }
+    }
+
+    Row {
+        id: fabs
+        anchors.right: parent.right
+        anchors.rightMargin: 16
+        anchors.bottom: footer.top
+        anchors.bottomMargin: 16
+        spacing: 12
+        z: 3
+        RoundAction {
+            icon: "place"
+            tip: "ເຄື່ອງຮອດສາຂາແລ້ວ"
+            count: page.screen.arrivedCount
+            enabled: page.screen.arrivedCount > 0
+            iconColor: page.config.accentColor
+            onActivated: page.screen.openArrived()
+        }
+        RoundAction {
+            icon: "clean_hands"
+            tip: "ລູກຄ້າເອົາເຄື່ອງແລ້ວ"
+            count: page.screen.collectedCount
+            enabled: page.screen.collectedCount > 0
+            iconColor: page.config.accentColor
+            onActivated: page.screen.openCollected()
+        }
+        RoundAction {
+            icon: "filter_alt"
+            tip: "ຕາມສະຖານະ"
+            iconColor: page.config.accentColor
+            onActivated: page.screen.openByStatus()
+        }
+    }
+
+    FooterBar {
+        id: footer
+        menu: page.screen.menuFooter
+        config: page.config
+    }
+
+    // Busy layer while the stored user is being looked up.
+    Rectangle {
+        anchors.fill: parent
+        anchors.topMargin: bar.height
+        visible: page.screen.loading
+        color: "#73000000"
+        z: 4
+        BusyIndicator {
+            anchors.centerIn: parent
+            running: parent.visible
+            Material.accent: "#B71C1C"
+        }
+    }
+
+    MenuLeftDrawer {
+        id: drawer
+        menu: page.screen.menuLeft
+        config: page.config
+    }
+}

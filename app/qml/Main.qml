@@ -1,0 +1,83 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import "kit"
+
+// The one window: every route of the navigator laid over the previous one. Screens below the
+// topmost screen stay alive but hidden; dialogs and sheets lie over a dimmed screen.
+ApplicationWindow {
+    id: window
+    required property var navigator
+    required property var config
+
+    width: 1280
+    height: 720
+    visible: true
+    title: "velmora"
+    color: config.accentColor
+    locale: Qt.locale("en_US")
+
+    Material.theme: Material.Light
+    Material.primary: config.primaryColor
+    Material.accent: config.accentColor
+    Material.foreground: "#DE000000"
+
+    Repeater {
+        model: window.navigator
+        delegate: Item {
+            id: routeItem
+            required property int index
+            required property var route
+            required property int kind
+            required property url source
+            required property var screen
+
+            anchors.fill: parent
+            visible: index >= window.navigator.topScreenIndex
+            z: index
+
+            // Dimmed layer under a dialog or a sheet; a tap closes it when it allows that.
+            Rectangle {
+                anchors.fill: parent
+                visible: routeItem.kind !== 0
+                color: "#8A000000"
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: if (routeItem.route.dismissible) window.navigator.dismissTop()
+                }
+            }
+
+            ResponsiveWrapper {
+                anchors.fill: parent
+                visible: routeItem.kind === 0
+                active: routeItem.kind === 0
+                source: routeItem.source
+                screen: routeItem.screen
+            }
+
+            Loader {
+                id: dialogLoader
+                active: routeItem.kind === 1
+                anchors.centerIn: parent
+                width: Math.min(parent.width - 80, 400)
+                Component.onCompleted: if (active) setSource(routeItem.source, { "screen": routeItem.screen, "route": routeItem.route })
+            }
+
+            Loader {
+                id: sheetLoader
+                active: routeItem.kind === 2
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                height: item ? Math.min(item.implicitHeight, parent.height * 0.9) : 0
+                Component.onCompleted: if (active) setSource(routeItem.source, { "screen": routeItem.screen, "route": routeItem.route })
+            }
+        }
+    }
+
+    MessageBars {
+        anchors.fill: parent
+        z: 10000
+        bars: window.navigator.messageBars
+    }
+}

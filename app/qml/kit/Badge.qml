@@ -1,0 +1,19 @@
+import QtQuick
+
+// The red circle with a count that sits on a button.
+Rectangle {
+    property int count: 0
+    visible: count > 0
+    width: Math.max(20, label.implicitWidth + 8)
+    height: 20
+    radius: 10
+    color: "#F44336"
+    Text {
+        id: label
+        anchors.centerIn: parent
+        text: parent.count
+        color: "white"
+        font.bold: true
+        font.pixelSize: 12
+    }
+}

@@ -1,0 +1,80 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+
+// A filled text field with a leading icon and its validation message underneath.
+Column {
+    id: field
+    property alias text: input.text
+    property string hint
+    property string icon
+    property string error
+    property bool password: false
+    property bool obscured: true
+    property int inputHints: Qt.ImhNone
+    property color surfaceColor: "white"
+    property color textColor: "black"
+    property color errorColor: "white"
+    property color errorBorderColor: "white"
+    signal toggleObscure()
+    signal edited(string value)
+    spacing: 4
+
+    Rectangle {
+        width: field.width
+        height: 56
+        radius: 8
+        color: field.surfaceColor
+        border.width: field.error.length > 0 ? 2 : 0
+        border.color: field.errorBorderColor
+
+        Icon {
+            id: leading
+            name: field.icon
+            color: "#8A000000"
+            anchors.left: parent.left
+            anchors.leftMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        TextField {
+            id: input
+            anchors.left: leading.right
+            anchors.leftMargin: 8
+            anchors.right: eye.visible ? eye.left : parent.right
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            placeholderText: field.hint
+            placeholderTextColor: "#8A000000"
+            color: field.textColor
+            echoMode: field.password && field.obscured ? TextInput.Password : TextInput.Normal
+            inputMethodHints: field.inputHints
+            background: null
+            font.pixelSize: 16
+            onTextEdited: field.edited(text)
+        }
+        Icon {
+            id: eye
+            visible: field.password
+            name: field.obscured ? "visibility_off" : "visibility"
+            color: "#8A000000"
+            anchors.right: parent.right
+            anchors.rightMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            MouseArea {
+                anchors.fill: parent
+                anchors.margins: -8
+                onClicked: field.toggleObscure()
+            }
+        }
+    }
+    Text {
+        visible: field.error.length > 0
+        width: field.width
+        leftPadding: 12
+        text: field.error
+        color: field.errorColor
+        font.bold: true
+        font.pixelSize: 12
+        wrapMode: Text.Wrap
+    }
+}

@@ -1,0 +1,75 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+
+// The program's plain dialog: an icon, a title, a text and buttons, on a white card.
+Rectangle {
+    id: dialog
+    property var screen
+    property var route
+    width: parent ? parent.width : 360
+    implicitHeight: column.implicitHeight + 48
+    height: implicitHeight
+    radius: 16
+    color: "white"
+
+    // Taps on the card itself do not reach the dimmed layer below.
+    MouseArea { anchors.fill: parent }
+
+    Column {
+        id: column
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: 24
+        spacing: 0
+
+        Icon {
+            visible: dialog.screen.icon.length > 0
+            anchors.horizontalCenter: parent.horizontalCenter
+            name: dialog.screen.icon
+            size: dialog.screen.iconSize
+            color: dialog.screen.iconColor
+        }
+        Item { width: 1; height: dialog.screen.icon.length > 0 ? 15 : 0 }
+        Text {
+            visible: dialog.screen.title.length > 0
+            width: parent.width
+            text: dialog.screen.title
+            font.pixelSize: 20
+            font.bold: true
+            color: "#DE000000"
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            bottomPadding: 8
+        }
+        Text {
+            width: parent.width
+            text: dialog.screen.text
+            font.pixelSize: dialog.screen.textSize
+            font.bold: dialog.screen.textBold
+            color: "#DE000000"
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+        }
+        Item { width: 1; height: 10 }
+        Row {
+            visible: dialog.screen.buttons.length > 0
+            anchors.right: parent.right
+            spacing: 8
+            Repeater {
+                model: dialog.screen.buttons
+                delegate: Button {
+                    required property int index
+                    required property string modelData
+                    text: modelData
+                    highlighted: index === dialog.screen.primaryButton
+                    Material.accent: dialog.screen.primaryColor
+                    Material.foreground: highlighted ? "white" : dialog.screen.primaryColor
+                    flat: !highlighted
+                    onClicked: window.navigator.close(dialog.route, index)
+                }
+            }
+        }
+    }
+}

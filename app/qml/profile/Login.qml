@@ -1,0 +1,104 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import "../kit"
+
+Rectangle {
+    id: page
+    property var screen
+    color: screen.config.accentColor
+
+    Flickable {
+        anchors.fill: parent
+        contentHeight: Math.max(height, form.implicitHeight + 48)
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        Column {
+            id: form
+            width: Math.min(500, page.width) - 48
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: Math.max(24, (page.height - implicitHeight) / 2)
+            spacing: 16
+
+            Image {
+                anchors.horizontalCenter: parent.horizontalCenter
+                source: "../assets/logo/logo.png"
+                width: 100
+                height: 100
+                sourceSize: Qt.size(200, 200)
+                smooth: true
+            }
+            FormField {
+                width: parent.width
+                hint: "ອີເມວ ຫຼື ເບີໂທ"
+                icon: "person"
+                text: page.screen.email
+                error: page.screen.emailError
+                onEdited: value => page.screen.email = value
+            }
+            FormField {
+                width: parent.width
+                hint: "ລະຫັດຜ່ານ"
+                icon: "lock"
+                password: true
+                obscured: page.screen.obscure
+                text: page.screen.password
+                error: page.screen.passwordError
+                onEdited: value => page.screen.password = value
+                onToggleObscure: page.screen.toggleObscure()
+            }
+            Row {
+                spacing: 4
+                CheckBox {
+                    id: rememberBox
+                    checked: page.screen.rememberChecked
+                    Material.accent: "white"
+                    onToggled: page.screen.setRememberChecked(checked)
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+                Text {
+                    width: form.width - rememberBox.width - 4
+                    text: "ຈື່ຂ້ອຍໄວ້ເພື່ອເຂົ້າສູ່ລະບົບຄັ້ງຕໍ່ໄປ."
+                    color: page.screen.config.onPrimaryColor
+                    font.bold: true
+                    font.pixelSize: 14
+                    wrapMode: Text.Wrap
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+            }
+            Button {
+                width: parent.width
+                height: 55
+                text: "ເຂົ້າລະບົບ"
+                font.pixelSize: 16
+                font.bold: true
+                Material.background: page.screen.config.surfaceColor
+                Material.foreground: page.screen.config.accentColor
+                onClicked: page.screen.submit()
+            }
+            Row {
+                width: parent.width
+                spacing: 8
+                Rectangle { width: (parent.width - orText.width) / 2 - 8; height: 1; color: page.screen.config.onPrimaryColor; anchors.verticalCenter: parent.verticalCenter }
+                Text { id: orText; text: "ຫຼື  ລົງທະບຽນ"; color: page.screen.config.onPrimaryColor; font.pixelSize: 14 }
+                Rectangle { width: (parent.width - orText.width) / 2 - 8; height: 1; color: page.screen.config.onPrimaryColor; anchors.verticalCenter: parent.verticalCenter }
+            }
+            Row {
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: 2
+                Text { text: "ຍັງບໍ່ມີບັນຊີ? "; color: page.screen.config.onPrimaryColor; font.pixelSize: 14; anchors.verticalCenter: parent.verticalCenter }
+                Text {
+                    text: "ກົດລົງທະບຽນ"
+                    color: page.screen.config.onPrimaryColor
+                    font.bold: true
+                    font.underline: true
+                    font.pixelSize: 14
+                    anchors.verticalCenter: parent.verticalCenter
+                    MouseArea { anchors.fill: parent; anchors.margins: -6; cursorShape: Qt.PointingHandCursor; onClicked: page.screen.openSignup() }
+                }
+                Icon { name: "double_arrow"; size: 18; color: page.screen.config.onPrimaryColor; anchors.verticalCenter: parent.verticalCenter }
+            }
+        }
+    }
+}

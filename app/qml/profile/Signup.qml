@@ -1,0 +1,91 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import "../kit"
+
+Rectangle {
+    id: page
+    property var screen
+    color: screen.config.accentColor
+
+    AppBar {
+        id: bar
+        title: "ລົງທະບຽນ"
+        background: page.screen.config.accentColor
+        foreground: page.screen.config.onPrimaryColor
+        leadingIcon: "arrow_back"
+        onLeading: page.screen.back()
+    }
+
+    Flickable {
+        anchors.top: bar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        contentHeight: form.implicitHeight + 48
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        Column {
+            id: form
+            width: Math.min(500, page.width) - 48
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: 24
+            spacing: 14
+
+            Image {
+                anchors.horizontalCenter: parent.horizontalCenter
+                source: "../assets/logo/logo.png"
+                width: 100
+                height: 100
+                sourceSize: Qt.size(200, 200)
+            }
+            FormField {
+                width: parent.width
+                hint: "ຊື້ຮ້ານ"; icon: "person"
+                text: page.screen.name
+                error: page.screen.nameError
+                onEdited: value => page.screen.name = value
+            }
+            FormField {
+                width: parent.width
+                hint: "ເບີໂທ"; icon: "phone"
+                inputHints: Qt.ImhDialableCharactersOnly
+                text: page.screen.phone
+                error: page.screen.phoneError
+                onEdited: value => page.screen.phone = value
+            }
+            FormField {
+                width: parent.width
+                hint: "ອີເມວ"; icon: "email"
+                inputHints: Qt.ImhEmailCharactersOnly
+                text: page.screen.email
+                error: page.screen.emailError
+                onEdited: value => page.screen.email = value
+            }
+            FormField {
+                width: parent.width
+                hint: "ລະຫັດຜ່ານ"; icon: "lock"
+                password: true
+                obscured: page.screen.obscure
+                text: page.screen.password
+                error: page.screen.passwordError
+                onEdited: value => page.screen.password = value
+                onToggleObscure: page.screen.toggleObscure()
+            }
+            Button {
+                width: parent.width
+                height: 55
+                Material.background: page.screen.config.surfaceColor
+                Material.foreground: page.screen.config.accentColor
+                onClicked: page.screen.submit()
+                contentItem: Row {
+                    spacing: 8
+                    Item { width: (parent.width - label.width - 32) / 2; height: 1 }
+                    Text { id: label; text: "ລົງທະບຽນ"; font.pixelSize: 16; font.bold: true; color: page.screen.config.accentColor; anchors.verticalCenter: parent.verticalCenter }
+                    Icon { name: "arrow_forward"; color: page.screen.config.accentColor; anchors.verticalCenter: parent.verticalCenter }
+                }
+            }
+        }
+    }
+}

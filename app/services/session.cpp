@@ -1,0 +1,23 @@
+#include "services/session.h"
+
+#include "config/preferences.h"
+
+#include <QJsonDocument>
+
+QJsonObject Session::record(Preferences &preferences)
+{
+    const auto stored = preferences.getString(QStringLiteral("user"));
+    if (!stored)
+        return {};
+    return QJsonDocument::fromJson(stored->toUtf8()).object();
+}
+
+int Session::userId(Preferences &preferences)
+{
+    const QJsonValue id = record(preferences).value(QStringLiteral("id"));
+    if (id.isDouble())
+        return id.toInt();
+    if (id.isString())
+        return id.toString().toInt();
+    return 0;
+}

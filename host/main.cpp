@@ -1,0 +1,66 @@
+#include "first_frame.h"
+
+#include "firebase_core/firebase_core_plugin.h"
+#include "file_chooser/file_chooser_plugin.h"
+#include "gallery/gallery_plugin.h"
+#include "link_opening/link_opening_plugin.h"
+#include "permissions/permissions_plugin.h"
+
+#include "kit/console.h"
+#include "main.h"
+
+#include <QApplication>
+#include <QCoroTask>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QQuickWindow>
+
+int main(int argc, char *argv[])
+{
+    QApplication::setApplicationName(QStringLiteral("Brisko"));
+    QApplication::setOrganizationName(QStringLiteral("Brisko"));
+    QApplication::setApplicationVersion(QStringLiteral(BRISKO_HOST_VERSION));
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    QApplication application(argc, argv);
+
+    QStringList arguments = QCoreApplication::arguments();
+    arguments.removeFirst();
+    const bool measureStartup = arguments.contains(QStringLiteral("--report-first-frame"));
+
+    // The native services, registered in this order.
+    FileChooserPlugin fileChooser;
+    FirebaseCorePlugin firebase;
+    GalleryPlugin gallery;
+    PermissionsPlugin permissions;
+    LinkOpeningPlugin links;
+    PlatformServices platform;
+    platform.files = &fileChooser;
+    platform.push = &firebase;
+    platform.camera = &gallery;
+    platform.permissions = &permissions;
+    platform.links = &links;
+
+    QQmlApplicationEngine engine;
+    int exitCode = 0;
+    bool started = false;
+    QCoro::connect(Brisko::main(engine, platform, arguments), &engine, [&](MyApp *app) {
+        if (!app) {
+            exitCode = 1;
+            QCoreApplication::exit(1);
+            return;
+        }
+        started = true;
+        if (measureStartup) {
+            for (QObject *object : engine.children())
+                if (auto *window = qobject_cast<QQuickWindow *>(object))
+                    reportFirstFrame(window);
+            for (QWindow *window : QGuiApplication::topLevelWindows())
+                if (auto *quick = qobject_cast<QQuickWindow *>(window))
+                    reportFirstFrame(quick);
+        }
+    });
+    const int code = application.exec();
+    if (!started && exitCode == 0)
+        return 1;
+    return exitCode ? exitCode : code;
+}

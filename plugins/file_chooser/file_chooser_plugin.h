@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/platform.h"
+
+// The system's file chooser, limited to the given extensions.
+class FileChooserPlugin : public FileChooser
+{
+public:
+    QCoro::Task<QString> chooseFile(QStringList extensions) override;
+};

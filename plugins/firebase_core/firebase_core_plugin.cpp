@@ -1,0 +1,21 @@
+#include "firebase_core_plugin.h"
+
+QString FirebaseCorePlugin::unavailable()
+{
+    return QStringLiteral("[core/not-supported] no push-messaging service is available on this platform");
+}
+
+QCoro::Task<QString> FirebaseCorePlugin::initialize()
+{
+    co_return unavailable();
+}
+
+QCoro::Task<QString> FirebaseCorePlugin::requestPermission()
+{
+    co_return unavailable();
+}
+
+QCoro::Task<PushToken> FirebaseCorePlugin::token()
+{
+    co_return PushToken{QString(), unavailable()};
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/platform.h"
+
+// Push messaging. This desktop build has no push-messaging service to talk to, so every
+// operation reports that, and the program goes on without push messages.
+class FirebaseCorePlugin : public PushService
+{
+public:
+    QCoro::Task<QString> initialize() override;
+    QCoro::Task<QString> requestPermission() override;
+    QCoro::Task<PushToken> token() override;
+
+    static QString unavailable();
+};

@@ -1,0 +1,313 @@
+// The server client: prepared requests, the error hook (refresh, sign-in, error dialog),
+// time-outs, the server choice, and answers of every bad shape.
+#include "test_app.h"
+
+#include "config/config.h"
+#include "kit/delays.h"
+#include "kit/dialogs.h"
+#include "services/api_tracking.h"
+#include "services/api_user.h"
+
+#include <QCoroTask>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTcpServer>
+#include <QtTest>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kLong = QStringLiteral("/tracking/list-notification-tracking-long");
+const QString kRefresh = QStringLiteral("/user/refresh-token");
+
+QStringList dialogTexts(Navigator &nav)
+{
+    QStringList texts;
+    for (Route *route : nav.routes())
+        if (route->name() == QStringLiteral("ErrorDialog"))
+            texts << qobject_cast<DialogSpec *>(route->screen())->text;
+    return texts;
+}
+
+QJsonArray listLong()
+{
+    return QCoro::waitFor(ApiTracking::listNotificationTrackingLong({QStringLiteral("a"), QStringLiteral("b")}));
+}
+
+QString connectionText(const QString &tail)
+{
+    return QStringLiteral("ເກີດຜິດພາດໃນການເຊື່ອມຕໍ່ກັບເຊີບເວີ, ຫຼື ກວດສອບອິນເຕີເນັດຂອງທ່ານ ") + tail + QStringLiteral("! ");
+}
+
+QJsonObject refreshAnswer(const QString &token)
+{
+    QJsonObject user = TestApp::defaultUser();
+    user.insert(QStringLiteral("key_active"), QStringLiteral("refresh-2"));
+    return QJsonObject{{QStringLiteral("access_token"), token}, {QStringLiteral("user"), user}};
+}
+
+} // namespace
+
+class TestClient : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void preparedRequest()
+    {
+        TestApp t;
+        t.signIn();
+        t.server.onJson("GET", kLong, 200, QJsonArray{QJsonObject{{QStringLiteral("Tracking"), QJsonObject{}}}});
+        QCOMPARE(listLong().size(), 1);
+        const RecordedRequest request = t.server.requestsTo(kLong).value(0);
+        QCOMPARE(request.headers.value("authorization"), QByteArray("Bearer token-1"));
+        QCOMPARE(request.headers.value("accept"), QByteArray("application/json"));
+        QCOMPARE(request.headers.value("content-type"), QByteArray("application/json"));
+        QCOMPARE(request.queryKeys(), (QStringList{QStringLiteral("user_id"), QStringLiteral("tracking_status"), QStringLiteral("tracking_status")}));
+        QCOMPARE(request.queryValues(QStringLiteral("tracking_status")), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+        QCOMPARE(request.queryValues(QStringLiteral("user_id")), QStringList{QStringLiteral("7")});
+    }
+
+    void badAnswers_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("items");
+        QTest::addColumn<QString>("dialog"); // empty: no dialog
+
+        QTest::newRow("200 not JSON") << 200 << QByteArray("<html>oops</html>") << 0 << QString();
+        QTest::newRow("200 object for a list") << 200 << QByteArray(R"({"a":1})") << 0 << QString();
+        QTest::newRow("200 empty body") << 200 << QByteArray() << 0 << QString();
+        QTest::newRow("200 JSON scalar") << 200 << QByteArray("42") << 0 << QString();
+        QTest::newRow("200 truncated JSON") << 200 << QByteArray(R"([{"Tracking":)") << 0 << QString();
+        QTest::newRow("201 list") << 201 << QByteArray("[1]") << 0 << QString();
+        QTest::newRow("500 HTML page") << 500 << QByteArray("<html><body>Bad gateway</body></html>") << 0 << connectionText(QStringLiteral("500"));
+        QTest::newRow("400 detail text") << 400 << QByteArray(R"({"detail":"ບໍ່ພົບຜູ້ໃຊ້"})") << 0 << QStringLiteral("ບໍ່ພົບຜູ້ໃຊ້! ");
+        QTest::newRow("422 detail list") << 422 << QByteArray(R"({"detail":[{"loc":["body"],"msg":"field required"},{"msg":"bad type"}]})") << 0
+                                         << QStringLiteral("field required, bad type! ");
+        QTest::newRow("400 detail object") << 400 << QByteArray(R"({"detail":{"msg":"no stock"}})") << 0 << QStringLiteral("no stock! ");
+        QTest::newRow("400 detail number") << 400 << QByteArray(R"({"detail":12})") << 0 << QStringLiteral("12! ");
+        QTest::newRow("400 detail null") << 400 << QByteArray(R"({"detail":null})") << 0 << connectionText(QStringLiteral("400"));
+        QTest::newRow("404 list body") << 404 << QByteArray("[]") << 0 << connectionText(QStringLiteral("404"));
+        QTest::newRow("502 empty body") << 502 << QByteArray() << 0 << connectionText(QStringLiteral("502"));
+    }
+
+    void badAnswers()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(int, items);
+        QFETCH(QString, dialog);
+        TestApp t;
+        t.signIn();
+        t.server.on("GET", kLong, ScriptedAnswer::raw(status, body, "application/json"));
+        QCOMPARE(listLong().size(), items);
+        if (dialog.isEmpty())
+            QVERIFY(dialogTexts(t.nav()).isEmpty());
+        else
+            QCOMPARE(dialogTexts(t.nav()), QStringList{dialog});
+    }
+
+    void largeAnswer()
+    {
+        TestApp t;
+        t.signIn();
+        QJsonArray many;
+        const QString filler(200, QLatin1Char('x'));
+        for (int i = 0; i < 20000; ++i)
+            many.append(QJsonObject{{QStringLiteral("Tracking"), QJsonObject{{QStringLiteral("id"), i}, {QStringLiteral("product_detail"), filler}}}});
+        t.server.onJson("GET", kLong, 200, many);
+        QCOMPARE(listLong().size(), 20000);
+    }
+
+    void transportFailures_data()
+    {
+        QTest::addColumn<int>("kind"); // 0 dropped connection, 1 never answers, 2 answers too slowly
+        QTest::newRow("dropped") << 0;
+        QTest::newRow("silent") << 1;
+        QTest::newRow("slow") << 2;
+    }
+
+    void transportFailures()
+    {
+        QFETCH(int, kind);
+        TestApp t(false, 0.002); // 60 s receive time-out -> 120 ms
+        t.signIn();
+        if (kind == 0)
+            t.server.on("GET", kLong, ScriptedAnswer::drop());
+        else if (kind == 1)
+            t.server.on("GET", kLong, ScriptedAnswer::silent());
+        else {
+            ScriptedAnswer late = ScriptedAnswer::json(200, QJsonArray{1});
+            late.delay = 2s;
+            t.server.on("GET", kLong, late);
+        }
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(listLong().size(), 0);
+        QVERIFY(timer.elapsed() < 1900); // gave up on the time-out, not on the late answer
+        QCOMPARE(dialogTexts(t.nav()), QStringList{connectionText(QStringLiteral("null"))});
+    }
+
+    void slowButInTime()
+    {
+        TestApp t(false, 0.05); // receive time-out 3 s
+        t.signIn();
+        ScriptedAnswer late = ScriptedAnswer::json(200, QJsonArray{1, 2});
+        late.delay = 300ms;
+        t.server.on("GET", kLong, late);
+        QCOMPARE(listLong().size(), 2);
+        QVERIFY(dialogTexts(t.nav()).isEmpty());
+    }
+
+    void refreshRepeatsOnce()
+    {
+        TestApp t;
+        t.signIn();
+        t.server.on("GET", kLong, ScriptedAnswer::json(401, QJsonObject{{QStringLiteral("detail"), QStringLiteral("expired")}}));
+        t.server.on("GET", kLong, ScriptedAnswer::json(200, QJsonArray{1, 2, 3}));
+        t.server.onJson("POST", kRefresh, 200, refreshAnswer(QStringLiteral("token-2")));
+        QCOMPARE(listLong().size(), 3);
+        const auto attempts = t.server.requestsTo(kLong);
+        QCOMPARE(attempts.size(), 2);
+        QCOMPARE(attempts.at(0).headers.value("authorization"), QByteArray("Bearer token-1"));
+        QCOMPARE(attempts.at(1).headers.value("authorization"), QByteArray("Bearer token-2"));
+        const auto refreshes = t.server.requestsTo(kRefresh);
+        QCOMPARE(refreshes.size(), 1);
+        QCOMPARE(refreshes.at(0).json().toObject(), (QJsonObject{{QStringLiteral("key_active"), QStringLiteral("refresh-1")}}));
+        QCOMPARE(t.prefs().string(QStringLiteral("apiKey")), QStringLiteral("token-2"));
+        QVERIFY(t.prefs().string(QStringLiteral("user")).contains(QStringLiteral("refresh-2")));
+        QVERIFY(dialogTexts(t.nav()).isEmpty());
+    }
+
+    void refreshRefused_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("access_token 0") << 200 << QByteArray(R"({"access_token":0})");
+        QTest::newRow("refresh answered 401") << 401 << QByteArray(R"({"detail":"unknown key"})");
+        QTest::newRow("refresh answered 500") << 500 << QByteArray("boom");
+        QTest::newRow("refresh answer not JSON") << 200 << QByteArray("ok");
+    }
+
+    void refreshRefused()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        TestApp t;
+        t.signIn();
+        t.nav().replaceAllWith(QStringLiteral("Signup"));
+        t.server.on("GET", kLong, ScriptedAnswer::json(401, QJsonObject{}));
+        t.server.on("POST", kRefresh, ScriptedAnswer::raw(status, body, "application/json"));
+        QCOMPARE(listLong().size(), 0);
+        QCOMPARE(t.server.countTo(kRefresh), 1); // never a second refresh
+        QCOMPARE(t.server.countTo(kLong), 1);
+        QTRY_VERIFY(t.routes().contains(QStringLiteral("Login")));
+        QCOMPARE(t.routes().first(), QStringLiteral("Login"));
+        QVERIFY(!t.prefs().contains(QStringLiteral("apiKey")));
+        QVERIFY(!t.prefs().contains(QStringLiteral("user")));
+    }
+
+    void unauthorizedWithoutUser()
+    {
+        TestApp t;
+        t.useServer();
+        t.server.on("POST", QStringLiteral("/user/login"), ScriptedAnswer::json(401, QJsonObject{{QStringLiteral("detail"), QStringLiteral("wrong")}}));
+        QCOMPARE(QCoro::waitFor(ApiUser::login(QJsonObject{})), QJsonObject());
+        QCOMPARE(t.server.countTo(kRefresh), 0);
+        QVERIFY(dialogTexts(t.nav()).isEmpty());
+    }
+
+    void concurrentUnauthorized()
+    {
+        TestApp t;
+        t.signIn();
+        int served = 0;
+        t.server.handle("GET", kLong, [&served](const RecordedRequest &request) {
+            ++served;
+            return request.headers.value("authorization") == "Bearer token-1" ? ScriptedAnswer::json(401, QJsonObject{})
+                                                                              : ScriptedAnswer::json(200, QJsonArray{1});
+        });
+        ScriptedAnswer refresh = ScriptedAnswer::json(200, refreshAnswer(QStringLiteral("token-2")));
+        refresh.delay = 50ms;
+        t.server.on("POST", kRefresh, refresh);
+        auto first = ApiTracking::listNotificationTrackingLong({QStringLiteral("a")});
+        auto second = ApiTracking::listNotificationTrackingLong({QStringLiteral("a")});
+        QCOMPARE(QCoro::waitFor(std::move(first)).size(), 1);
+        QCOMPARE(QCoro::waitFor(std::move(second)).size(), 1);
+        QCOMPARE(t.server.countTo(kRefresh), 2); // each request refreshed once
+        QCOMPARE(served, 4);
+    }
+
+    void forbiddenGoesToLogin()
+    {
+        TestApp t;
+        t.signIn();
+        t.nav().replaceAllWith(QStringLiteral("Signup"));
+        t.server.onJson("GET", kLong, 403, QJsonObject{{QStringLiteral("detail"), QStringLiteral("blocked")}});
+        QCOMPARE(listLong().size(), 0);
+        QCOMPARE(t.routes(), QStringList{QStringLiteral("Login")});
+        QVERIFY(!t.prefs().contains(QStringLiteral("apiKey")));
+        QCoro::waitFor(Delays::wait(100ms));
+        QCOMPARE(t.routes(), QStringList{QStringLiteral("Login")}); // and no dialog
+    }
+
+    void oneDialogAtATime()
+    {
+        TestApp t;
+        t.signIn();
+        t.server.onJson("GET", kLong, 500, QJsonObject{{QStringLiteral("detail"), QStringLiteral("down")}});
+        auto first = ApiTracking::listNotificationTrackingLong({});
+        auto second = ApiTracking::listNotificationTrackingLong({});
+        QCoro::waitFor(std::move(first));
+        QCoro::waitFor(std::move(second));
+        QCOMPARE(dialogTexts(t.nav()), QStringList{QStringLiteral("down! ")});
+        // It closes by itself two (scaled) seconds later.
+        QTRY_VERIFY_WITH_TIMEOUT(dialogTexts(t.nav()).isEmpty(), 2000);
+    }
+
+    void serverChoice()
+    {
+        // Two addresses where nothing listens, then none: "urlAPI" keeps the last one tried.
+        QTcpServer a, b;
+        QVERIFY(a.listen(QHostAddress::LocalHost));
+        QVERIFY(b.listen(QHostAddress::LocalHost));
+        const QString deadA = QStringLiteral("http://127.0.0.1:%1/").arg(a.serverPort());
+        const QString deadB = QStringLiteral("http://127.0.0.1:%1/").arg(b.serverPort());
+        a.close();
+        b.close();
+        TestApp t;
+        t.signIn();
+        t.app->context().apiServers = {deadA, deadB};
+        QCOMPARE(QCoro::waitFor(ApiUser::protectedRoute()), QJsonObject());
+        QCOMPARE(t.prefs().string(QStringLiteral("urlAPI")), deadB);
+
+        // With a working second address, it is chosen and kept.
+        t.app->context().apiServers = {deadA, t.server.baseUrl()};
+        t.server.onJson("GET", QStringLiteral("/user/protected"), 200, QJsonObject{{QStringLiteral("ok"), true}});
+        QCOMPARE(QCoro::waitFor(ApiUser::protectedRoute()), (QJsonObject{{QStringLiteral("ok"), true}}));
+        QCOMPARE(t.prefs().string(QStringLiteral("urlAPI")), t.server.baseUrl());
+    }
+
+    void serverChoiceTimesOut()
+    {
+        TestApp t(false, 0.01); // 5 s -> 50 ms
+        t.signIn();
+        t.server.on("GET", QStringLiteral("/user/protected"), ScriptedAnswer::silent());
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(QCoro::waitFor(ApiUser::protectedRoute()), QJsonObject());
+        QVERIFY(timer.elapsed() < 590); // the 5 s limit, not the 60 s one
+    }
+
+    void noAddressStored()
+    {
+        TestApp t;
+        t.prefs().setString(QStringLiteral("user"), QStringLiteral(R"({"id":1})"));
+        QCOMPARE(listLong().size(), 0);
+        QCOMPARE(t.server.requests().size(), 0);
+    }
+};
+
+QTEST_MAIN(TestClient)
+#include "tst_client.moc"

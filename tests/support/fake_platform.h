@@ -1,0 +1,79 @@
+#pragma once
+
+#include "platform/platform.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QUrl>
+
+// Fakes of the machine's services, scripted by tests.
+
+class FakeLinks : public LinkOpener
+{
+public:
+    QSet<QString> openableSchemes{QStringLiteral("http"), QStringLiteral("https")};
+    QList<QUrl> checked;
+    QList<QUrl> opened;
+    bool canOpen(const QUrl &url) override
+    {
+        checked << url;
+        return openableSchemes.contains(url.scheme());
+    }
+    bool open(const QUrl &url) override
+    {
+        opened << url;
+        return true;
+    }
+};
+
+class FakeFiles : public FileChooser
+{
+public:
+    QString next;
+    QStringList lastExtensions;
+    int calls = 0;
+    QCoro::Task<QString> chooseFile(QStringList extensions) override
+    {
+        ++calls;
+        lastExtensions = extensions;
+        co_return next;
+    }
+};
+
+class FakeCamera : public ImagePicker
+{
+public:
+    CameraResult next{QString(), QStringLiteral("no camera service on this platform")};
+    int calls = 0;
+    QCoro::Task<CameraResult> takePhoto() override
+    {
+        ++calls;
+        co_return next;
+    }
+};
+
+class FakePush : public PushService
+{
+public:
+    QString error = QStringLiteral("no push-messaging service");
+    QString tokenValue;
+    QCoro::Task<QString> initialize() override { co_return error; }
+    QCoro::Task<QString> requestPermission() override { co_return error; }
+    QCoro::Task<PushToken> token() override { co_return PushToken{tokenValue, error}; }
+};
+
+class FakePermissions : public PermissionService
+{
+public:
+    QHash<QString, Status> answers; // missing: granted
+    int settingsOpened = 0;
+    QCoro::Task<QHash<QString, Status>> request(QStringList permissions) override
+    {
+        QHash<QString, Status> result;
+        for (const QString &permission : permissions)
+            result.insert(permission, answers.value(permission, Status::Granted));
+        co_return result;
+    }
+    void openAppSettings() override { ++settingsOpened; }
+};

@@ -1,0 +1,67 @@
+#include "test_app.h"
+
+#include "config/registry.h"
+#include "kit/delays.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonDocument>
+
+TestApp::TestApp(bool startTasks, double delayScale)
+{
+    Delays::setScale(delayScale);
+    server.listen();
+    MyApp::Options options;
+    options.platform.links = &links;
+    options.platform.files = &files;
+    options.platform.camera = &camera;
+    options.platform.push = &push;
+    options.platform.permissions = &permissions;
+    options.preferencesPath = dir.filePath(QStringLiteral("preferences.ini"));
+    options.apiServers = {server.baseUrl()};
+    options.memorySecrets = true;
+    options.startTasks = startTasks;
+    app = std::make_unique<MyApp>(options);
+}
+
+TestApp::~TestApp()
+{
+    app.reset();
+    Delays::setScale(1.0);
+}
+
+QJsonObject TestApp::defaultUser()
+{
+    return QJsonObject{
+        {QStringLiteral("id"), 7},
+        {QStringLiteral("name"), QStringLiteral("ຮ້ານທົດລອງ")},
+        {QStringLiteral("phone"), QStringLiteral("02055551234")},
+        {QStringLiteral("email"), QStringLiteral("shop@example.la")},
+        {QStringLiteral("platform_order"), QStringLiteral("Facebook, WhatsApp")},
+        {QStringLiteral("key_active"), QStringLiteral("refresh-1")},
+    };
+}
+
+void TestApp::signIn(const QJsonObject &user, const QString &token)
+{
+    prefs().setString(QStringLiteral("apiKey"), token);
+    prefs().setString(QStringLiteral("user"), QString::fromUtf8(QJsonDocument(user).toJson(QJsonDocument::Compact)));
+    useServer();
+}
+
+void TestApp::useServer()
+{
+    prefs().setString(QStringLiteral("urlAPI"), server.baseUrl());
+}
+
+QByteArray TestApp::writtenFiles() const
+{
+    QByteArray all;
+    QDirIterator it(dir.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (file.open(QIODevice::ReadOnly))
+            all += file.readAll();
+    }
+    return all;
+}
