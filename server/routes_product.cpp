@@ -117,7 +117,14 @@ QHttpServerResponse ShopServer::updateProduct(Call &call)
     const qint64 id = input::id(call.body, u"id"_s);
     ownedProduct(call.userId, id);
     const ProductFields f = readProduct(call.body);
-    const std::optional<QString> photo = input::optionalPicture(call.body, u"product_photo"_s);
+    // The form sends the photo back unchanged; a body without the key keeps the stored one.
+    std::optional<QString> photo = input::optionalPicture(call.body, u"product_photo"_s);
+    if (!call.body.contains(u"product_photo"_s)) {
+        QSqlQuery stored = sql(u"SELECT product_photo FROM products WHERE id = ?"_s, {id});
+        stored.next();
+        if (!stored.value(0).isNull())
+            photo = stored.value(0).toString();
+    }
     const qint64 status = input::optionalWholeNumber(call.body, u"product_status"_s).value_or(1);
     if (status != 0 && status != 1)
         throw ApiError{400, u"\"product_status\" must be 0 or 1"_s};

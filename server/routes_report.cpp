@@ -23,7 +23,7 @@ QString dayStart(const QDate &date)
 
 QHttpServerResponse ShopServer::reportSale(Call &call)
 {
-    const qint64 limit = input::queryWholeNumber(call.query, u"limit"_s, 10, 1, 366);
+    const qint64 limit = input::queryWholeNumber(call.query, u"limit"_s, 10, 1, 100'000);
     const qint64 offset = input::queryWholeNumber(call.query, u"offset"_s, 0, 0, 1'000'000);
     const QString date = input::queryDate(call.query, u"date"_s);
     // Paging counts day groups: "limit" days, newest first, each with every sale of that day.

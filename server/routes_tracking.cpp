@@ -133,7 +133,7 @@ void ShopServer::applyStatus(qint64 trackingId, const QString &oldStatus, const 
 QHttpServerResponse ShopServer::listTracking(Call &call)
 {
     const qint64 offset = input::queryWholeNumber(call.query, u"offset"_s, 0, 0, 1'000'000'000);
-    const qint64 limit = input::queryWholeNumber(call.query, u"limit"_s, 10, 1, 500);
+    const qint64 limit = input::queryWholeNumber(call.query, u"limit"_s, 10, 1, 100'000);
     const QString keyword = input::queryText(call.query, u"keyword"_s, 100).trimmed();
     QString where = u"user_id = ?"_s;
     QVariantList values{call.userId};

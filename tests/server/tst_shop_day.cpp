@@ -215,6 +215,11 @@ private Q_SLOTS:
         const QString photo = QString::fromLatin1(QByteArray("\x89PNG fake picture bytes").toBase64());
         QCOMPARE(m_fx->post(u"/product/edit_image"_s, {{u"product_id"_s, QString::number(m_coffee)}, {u"product_photo"_s, photo}}, m_shop.token).status, 200);
         QCOMPARE(product(m_coffee).value(u"product_photo"_s).toString(), photo);
+        // An update that leaves out the photo keeps it; the form's update sends it back unchanged.
+        QJsonObject withoutPhoto = product(m_coffee);
+        withoutPhoto.remove(u"product_photo"_s);
+        QCOMPARE(m_fx->post(u"/product/update"_s, withoutPhoto, m_shop.token).status, 200);
+        QCOMPARE(product(m_coffee).value(u"product_photo"_s).toString(), photo);
 
         // A third product, deleted: it leaves the list but stays stored.
         const auto gone = m_fx->post(u"/product/create"_s,
