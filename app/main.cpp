@@ -64,6 +64,8 @@ MyApp::MyApp(Options options, QObject *parent) : QObject(parent), m_options(std:
 
 MyApp::~MyApp()
 {
+    // The window goes before the engine that made it, and before the routes it shows.
+    delete m_window;
     // Routes go first: their screens refer to the context.
     m_navigator.reset();
     if (Registry::get<Config>() == m_config.get())
@@ -86,7 +88,7 @@ QQuickWindow *MyApp::createWindow(QQmlEngine &engine)
 {
     Fonts::load();
     if (!engine.imageProvider(QStringLiteral("store")))
-        engine.addImageProvider(QStringLiteral("store"), &ImageStore::instance());
+        engine.addImageProvider(QStringLiteral("store"), ImageStore::createProvider());
     QQmlComponent component(&engine, QUrl(kQml + QStringLiteral("Main.qml")));
     QObject *object = component.createWithInitialProperties(
         {{QStringLiteral("navigator"), QVariant::fromValue<QObject *>(m_navigator.get())},
@@ -102,7 +104,7 @@ QQuickWindow *MyApp::createWindow(QQmlEngine &engine)
     }
     QQmlEngine::setObjectOwnership(window, QQmlEngine::CppOwnership);
     window->setParent(nullptr);
-    connect(this, &QObject::destroyed, window, [window] { window->deleteLater(); });
+    m_window = window;
     return window;
 }
 
@@ -115,7 +117,8 @@ QCoro::Task<> MyApp::getUser()
     if (!push) {
         error = QStringLiteral("no push-messaging service");
     } else {
-        error = co_await push->requestPermission();
+        const QString permissionError = co_await push->requestPermission();
+        error = permissionError;
         if (error.isEmpty()) {
             const PushToken answer = co_await push->token();
             token = answer.token;

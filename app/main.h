@@ -4,6 +4,7 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <memory>
 
@@ -53,6 +54,7 @@ private:
     std::unique_ptr<Navigator> m_navigator;
     std::unique_ptr<AppContext> m_context;
     std::unique_ptr<Config> m_config;
+    QPointer<QQuickWindow> m_window;
 };
 
 namespace Brisko {

@@ -5,11 +5,12 @@
 #include <QColor>
 #include <QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
 
-class AppContext;
+#include "kit/app_context.h"
 
 // The program's shared constants (statuses, payment types, carriers, colours, money format,
 // support contact, server addresses) and shared helpers (error dialog, alert, WhatsApp and
@@ -84,6 +85,6 @@ private:
     QCoro::Task<HttpResponse> onRequestError(HttpClient &client, HttpRequest request, HttpResponse failure, bool mayRefresh);
     void fill();
 
-    AppContext *m_context;
+    QPointer<AppContext> m_context;
     HttpClient m_httpClient;
 };

@@ -3,13 +3,27 @@
 #include <QPainter>
 #include <QPainterPath>
 
-ImageStore::ImageStore() : QQuickImageProvider(QQuickImageProvider::Image) { }
+namespace {
+class StoreProvider : public QQuickImageProvider
+{
+public:
+    StoreProvider() : QQuickImageProvider(QQuickImageProvider::Image) { }
+    QImage requestImage(const QString &id, QSize *size, const QSize &requestedSize) override
+    {
+        return ImageStore::instance().image(id, size, requestedSize);
+    }
+};
+} // namespace
 
 ImageStore &ImageStore::instance()
 {
-    // Owned by the QML engine once added to it; created once per run.
-    static ImageStore *s_store = new ImageStore;
-    return *s_store;
+    static ImageStore s_store;
+    return s_store;
+}
+
+QQuickImageProvider *ImageStore::createProvider()
+{
+    return new StoreProvider;
 }
 
 QString ImageStore::url(const QString &key)
@@ -35,7 +49,7 @@ bool ImageStore::contains(const QString &key) const
     return m_images.contains(key);
 }
 
-QImage ImageStore::requestImage(const QString &id, QSize *size, const QSize &requestedSize)
+QImage ImageStore::image(const QString &id, QSize *size, const QSize &requestedSize) const
 {
     QImage image;
     {

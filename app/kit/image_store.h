@@ -7,19 +7,19 @@
 
 // Pictures decoded once in C++ and shown by QML as "image://store/<key>". Screens put a
 // decoded picture under a key; the QML image asks for it by that key.
-class ImageStore : public QQuickImageProvider
+class ImageStore
 {
 public:
-    ImageStore();
-
     static ImageStore &instance();
+    // A provider for one QML engine (which owns it), reading from the one store.
+    static QQuickImageProvider *createProvider();
     static QString url(const QString &key);
 
     void put(const QString &key, const QImage &image);
     void remove(const QString &key);
     bool contains(const QString &key) const;
 
-    QImage requestImage(const QString &id, QSize *size, const QSize &requestedSize) override;
+    QImage image(const QString &key, QSize *size, const QSize &requestedSize) const;
 
     // A Base64 picture decoded and clipped to a circle of `diameter` pixels; a null image
     // when the text is not a picture.

@@ -34,6 +34,7 @@ Rectangle {
 
         Grid {
             id: tiles
+            objectName: "tiles"
             readonly property int columnCount: page.wide ? 3 : 2
             readonly property real tileWidth: (grid.width - 16 * (columnCount + 1)) / columnCount
             columns: columnCount
@@ -89,8 +90,7 @@ Rectangle {
         y: page.height - page.height * 0.26 - height
         z: 3
         height: 48
-        Material.background: "#1B5E20"
-        Material.roundedScale: Material.FullScale
+        background: Rectangle { radius: help.height / 2; color: help.down ? "#2E7D32" : "#1B5E20" }
         leftPadding: 16
         rightPadding: 20
         onClicked: page.screen.help()
@@ -110,7 +110,7 @@ Rectangle {
         spacing: 12
         z: 3
         RoundAction {
-            icon: "place"
+            iconName: "place"
             tip: "ເຄື່ອງຮອດສາຂາແລ້ວ"
             count: page.screen.arrivedCount
             enabled: page.screen.arrivedCount > 0
@@ -118,7 +118,7 @@ Rectangle {
             onActivated: page.screen.openArrived()
         }
         RoundAction {
-            icon: "clean_hands"
+            iconName: "clean_hands"
             tip: "ລູກຄ້າເອົາເຄື່ອງແລ້ວ"
             count: page.screen.collectedCount
             enabled: page.screen.collectedCount > 0
@@ -126,7 +126,7 @@ Rectangle {
             onActivated: page.screen.openCollected()
         }
         RoundAction {
-            icon: "filter_alt"
+            iconName: "filter_alt"
             tip: "ຕາມສະຖານະ"
             iconColor: page.config.accentColor
             onActivated: page.screen.openByStatus()

@@ -37,7 +37,7 @@ public:
     {
         ++calls;
         lastExtensions = extensions;
-        co_return next;
+        co_return decltype(next)(next); // a copy: QCoro moves from what co_return names
     }
 };
 
@@ -49,7 +49,7 @@ public:
     QCoro::Task<CameraResult> takePhoto() override
     {
         ++calls;
-        co_return next;
+        co_return decltype(next)(next); // a copy: QCoro moves from what co_return names
     }
 };
 
@@ -58,8 +58,8 @@ class FakePush : public PushService
 public:
     QString error = QStringLiteral("no push-messaging service");
     QString tokenValue;
-    QCoro::Task<QString> initialize() override { co_return error; }
-    QCoro::Task<QString> requestPermission() override { co_return error; }
+    QCoro::Task<QString> initialize() override { co_return QString(error); }
+    QCoro::Task<QString> requestPermission() override { co_return QString(error); }
     QCoro::Task<PushToken> token() override { co_return PushToken{tokenValue, error}; }
 };
 

@@ -5,7 +5,7 @@ import QtQuick.Controls.Material
 // A circular floating button with a white face, an icon, a tooltip and an optional badge.
 RoundButton {
     id: button
-    property string icon
+    property string iconName
     property string tip
     property int count: 0
     property color iconColor: "#C62828"
@@ -18,7 +18,7 @@ RoundButton {
     onClicked: activated()
     ToolTip.visible: hovered && tip.length > 0
     ToolTip.text: tip
-    contentItem: Icon { name: button.icon; color: button.iconColor }
+    contentItem: Icon { name: button.iconName; color: button.iconColor }
     Badge {
         count: button.count
         anchors.right: parent.right

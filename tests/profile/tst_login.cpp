@@ -1,0 +1,192 @@
+// Sign-in and sign-up against the fake server.
+#include "test_app.h"
+
+#include "kit/dialogs.h"
+#include "profile/login.h"
+#include "profile/signup.h"
+
+#include <QJsonDocument>
+#include <QtTest>
+
+namespace {
+
+template<typename S>
+S *topScreen(TestApp &t)
+{
+    return t.nav().top() ? qobject_cast<S *>(t.nav().top()->screen()) : nullptr;
+}
+
+QJsonObject loginAnswer()
+{
+    return QJsonObject{{QStringLiteral("access_token"), QStringLiteral("TOKEN-XYZ")}, {QStringLiteral("user"), TestApp::defaultUser()}};
+}
+
+} // namespace
+
+class TestLogin : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void openingSignsOut()
+    {
+        TestApp t;
+        t.signIn();
+        t.nav().replaceAllWith(QStringLiteral("Login"));
+        QVERIFY(!t.prefs().contains(QStringLiteral("apiKey")));
+        QVERIFY(!t.prefs().contains(QStringLiteral("user")));
+    }
+
+    void remembered_data()
+    {
+        QTest::addColumn<QString>("remember");
+        QTest::addColumn<bool>("filled");
+        QTest::newRow("remembered") << QStringLiteral("true") << true;
+        QTest::newRow("not remembered") << QStringLiteral("false") << false;
+    }
+
+    void remembered()
+    {
+        QFETCH(QString, remember);
+        QFETCH(bool, filled);
+        TestApp t;
+        t.prefs().setString(QStringLiteral("remember"), remember);
+        if (filled) {
+            t.prefs().setString(QStringLiteral("email"), QStringLiteral("020555"));
+            t.prefs().setString(QStringLiteral("password"), QStringLiteral("secret1"));
+        }
+        t.nav().replaceAllWith(QStringLiteral("Login"));
+        auto *login = topScreen<Login>(t);
+        QCOMPARE(login->email(), filled ? QStringLiteral("020555") : QString());
+        QCOMPARE(login->password(), filled ? QStringLiteral("secret1") : QString());
+        QCOMPARE(login->rememberChecked(), filled);
+    }
+
+    void untickForgetsAtOnce()
+    {
+        TestApp t;
+        t.prefs().setString(QStringLiteral("remember"), QStringLiteral("true"));
+        t.prefs().setString(QStringLiteral("email"), QStringLiteral("a@b.la"));
+        t.prefs().setString(QStringLiteral("password"), QStringLiteral("secret1"));
+        t.nav().replaceAllWith(QStringLiteral("Login"));
+        topScreen<Login>(t)->setRememberChecked(false);
+        QCOMPARE(t.prefs().string(QStringLiteral("remember")), QStringLiteral("false"));
+        QVERIFY(!t.prefs().contains(QStringLiteral("email")));
+        QVERIFY(!t.prefs().contains(QStringLiteral("password")));
+        QCOMPARE(t.server.requests().size(), 0);
+    }
+
+    void emptyFieldsSendNothing()
+    {
+        TestApp t;
+        t.useServer();
+        t.nav().replaceAllWith(QStringLiteral("Login"));
+        auto *login = topScreen<Login>(t);
+        QVERIFY(!login->submit());
+        QCOMPARE(login->emailError(), QStringLiteral("ກະລຸນາປ້ອນອີເມວ ຫຼື ເບີໂທ"));
+        QCOMPARE(login->passwordError(), QStringLiteral("ກະລຸນາປ້ອນລະຫັດຜ່ານ"));
+        QTest::qWait(50);
+        QCOMPARE(t.server.requests().size(), 0);
+    }
+
+    void signIn()
+    {
+        TestApp t;
+        t.useServer();
+        t.server.onJson("POST", QStringLiteral("/user/login"), 200, loginAnswer());
+        t.nav().replaceAllWith(QStringLiteral("Login"));
+        auto *login = topScreen<Login>(t);
+        login->setEmail(QStringLiteral("shop@example.la"));
+        login->setPassword(QStringLiteral("PASSWORD-123"));
+        login->setRememberChecked(true);
+        QVERIFY(login->submit());
+
+        QTRY_VERIFY(t.routes().contains(QStringLiteral("SuccessDialog")));
+        QCOMPARE(qobject_cast<DialogSpec *>(t.nav().top()->screen())->text, QStringLiteral("ສຳເລັດການລົງທະບຽນ"));
+        QTRY_COMPARE(t.routes(), QStringList{QStringLiteral("Home")});
+
+        const auto requests = t.server.requestsTo(QStringLiteral("/user/login"));
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests.at(0).method, QByteArray("POST"));
+        QCOMPARE(requests.at(0).json().toObject(),
+                 (QJsonObject{{QStringLiteral("email"), QStringLiteral("shop@example.la")}, {QStringLiteral("password"), QStringLiteral("PASSWORD-123")}}));
+        QCOMPARE(t.prefs().string(QStringLiteral("apiKey")), QStringLiteral("TOKEN-XYZ"));
+        QCOMPARE(QJsonDocument::fromJson(t.prefs().string(QStringLiteral("user")).toUtf8()).object(), TestApp::defaultUser());
+
+        // Remembered, but nothing secret stands in the clear in what the program wrote.
+        QCOMPARE(t.prefs().string(QStringLiteral("password")), QStringLiteral("PASSWORD-123"));
+        const QByteArray disk = t.writtenFiles();
+        QVERIFY(disk.contains("shop@example.la"));
+        QVERIFY(!disk.contains("PASSWORD-123"));
+        QVERIFY(!disk.contains("TOKEN-XYZ"));
+        QVERIFY(!disk.contains("refresh-1"));
+    }
+
+    void signInRefused()
+    {
+        TestApp t;
+        t.useServer();
+        t.server.onJson("POST", QStringLiteral("/user/login"), 400, QJsonObject{{QStringLiteral("detail"), QStringLiteral("ລະຫັດຜ່ານບໍ່ຖືກ")}});
+        t.nav().replaceAllWith(QStringLiteral("Login"));
+        auto *login = topScreen<Login>(t);
+        login->setEmail(QStringLiteral("020555"));
+        login->setPassword(QStringLiteral("wrong"));
+        QVERIFY(login->submit());
+        QTRY_COMPARE(t.routes(), (QStringList{QStringLiteral("Login"), QStringLiteral("ErrorDialog")}));
+        QCOMPARE(qobject_cast<DialogSpec *>(t.nav().top()->screen())->text, QStringLiteral("ລະຫັດຜ່ານບໍ່ຖືກ! "));
+        QCOMPARE(login->email(), QStringLiteral("020555"));
+        QVERIFY(!t.prefs().contains(QStringLiteral("apiKey")));
+    }
+
+    void signupPassword_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty") << QString() << QStringLiteral("ກະລຸນາປ້ອນລະຫັດຜ່ານ");
+        QTest::newRow("5 characters") << QStringLiteral("12345") << QStringLiteral("ລະຫັດຜ່ານຕ້ອງມີຢ່າງໜ້ອຍ 6 ຕົວອັກສອນ");
+        QTest::newRow("6 characters") << QStringLiteral("123456") << QString();
+        QTest::newRow("6 Lao characters") << QStringLiteral("ກຂຄງຈສ") << QString();
+    }
+
+    void signupPassword()
+    {
+        QFETCH(QString, password);
+        QFETCH(QString, message);
+        QCOMPARE(Signup::passwordMessage(password), message);
+    }
+
+    void signup()
+    {
+        TestApp t;
+        t.useServer();
+        t.server.onJson("POST", QStringLiteral("/user/signup"), 200, QJsonObject{{QStringLiteral("status"), true}});
+        t.nav().replaceAllWith(QStringLiteral("Login"));
+        topScreen<Login>(t)->openSignup();
+        QCOMPARE(t.routes(), (QStringList{QStringLiteral("Login"), QStringLiteral("Signup")}));
+        auto *signup = topScreen<Signup>(t);
+        QVERIFY(!signup->submit());
+        QCOMPARE(signup->nameError(), QStringLiteral("ກະລຸນາປ້ອນຊື້ຮ້ານ"));
+        QCOMPARE(signup->phoneError(), QStringLiteral("ກະລຸນາປ້ອນເບີໂທ"));
+        QCOMPARE(signup->emailError(), QStringLiteral("ກະລຸນາປ້ອນອີເມວ"));
+        signup->setProperty("name", QStringLiteral("ຮ້ານໃໝ່"));
+        signup->setProperty("phone", QStringLiteral("02099998888"));
+        signup->setProperty("email", QStringLiteral("new@shop.la"));
+        signup->setProperty("password", QStringLiteral("abcdef"));
+        QVERIFY(signup->submit());
+        QTRY_VERIFY(t.routes().contains(QStringLiteral("SuccessDialog")));
+        QTRY_COMPARE(t.routes(), QStringList{QStringLiteral("Login")});
+
+        QCOMPARE(t.server.requestsTo(QStringLiteral("/user/signup")).value(0).json().toObject(),
+                 (QJsonObject{{QStringLiteral("name"), QStringLiteral("ຮ້ານໃໝ່")},
+                              {QStringLiteral("phone"), QStringLiteral("02099998888")},
+                              {QStringLiteral("email"), QStringLiteral("new@shop.la")},
+                              {QStringLiteral("password"), QStringLiteral("abcdef")}}));
+        // The new sign-in screen holds the phone, not the e-mail, and the box is ticked.
+        auto *login = topScreen<Login>(t);
+        QCOMPARE(login->email(), QStringLiteral("02099998888"));
+        QCOMPARE(login->password(), QStringLiteral("abcdef"));
+        QVERIFY(login->rememberChecked());
+    }
+};
+
+QTEST_MAIN(TestLogin)
+#include "tst_login.moc"
