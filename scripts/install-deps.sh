@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
   qt6-svg-dev qt6-httpserver-dev qt6-websockets-dev qt6-connectivity-dev
   qt6-l10n-tools qt6-tools-dev qt6-image-formats-plugins
-  libqt6sql6-sqlite libqt6svg6
+  libqt6sql6-sqlite libqt6svg6 qt6-qpa-plugins libgl1-mesa-dri
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
   qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtqml
   qml6-module-qtqml-models qml6-module-qtqml-workerscript qml6-module-qtquick-shapes

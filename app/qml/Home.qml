@@ -27,8 +27,9 @@ Rectangle {
         anchors.top: bar.bottom
         anchors.left: parent.left
         anchors.right: parent.right
-        anchors.bottom: footer.top
-        contentHeight: tiles.implicitHeight + 160
+        anchors.bottom: fabs.top
+        anchors.bottomMargin: 8
+        contentHeight: tiles.implicitHeight + 32
         clip: true
         boundsBehavior: Flickable.StopAtBounds
 
@@ -43,15 +44,14 @@ Rectangle {
             y: 16
             Repeater {
                 model: page.screen.tiles
-                delegate: Pane {
+                delegate: Rectangle {
                     required property int index
                     required property var modelData
                     width: tiles.tileWidth
                     height: page.wide ? 250 : tiles.tileWidth
-                    Material.elevation: 4
-                    Material.background: page.config.surfaceColor
-                    padding: 8
-                    background: Rectangle { radius: 12; color: page.config.surfaceColor }
+                    radius: 12
+                    color: page.config.surfaceColor
+                    Rectangle { z: -1; x: 0; y: 4; width: parent.width; height: parent.height; radius: 12; color: Qt.rgba(0, 0, 0, 0.22) }
                     Column {
                         anchors.centerIn: parent
                         width: parent.width
@@ -83,22 +83,24 @@ Rectangle {
     }
 
     // The help button: right edge, its bottom at 26 % of the window height.
-    Button {
+    Rectangle {
         id: help
         anchors.right: parent.right
         anchors.rightMargin: 16
         y: page.height - page.height * 0.26 - height
         z: 3
+        width: helpRow.implicitWidth + 36
         height: 48
-        background: Rectangle { radius: help.height / 2; color: help.down ? "#2E7D32" : "#1B5E20" }
-        leftPadding: 16
-        rightPadding: 20
-        onClicked: page.screen.help()
-        contentItem: Row {
+        radius: height / 2
+        color: helpArea.pressed ? "#2E7D32" : "#1B5E20"
+        Row {
+            id: helpRow
+            anchors.centerIn: parent
             spacing: 8
             Icon { name: "support_agent"; color: "white"; anchors.verticalCenter: parent.verticalCenter }
             Text { text: "ຊ່ວຍເຫຼຶອ"; color: "white"; font.pixelSize: 15; font.bold: true; anchors.verticalCenter: parent.verticalCenter }
         }
+        MouseArea { id: helpArea; anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: page.screen.help() }
     }
 
     Row {

@@ -141,7 +141,8 @@ private Q_SLOTS:
         window->grabWindow();
         QQuickItem *grid = findItem(window->contentItem(), QStringLiteral("tiles"));
         QVERIFY(grid);
-        QCOMPARE(grid->property("columns").toInt(), columns);
+        QCOMPARE(window->width(), width);
+        QTRY_COMPARE(grid->property("columns").toInt(), columns);
     }
 };
 

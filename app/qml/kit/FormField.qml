@@ -42,7 +42,11 @@ Column {
             anchors.leftMargin: 8
             anchors.right: eye.visible ? eye.left : parent.right
             anchors.rightMargin: 8
-            anchors.verticalCenter: parent.verticalCenter
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
+            topPadding: 0
+            bottomPadding: 0
+            verticalAlignment: TextInput.AlignVCenter
             placeholderText: field.hint
             placeholderTextColor: "#8A000000"
             color: field.textColor

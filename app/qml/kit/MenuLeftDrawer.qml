@@ -5,6 +5,7 @@ import QtQuick.Controls.Material
 // The side menu: shop logo and name, the area entries, terms, version and support.
 Drawer {
     id: drawer
+    objectName: "menuLeft"
     property var menu
     property var config
     width: Math.min(304, parent ? parent.width * 0.85 : 304)

@@ -1,9 +1,8 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 
 // A circular floating button with a white face, an icon, a tooltip and an optional badge.
-RoundButton {
+Item {
     id: button
     property string iconName
     property string tip
@@ -12,16 +11,35 @@ RoundButton {
     signal activated()
     width: 56
     height: 56
-    Material.background: "white"
-    Material.elevation: 6
     opacity: enabled ? 1.0 : 0.6
-    onClicked: activated()
-    ToolTip.visible: hovered && tip.length > 0
-    ToolTip.text: tip
-    contentItem: Icon { name: button.iconName; color: button.iconColor }
+
+    // A soft shadow under the face.
+    Rectangle {
+        x: 0; y: 3
+        width: parent.width; height: parent.height
+        radius: width / 2
+        color: Qt.rgba(0, 0, 0, 0.25)
+    }
+    Rectangle {
+        anchors.fill: parent
+        radius: width / 2
+        color: area.pressed ? "#EEEEEE" : "white"
+        Icon { anchors.centerIn: parent; name: button.iconName; color: button.iconColor }
+    }
     Badge {
         count: button.count
         anchors.right: parent.right
         anchors.top: parent.top
+        anchors.topMargin: -4
+        anchors.rightMargin: -4
     }
+    MouseArea {
+        id: area
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: Qt.PointingHandCursor
+        onClicked: button.activated()
+    }
+    ToolTip.visible: area.containsMouse && tip.length > 0
+    ToolTip.text: tip
 }

@@ -67,14 +67,12 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                 }
             }
-            Button {
+            FilledButton {
                 width: parent.width
                 height: 55
                 text: "ເຂົ້າລະບົບ"
-                font.pixelSize: 16
-                font.bold: true
-                Material.background: page.screen.config.surfaceColor
-                Material.foreground: page.screen.config.accentColor
+                face: page.screen.config.surfaceColor
+                ink: page.screen.config.accentColor
                 onClicked: page.screen.submit()
             }
             Row {

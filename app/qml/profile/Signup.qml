@@ -73,18 +73,14 @@ Rectangle {
                 onEdited: value => page.screen.password = value
                 onToggleObscure: page.screen.toggleObscure()
             }
-            Button {
+            FilledButton {
                 width: parent.width
                 height: 55
-                Material.background: page.screen.config.surfaceColor
-                Material.foreground: page.screen.config.accentColor
+                text: "ລົງທະບຽນ"
+                trailingIcon: "arrow_forward"
+                face: page.screen.config.surfaceColor
+                ink: page.screen.config.accentColor
                 onClicked: page.screen.submit()
-                contentItem: Row {
-                    spacing: 8
-                    Item { width: (parent.width - label.width - 32) / 2; height: 1 }
-                    Text { id: label; text: "ລົງທະບຽນ"; font.pixelSize: 16; font.bold: true; color: page.screen.config.accentColor; anchors.verticalCenter: parent.verticalCenter }
-                    Icon { name: "arrow_forward"; color: page.screen.config.accentColor; anchors.verticalCenter: parent.verticalCenter }
-                }
             }
         }
     }

@@ -1,0 +1,47 @@
+import QtQuick
+
+// A plain filled button: drawn by itself, so it looks the same with every scene-graph
+// back-end (the style's elevation effects need a GPU).
+Rectangle {
+    id: button
+    property string text
+    property string trailingIcon
+    property color face: "white"
+    property color ink: "#C62828"
+    property int fontSize: 16
+    property bool bold: true
+    signal clicked()
+
+    implicitWidth: row.implicitWidth + 32
+    implicitHeight: 48
+    radius: 8
+    color: area.pressed ? Qt.darker(face, 1.1) : face
+    opacity: enabled ? 1 : 0.5
+    border.width: 1
+    border.color: Qt.rgba(0, 0, 0, 0.12)
+
+    Row {
+        id: row
+        anchors.centerIn: parent
+        spacing: 8
+        Text {
+            text: button.text
+            color: button.ink
+            font.pixelSize: button.fontSize
+            font.bold: button.bold
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        Icon {
+            visible: button.trailingIcon.length > 0
+            name: button.trailingIcon
+            color: button.ink
+            anchors.verticalCenter: parent.verticalCenter
+        }
+    }
+    MouseArea {
+        id: area
+        anchors.fill: parent
+        cursorShape: Qt.PointingHandCursor
+        onClicked: button.clicked()
+    }
+}

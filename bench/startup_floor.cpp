@@ -1,0 +1,24 @@
+// The floor for start-up measurements: a bare Qt Quick window showing one Lao label, reporting
+// its first drawn frame the same way the program does.
+#include "first_frame.h"
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication application(argc, argv);
+    QQmlApplicationEngine engine;
+    engine.loadData(R"(
+import QtQuick
+Window {
+    width: 1280; height: 720; visible: true; title: "floor"
+    Text { anchors.centerIn: parent; text: "ເຂົ້າລະບົບ"; font.family: "Noto Sans Lao"; font.pixelSize: 16 }
+})");
+    if (engine.rootObjects().isEmpty())
+        return 1;
+    if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first()))
+        reportFirstFrame(window);
+    return application.exec();
+}
