@@ -10,12 +10,17 @@ int main(int argc, char *argv[])
 {
     QGuiApplication application(argc, argv);
     QQmlApplicationEngine engine;
-    engine.loadData(R"(
+    if (argc > 1) {
+        // Another floor to compare with, from a QML file.
+        engine.load(QUrl::fromLocalFile(QString::fromLocal8Bit(argv[1])));
+    } else {
+        engine.loadData(R"(
 import QtQuick
 Window {
     width: 1280; height: 720; visible: true; title: "floor"
     Text { anchors.centerIn: parent; text: "ເຂົ້າລະບົບ"; font.family: "Noto Sans Lao"; font.pixelSize: 16 }
 })");
+    }
     if (engine.rootObjects().isEmpty())
         return 1;
     if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first()))

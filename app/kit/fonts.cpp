@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QQuickWindow>
 
 void Fonts::load()
 {
@@ -21,4 +22,7 @@ void Fonts::load()
     font.setFamilies({QStringLiteral("Noto Sans Lao"), QStringLiteral("Noto Sans")});
     font.setPixelSize(14);
     QGuiApplication::setFont(font);
+    // Glyphs rasterised by the font engine: crisp at the small sizes of a desktop form, and
+    // quicker to prepare for the first frame than distance fields.
+    QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
 }

@@ -82,21 +82,31 @@ void Navigator::push(Route *route)
 {
     if (!route)
         return;
-    const int row = int(m_routes.size());
+    // A screen starts (loads its data, or decides to lead elsewhere) before the window lays it
+    // out: one that replaces the whole stack while starting is never built at all.
+    int row = int(m_routes.size());
+    if (auto *screen = qobject_cast<Screen *>(route->screen())) {
+        const int generation = m_generation;
+        screen->initState();
+        if (generation != m_generation) {
+            route->finish({});
+            route->deleteLater();
+            return;
+        }
+        row = std::min(row, int(m_routes.size()));
+    }
     beginInsertRows({}, row, row);
-    m_routes.append(route);
+    m_routes.insert(row, route);
     endInsertRows();
     Q_EMIT stackChanged();
     Q_EMIT routePushed(route);
-    // A screen loads its data when it is first shown.
-    if (auto *screen = qobject_cast<Screen *>(route->screen()))
-        screen->initState();
 }
 
 void Navigator::replaceAll(Route *route)
 {
     if (!route)
         return;
+    ++m_generation;
     const QList<Route *> old = m_routes;
     if (!old.isEmpty()) {
         beginResetModel();

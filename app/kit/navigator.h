@@ -135,4 +135,5 @@ private:
     QList<Route *> m_routes;
     QHash<QString, Factory> m_factories;
     QList<MessageBar *> m_bars;
+    int m_generation = 0; // counts replace-alls
 };

@@ -1,11 +1,12 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
+import QtQuick.Window
 import "kit"
 
 // The one window: every route of the navigator laid over the previous one. Screens below the
 // topmost screen stay alive but hidden; dialogs and sheets lie over a dimmed screen.
-ApplicationWindow {
+// A plain window: the controls library loads only with the first screen that uses it, so the
+// sign-in screen draws its first frame sooner.
+Window {
     id: window
     required property var navigator
     required property var config
@@ -15,12 +16,6 @@ ApplicationWindow {
     visible: true
     title: "velmora"
     color: config.accentColor
-    locale: Qt.locale("en_US")
-
-    Material.theme: Material.Light
-    Material.primary: config.primaryColor
-    Material.accent: config.accentColor
-    Material.foreground: "#DE000000"
 
     Repeater {
         model: window.navigator

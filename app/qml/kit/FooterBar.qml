@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 
 // The bottom bar of the area screens. The home item is always the highlighted one.
 Rectangle {

@@ -1,6 +1,4 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
 
 // A filled text field with a leading icon and its validation message underneath.
 Column {
@@ -36,7 +34,7 @@ Column {
             anchors.leftMargin: 12
             anchors.verticalCenter: parent.verticalCenter
         }
-        TextField {
+        TextInput {
             id: input
             anchors.left: leading.right
             anchors.leftMargin: 8
@@ -44,17 +42,27 @@ Column {
             anchors.rightMargin: 8
             anchors.top: parent.top
             anchors.bottom: parent.bottom
-            topPadding: 0
-            bottomPadding: 0
             verticalAlignment: TextInput.AlignVCenter
-            placeholderText: field.hint
-            placeholderTextColor: "#8A000000"
             color: field.textColor
+            selectionColor: "#80C62828"
+            selectByMouse: true
+            clip: true
             echoMode: field.password && field.obscured ? TextInput.Password : TextInput.Normal
             inputMethodHints: field.inputHints
-            background: null
             font.pixelSize: 16
             onTextEdited: field.edited(text)
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                visible: input.text.length === 0 && !input.activeFocus
+                text: field.hint
+                color: "#8A000000"
+                font.pixelSize: 16
+            }
+            MouseArea {
+                anchors.fill: parent
+                cursorShape: Qt.IBeamCursor
+                acceptedButtons: Qt.NoButton
+            }
         }
         Icon {
             id: eye

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import "../kit"
 
 // The terms of use, shown as a bottom sheet.

@@ -1,6 +1,4 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
 import "../kit"
 
 Rectangle {
@@ -50,11 +48,11 @@ Rectangle {
             }
             Row {
                 spacing: 4
-                CheckBox {
+                CheckMark {
                     id: rememberBox
                     checked: page.screen.rememberChecked
-                    Material.accent: "white"
-                    onToggled: page.screen.setRememberChecked(checked)
+                    color: page.screen.config.onPrimaryColor
+                    onToggled: checked => page.screen.setRememberChecked(checked)
                     anchors.verticalCenter: parent.verticalCenter
                 }
                 Text {
