@@ -33,12 +33,14 @@ int main(int argc, char *argv[])
     GalleryPlugin gallery;
     PermissionsPlugin permissions;
     LinkOpeningPlugin links;
+    SystemClipboard clipboard;
     PlatformServices platform;
     platform.files = &fileChooser;
     platform.push = &firebase;
     platform.camera = &gallery;
     platform.permissions = &permissions;
     platform.links = &links;
+    platform.clipboard = &clipboard;
 
     QQmlApplicationEngine engine;
     int exitCode = 0;

@@ -91,10 +91,27 @@ QCoro::Task<HttpResponse> HttpClient::get(QString path, QueryList query, std::op
 
 QCoro::Task<HttpResponse> HttpClient::post(QString path, QJsonValue body, std::optional<HttpTimeouts> overrideTimeouts)
 {
+    QByteArray json;
+    if (body.isObject())
+        json = QJsonDocument(body.toObject()).toJson(QJsonDocument::Compact);
+    else if (body.isArray())
+        json = QJsonDocument(body.toArray()).toJson(QJsonDocument::Compact);
+    else
+        json = QJsonDocument(QJsonArray{body}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
+    co_return co_await postRaw(std::move(path), std::move(json), overrideTimeouts);
+}
+
+QCoro::Task<HttpResponse> HttpClient::post(QString path, OrderedJson body, std::optional<HttpTimeouts> overrideTimeouts)
+{
+    co_return co_await postRaw(std::move(path), body.toJson(), overrideTimeouts);
+}
+
+QCoro::Task<HttpResponse> HttpClient::postRaw(QString path, QByteArray json, std::optional<HttpTimeouts> overrideTimeouts)
+{
     HttpRequest request;
     request.method = "POST";
     request.path = std::move(path);
-    request.body = std::move(body);
+    request.body = std::move(json);
     request.headers = headers;
     request.timeouts = overrideTimeouts.value_or(timeouts);
     co_return co_await fetch(std::move(request));
@@ -202,16 +219,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
     for (auto it = request.headers.cbegin(); it != request.headers.cend(); ++it)
         netRequest.setRawHeader(it.key(), it.value());
 
-    QByteArray payload;
-    if (request.body) {
-        if (request.body->isObject())
-            payload = QJsonDocument(request.body->toObject()).toJson(QJsonDocument::Compact);
-        else if (request.body->isArray())
-            payload = QJsonDocument(request.body->toArray()).toJson(QJsonDocument::Compact);
-        else
-            payload = QJsonDocument(QJsonArray{*request.body}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
-    }
-
+    const QByteArray payload = request.body.value_or(QByteArray());
     QNetworkReply *reply = request.body ? network().sendCustomRequest(netRequest, request.method, payload)
                                         : network().sendCustomRequest(netRequest, request.method);
     ReplyWatch watch(reply, request.timeouts);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "config/ordered_json.h"
+
 #include <QByteArray>
 #include <QCoroTask>
 #include <QHash>
@@ -29,7 +31,7 @@ struct HttpRequest
     QByteArray method = "GET";
     QString path;
     QueryList query;                // keys in order, repeats allowed
-    std::optional<QJsonValue> body; // sent as JSON when present
+    std::optional<QByteArray> body; // JSON text, sent when present
     QHash<QByteArray, QByteArray> headers;
     HttpTimeouts timeouts;
 };
@@ -72,6 +74,9 @@ public:
 
     QCoro::Task<HttpResponse> get(QString path, QueryList query = {}, std::optional<HttpTimeouts> overrideTimeouts = std::nullopt);
     QCoro::Task<HttpResponse> post(QString path, QJsonValue body, std::optional<HttpTimeouts> overrideTimeouts = std::nullopt);
+    // A body whose keys reach the server in the order they were added.
+    QCoro::Task<HttpResponse> post(QString path, OrderedJson body, std::optional<HttpTimeouts> overrideTimeouts = std::nullopt);
+    QCoro::Task<HttpResponse> postRaw(QString path, QByteArray json, std::optional<HttpTimeouts> overrideTimeouts);
 
     // The request through the error hook (what every caller uses).
     QCoro::Task<HttpResponse> fetch(HttpRequest request);

@@ -18,7 +18,9 @@ class DialogSpec : public QObject
     Q_PROPERTY(QString text MEMBER text CONSTANT)
     Q_PROPERTY(int textSize MEMBER textSize CONSTANT)
     Q_PROPERTY(bool textBold MEMBER textBold CONSTANT)
+    Q_PROPERTY(bool textAlignLeft MEMBER textAlignLeft CONSTANT)
     Q_PROPERTY(QStringList buttons MEMBER buttons CONSTANT)
+    Q_PROPERTY(QStringList buttonIcons MEMBER buttonIcons CONSTANT)
     Q_PROPERTY(int primaryButton MEMBER primaryButton CONSTANT)
     Q_PROPERTY(QColor primaryColor MEMBER primaryColor CONSTANT)
 public:
@@ -30,7 +32,9 @@ public:
     QString text;
     int textSize = 16;
     bool textBold = false;
+    bool textAlignLeft = false;
     QStringList buttons;
+    QStringList buttonIcons; // optional, one per button
     int primaryButton = -1;
     QColor primaryColor = QColor(0xFFB71C1C);
 };

@@ -65,6 +65,20 @@ public:
     virtual void openAppSettings() = 0;
 };
 
+class Clipboard
+{
+public:
+    virtual ~Clipboard() = default;
+    virtual void setText(const QString &text) = 0;
+};
+
+// The system clipboard of the running GUI application.
+class SystemClipboard : public Clipboard
+{
+public:
+    void setText(const QString &text) override;
+};
+
 struct PlatformServices
 {
     LinkOpener *links = nullptr;
@@ -72,4 +86,5 @@ struct PlatformServices
     ImagePicker *camera = nullptr;
     PushService *push = nullptr;
     PermissionService *permissions = nullptr;
+    Clipboard *clipboard = nullptr;
 };

@@ -77,3 +77,10 @@ public:
     }
     void openAppSettings() override { ++settingsOpened; }
 };
+
+class FakeClipboard : public Clipboard
+{
+public:
+    QString text;
+    void setText(const QString &value) override { text = value; }
+};

@@ -27,6 +27,7 @@ public:
     FakeCamera camera;
     FakePush push;
     FakePermissions permissions;
+    FakeClipboard clipboard;
     QTemporaryDir dir;
     std::unique_ptr<MyApp> app;
 

@@ -5,6 +5,7 @@ import QtQuick
 Rectangle {
     id: button
     property string text
+    property string leadingIcon
     property string trailingIcon
     property color face: "white"
     property color ink: "#C62828"
@@ -24,6 +25,12 @@ Rectangle {
         id: row
         anchors.centerIn: parent
         spacing: 8
+        Icon {
+            visible: button.leadingIcon.length > 0
+            name: button.leadingIcon
+            color: button.ink
+            anchors.verticalCenter: parent.verticalCenter
+        }
         Text {
             text: button.text
             color: button.ink

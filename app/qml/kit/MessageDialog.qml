@@ -1,6 +1,4 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
 
 // The program's plain dialog: an icon, a title, a text and buttons, on a white card.
 Rectangle {
@@ -49,7 +47,7 @@ Rectangle {
             font.pixelSize: dialog.screen.textSize
             font.bold: dialog.screen.textBold
             color: "#DE000000"
-            horizontalAlignment: Text.AlignHCenter
+            horizontalAlignment: dialog.screen.textAlignLeft ? Text.AlignLeft : Text.AlignHCenter
             wrapMode: Text.Wrap
         }
         Item { width: 1; height: 10 }
@@ -59,14 +57,17 @@ Rectangle {
             spacing: 8
             Repeater {
                 model: dialog.screen.buttons
-                delegate: Button {
+                delegate: FilledButton {
                     required property int index
                     required property string modelData
+                    readonly property bool primary: index === dialog.screen.primaryButton
                     text: modelData
-                    highlighted: index === dialog.screen.primaryButton
-                    Material.accent: dialog.screen.primaryColor
-                    Material.foreground: highlighted ? "white" : dialog.screen.primaryColor
-                    flat: !highlighted
+                    leadingIcon: dialog.screen.buttonIcons.length > index ? dialog.screen.buttonIcons[index] : ""
+                    height: 40
+                    fontSize: 15
+                    face: primary ? dialog.screen.primaryColor : "white"
+                    ink: primary ? "white" : dialog.screen.primaryColor
+                    border.width: primary ? 0 : 0
                     onClicked: window.navigator.close(dialog.route, index)
                 }
             }

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "config/ordered_json.h"
+
+#include <QCoroTask>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+
+// Products, units and online orders on the shop's server, and the cancelling of a sale.
+class ApiProduct
+{
+public:
+    static QCoro::Task<QJsonArray> listProduct();
+    static QCoro::Task<QJsonArray> getUnitProduct();
+    // The body's keys reach the server in the order they were added.
+    static QCoro::Task<QJsonArray> createProduct(OrderedJson product);
+    static QCoro::Task<> updateProduct(OrderedJson product);
+    static QCoro::Task<int> deleteProduct(int productId);
+    static QCoro::Task<int> editImage(QString productId, QString photo);
+    static QCoro::Task<int> updateProductQuantity(int productId, QString change);
+    static QCoro::Task<QJsonArray> listOrder();
+    static QCoro::Task<QJsonObject> createOrder(QString platform);
+    static QCoro::Task<int> deleteOrder(int orderId);
+    static QCoro::Task<QJsonObject> cancleOrder(QString paymentCode);
+
+    // The text put on the clipboard for a new order.
+    static QString orderClipboardText(const QString &orderNumber);
+};
+
+// Sales on the shop's server.
+class ApiPayment
+{
+public:
+    static QCoro::Task<QJsonObject> createPayment(OrderedJson body);
+};

@@ -1,0 +1,173 @@
+// Product, order and sale requests: what is sent, what comes back, and the notices.
+#include "test_app.h"
+
+#include "kit/dialogs.h"
+#include "services/api_product.h"
+
+#include <QJsonArray>
+#include <QtTest>
+#include <functional>
+
+namespace {
+
+QString noticeText(TestApp &t)
+{
+    Route *top = t.nav().top();
+    auto *spec = top ? qobject_cast<DialogSpec *>(top->screen()) : nullptr;
+    return spec ? spec->text : QString();
+}
+
+} // namespace
+
+class TestApiProduct : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void changes_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("notice");
+        QTest::addColumn<std::function<int()>>("call");
+        QTest::newRow("delete product") << QStringLiteral("/product/inactive") << QByteArray(R"({"product_id":12,"product_status":0})")
+                                        << QStringLiteral("ສີນຄ້າຖືກລຶບສຳເລັດແລ້ວ")
+                                        << std::function<int()>([] { return QCoro::waitFor(ApiProduct::deleteProduct(12)); });
+        QTest::newRow("stock reduction as typed") << QStringLiteral("/product/update-quantity") << QByteArray(R"({"product_id":12,"product_quantity":"-5"})")
+                                                  << QStringLiteral("ແກ້ໄຂຈຳນວນສີນຄ້າສຳເລັດແລ້ວ")
+                                                  << std::function<int()>([] { return QCoro::waitFor(ApiProduct::updateProductQuantity(12, QStringLiteral("-5"))); });
+        QTest::newRow("photo") << QStringLiteral("/product/edit_image") << QByteArray(R"({"product_id":"12","product_photo":"QUJD"})") << QString()
+                               << std::function<int()>([] { return QCoro::waitFor(ApiProduct::editImage(QStringLiteral("12"), QStringLiteral("QUJD"))); });
+        QTest::newRow("delete order") << QStringLiteral("/product/delete-order") << QByteArray(R"({"order_id":3})")
+                                      << QStringLiteral("ລາຍການສັ່ງຊື້ຖືກລຶບສຳເລັດແລ້ວ")
+                                      << std::function<int()>([] { return QCoro::waitFor(ApiProduct::deleteOrder(3)); });
+    }
+
+    void changes()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, notice);
+        QFETCH(std::function<int()>, call);
+        TestApp t;
+        t.signIn();
+        t.nav().replaceAllWith(QStringLiteral("Login"));
+
+        // A refused change returns 0 and shows no notice of its own.
+        t.server.onJson("POST", path, 400, QJsonObject{{QStringLiteral("detail"), QStringLiteral("no")}});
+        t.server.onJson("POST", path, 200, QJsonObject{{QStringLiteral("status"), true}});
+        QCOMPARE(call(), 0);
+        QTRY_VERIFY(!t.nav().isDialogOpen()); // the error dialog closes by itself
+        QCOMPARE(call(), 1);
+        QCOMPARE(t.server.requestsTo(path).last().body, body);
+        if (notice.isEmpty()) {
+            QVERIFY(!t.nav().isDialogOpen());
+        } else {
+            QCOMPARE(noticeText(t), notice);
+            QTRY_COMPARE(t.routes(), QStringList{QStringLiteral("Login")}); // closes itself
+        }
+    }
+
+    void formClosesAfterSave()
+    {
+        TestApp t;
+        t.signIn();
+        t.nav().replaceAllWith(QStringLiteral("Login"));
+        t.nav().pushNamed(QStringLiteral("Signup")); // stands for the product form
+        QVariant formResult;
+        QObject::connect(t.nav().top(), &Route::closed, [&formResult](const QVariant &r) { formResult = r; });
+        // Any body counts as success.
+        t.server.on("POST", QStringLiteral("/product/create"), ScriptedAnswer::raw(200, "not json"));
+        OrderedJson product;
+        product.add(QStringLiteral("user_id"), 7).add(QStringLiteral("product_name"), QStringLiteral("ນ້ຳ")).add(QStringLiteral("buy_price"), QStringLiteral("1000"));
+        QCOMPARE(QCoro::waitFor(ApiProduct::createProduct(product)).size(), 1);
+        QCOMPARE(t.server.requestsTo(QStringLiteral("/product/create")).value(0).body,
+                 QStringLiteral(R"({"user_id":7,"product_name":"ນ້ຳ","buy_price":"1000"})").toUtf8());
+        QCOMPARE(noticeText(t), QStringLiteral("ເພີ່ມສີນຄ້າສຳເລັດແລ້ວ"));
+        QTRY_COMPARE(t.routes(), QStringList{QStringLiteral("Login")});
+        QCOMPARE(formResult, QVariant(true));
+
+        // A failed update shows no notice and leaves the form.
+        t.nav().pushNamed(QStringLiteral("Signup"));
+        t.server.on("POST", QStringLiteral("/product/update"), ScriptedAnswer::drop());
+        QCoro::waitFor(ApiProduct::updateProduct(product));
+        QTRY_VERIFY(!t.nav().isDialogOpen());
+        QCOMPARE(t.routes(), (QStringList{QStringLiteral("Login"), QStringLiteral("Signup")}));
+    }
+
+    void lists()
+    {
+        TestApp t;
+        t.signIn();
+        t.server.onJson("GET", QStringLiteral("/product/list"), 200, QJsonArray{QJsonObject{{QStringLiteral("id"), 1}}});
+        t.server.onJson("GET", QStringLiteral("/product/group_by_unit"), 200, QJsonObject{{QStringLiteral("product_unit"), QStringLiteral("ກັບ")}});
+        QCOMPARE(QCoro::waitFor(ApiProduct::listProduct()).size(), 1);
+        QCOMPARE(t.server.requestsTo(QStringLiteral("/product/list")).value(0).queryValues(QStringLiteral("user_id")), QStringList{QStringLiteral("7")});
+        QCOMPARE(QCoro::waitFor(ApiProduct::getUnitProduct()).size(), 0); // an object where a list belongs
+        QCOMPARE(QCoro::waitFor(ApiProduct::listOrder()).size(), 0);      // 404
+    }
+
+    void createOrder()
+    {
+        TestApp t;
+        t.signIn();
+        t.nav().replaceAllWith(QStringLiteral("Login"));
+        t.server.onJson("GET", QStringLiteral("/product/create-order"), 200, QJsonObject{{QStringLiteral("order_number"), QStringLiteral("OD-0042")}});
+        const QJsonObject order = QCoro::waitFor(ApiProduct::createOrder(QString()));
+        QCOMPARE(order.value(QStringLiteral("order_number")).toString(), QStringLiteral("OD-0042"));
+        const RecordedRequest request = t.server.requestsTo(QStringLiteral("/product/create-order")).value(0);
+        QCOMPARE(request.queryKeys(), (QStringList{QStringLiteral("user_id"), QStringLiteral("platform_order")}));
+        QCOMPARE(request.queryValues(QStringLiteral("platform_order")), QStringList{QString()});
+
+        // The notice stays until its copy button is pressed.
+        QTRY_COMPARE(t.nav().top()->name(), QStringLiteral("OrderCreatedDialog"));
+        QTest::qWait(100);
+        QCOMPARE(t.nav().top()->name(), QStringLiteral("OrderCreatedDialog"));
+        t.nav().close(t.nav().top(), 0);
+        QTRY_COMPARE(t.clipboard.text, QStringLiteral("ລະຫັດສັ່ງຊື້ຂອງລູກຄ້າ: OD-0042"));
+        QCOMPARE(t.nav().messageBars().size(), 1);
+        QCOMPARE(t.nav().messageBars().at(0)->text, QStringLiteral("Copy ລະຫັດສັ່ງຊື້ແລ້ວ"));
+    }
+
+    void cancelSale()
+    {
+        TestApp t;
+        t.signIn();
+        t.nav().replaceAllWith(QStringLiteral("Login"));
+        t.server.onJson("POST", QStringLiteral("/product/cancle-order"), 200, QJsonObject{{QStringLiteral("status"), true}});
+        QCOMPARE(QCoro::waitFor(ApiProduct::cancleOrder(QStringLiteral("PAY-1"))).value(QStringLiteral("status")).toBool(), true);
+        QCOMPARE(noticeText(t), QStringLiteral("ຍົກເລີກການຂາຍສຳເລັດແລ້ວ"));
+        QTest::qWait(300);
+        QCOMPARE(noticeText(t), QStringLiteral("ຍົກເລີກການຂາຍສຳເລັດແລ້ວ")); // the caller closes it
+        t.server.clearScript();
+        t.server.onJson("POST", QStringLiteral("/product/cancle-order"), 500, QJsonObject{});
+        QCOMPARE(QCoro::waitFor(ApiProduct::cancleOrder(QStringLiteral("PAY-1"))), (QJsonObject{{QStringLiteral("status"), false}}));
+    }
+
+    void payment()
+    {
+        TestApp t;
+        t.signIn();
+        OrderedJson line;
+        line.add(QStringLiteral("id"), 5).add(QStringLiteral("product_name"), QStringLiteral("ເຂົ້າ")).add(QStringLiteral("product_quantity"), 2)
+            .add(QStringLiteral("buy_price"), 1500.0).add(QStringLiteral("sale_price"), 2500.5);
+        OrderedJson body;
+        body.add(QStringLiteral("user_id"), 7).add(QStringLiteral("items"), QList<OrderedJson>{line}).add(QStringLiteral("discount_amount"), QStringLiteral("10"))
+            .add(QStringLiteral("payment_code"), QString());
+        t.server.onJson("POST", QStringLiteral("/payment/create"), 200,
+                        QJsonObject{{QStringLiteral("status"), true}, {QStringLiteral("payment_code"), QStringLiteral("P1")}});
+        QCOMPARE(QCoro::waitFor(ApiPayment::createPayment(body)).value(QStringLiteral("payment_code")).toString(), QStringLiteral("P1"));
+        QCOMPARE(t.server.requestsTo(QStringLiteral("/payment/create")).value(0).body,
+                 QStringLiteral(R"({"user_id":7,"items":[{"id":5,"product_name":"ເຂົ້າ","product_quantity":2,"buy_price":1500,"sale_price":2500.5}],"discount_amount":"10","payment_code":""})")
+                     .toUtf8());
+        // A list where an object belongs, and a refused sale, both give {"status": false}.
+        t.server.clearScript();
+        t.server.onJson("POST", QStringLiteral("/payment/create"), 200, QJsonArray{1});
+        QCOMPARE(QCoro::waitFor(ApiPayment::createPayment(body)), (QJsonObject{{QStringLiteral("status"), false}}));
+        t.server.clearScript();
+        t.server.onJson("POST", QStringLiteral("/payment/create"), 409, QJsonObject{{QStringLiteral("detail"), QStringLiteral("stock")}});
+        QCOMPARE(QCoro::waitFor(ApiPayment::createPayment(body)), (QJsonObject{{QStringLiteral("status"), false}}));
+    }
+};
+
+QTEST_MAIN(TestApiProduct)
+#include "tst_api_product.moc"
