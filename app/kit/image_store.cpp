@@ -41,6 +41,7 @@ void ImageStore::remove(const QString &key)
 {
     QMutexLocker lock(&m_mutex);
     m_images.remove(key);
+    m_encoded.remove(key);
 }
 
 bool ImageStore::contains(const QString &key) const
@@ -49,12 +50,42 @@ bool ImageStore::contains(const QString &key) const
     return m_images.contains(key);
 }
 
+QString ImageStore::putBase64(const QString &base64)
+{
+    if (base64.isEmpty())
+        return {};
+    const QByteArray text = base64.toLatin1();
+    const QString key = QStringLiteral("b64-%1-%2").arg(qHash(text), 0, 16).arg(text.size());
+    QMutexLocker lock(&m_mutex);
+    if (!m_images.contains(key) && !m_encoded.contains(key))
+        m_encoded.insert(key, text);
+    return url(key);
+}
+
 QImage ImageStore::image(const QString &id, QSize *size, const QSize &requestedSize) const
 {
+    const QString key = id.section(QLatin1Char('?'), 0, 0);
     QImage image;
+    QByteArray encoded;
     {
         QMutexLocker lock(&m_mutex);
-        image = m_images.value(id.section(QLatin1Char('?'), 0, 0));
+        image = m_images.value(key);
+        if (image.isNull())
+            encoded = m_encoded.value(key);
+    }
+    if (image.isNull() && !encoded.isEmpty()) {
+        // Decoded outside the lock (images load on worker threads), then kept.
+        auto bytes = QByteArray::fromBase64Encoding(encoded, QByteArray::AbortOnBase64DecodingErrors);
+        image = bytes ? QImage::fromData(*bytes) : QImage();
+        QMutexLocker lock(&m_mutex);
+        auto *self = const_cast<ImageStore *>(this);
+        self->m_encoded.remove(key);
+        // A text that is not a picture is remembered as such: a 1x1 transparent image.
+        if (image.isNull()) {
+            image = QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+        }
+        self->m_images.insert(key, image);
     }
     if (size)
         *size = image.size();

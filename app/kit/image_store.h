@@ -16,6 +16,11 @@ public:
     static QString url(const QString &key);
 
     void put(const QString &key, const QImage &image);
+    // A picture kept as its Base64 text and decoded on its first request (once), so a list of
+    // thousands of photos costs nothing until a photo is shown. Returns the URL to show it
+    // by, or an empty text when `base64` is empty. The key follows the content, so a changed
+    // photo gets a new URL and an unchanged one is decoded only once per run.
+    QString putBase64(const QString &base64);
     void remove(const QString &key);
     bool contains(const QString &key) const;
 
@@ -29,4 +34,5 @@ public:
 private:
     mutable QMutex m_mutex;
     QHash<QString, QImage> m_images;
+    QHash<QString, QByteArray> m_encoded;
 };
