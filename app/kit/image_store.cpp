@@ -80,12 +80,10 @@ QImage ImageStore::image(const QString &id, QSize *size, const QSize &requestedS
         QMutexLocker lock(&m_mutex);
         auto *self = const_cast<ImageStore *>(this);
         self->m_encoded.remove(key);
-        // A text that is not a picture is remembered as such: a 1x1 transparent image.
-        if (image.isNull()) {
-            image = QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
-            image.fill(Qt::transparent);
-        }
-        self->m_images.insert(key, image);
+        // A text that is not a picture is not decoded again; the image element reports an
+        // error and the screen shows its placeholder.
+        if (!image.isNull())
+            self->m_images.insert(key, image);
     }
     if (size)
         *size = image.size();
