@@ -3,6 +3,7 @@
 #include "test_app.h"
 
 #include "config/config.h"
+#include "kit/console.h"
 #include "kit/delays.h"
 #include "kit/dialogs.h"
 #include "services/api_tracking.h"
@@ -12,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QtTest>
 
 using namespace std::chrono_literals;
@@ -146,6 +148,35 @@ private Q_SLOTS:
         timer.start();
         QCOMPARE(listLong().size(), 0);
         QVERIFY(timer.elapsed() < 1900); // gave up on the time-out, not on the late answer
+        QCOMPARE(dialogTexts(t.nav()), QStringList{connectionText(QStringLiteral("null"))});
+    }
+
+    void neverAccepts()
+    {
+        // A server whose accept queue is full: the kernel drops further connection attempts,
+        // so the connection itself never completes and the connect time-out has to end it.
+        QTcpServer full;
+        full.setListenBacklogSize(1);
+        QVERIFY(full.listen(QHostAddress::LocalHost));
+        full.pauseAccepting();
+        QList<QTcpSocket *> fillers;
+        for (int i = 0; i < 4; ++i) {
+            auto *socket = new QTcpSocket(&full);
+            socket->connectToHost(QHostAddress::LocalHost, full.serverPort());
+            fillers << socket;
+        }
+        QTest::qWait(50);
+        TestApp t(false, 0.005); // 30 s connect time-out -> 150 ms
+        t.signIn();
+        t.prefs().setString(QStringLiteral("urlAPI"), QStringLiteral("http://127.0.0.1:%1/").arg(full.serverPort()));
+        QElapsedTimer timer;
+        timer.start();
+        QStringList lines;
+        setConsoleSink([&lines](const QString &line) { lines << line; });
+        auto restore = qScopeGuard([] { setConsoleSink({}); });
+        QCOMPARE(listLong().size(), 0);
+        QVERIFY(timer.elapsed() < 5000);
+        QVERIFY2(lines.join(QLatin1Char('|')).contains(QStringLiteral("The connection took longer than 30 s")), qPrintable(lines.join(QLatin1Char('|'))));
         QCOMPARE(dialogTexts(t.nav()), QStringList{connectionText(QStringLiteral("null"))});
     }
 
