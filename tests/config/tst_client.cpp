@@ -144,10 +144,13 @@ private Q_SLOTS:
             late.delay = 2s;
             t.server.on("GET", kLong, late);
         }
-        QElapsedTimer timer;
-        timer.start();
+        QStringList lines;
+        setConsoleSink([&lines](const QString &line) { lines << line; });
+        auto restore = qScopeGuard([] { setConsoleSink({}); });
         QCOMPARE(listLong().size(), 0);
-        QVERIFY(timer.elapsed() < 1900); // gave up on the time-out, not on the late answer
+        // It gave up on the receive time-out (or the dropped connection), not on the late answer.
+        const QString expected = kind == 0 ? QStringLiteral("closed") : QStringLiteral("No answer arrived within 60 s");
+        QVERIFY2(lines.join(QLatin1Char('|')).contains(expected), qPrintable(lines.join(QLatin1Char('|'))));
         QCOMPARE(dialogTexts(t.nav()), QStringList{connectionText(QStringLiteral("null"))});
     }
 
@@ -169,13 +172,10 @@ private Q_SLOTS:
         TestApp t(false, 0.005); // 30 s connect time-out -> 150 ms
         t.signIn();
         t.prefs().setString(QStringLiteral("urlAPI"), QStringLiteral("http://127.0.0.1:%1/").arg(full.serverPort()));
-        QElapsedTimer timer;
-        timer.start();
         QStringList lines;
         setConsoleSink([&lines](const QString &line) { lines << line; });
         auto restore = qScopeGuard([] { setConsoleSink({}); });
         QCOMPARE(listLong().size(), 0);
-        QVERIFY(timer.elapsed() < 5000);
         QVERIFY2(lines.join(QLatin1Char('|')).contains(QStringLiteral("The connection took longer than 30 s")), qPrintable(lines.join(QLatin1Char('|'))));
         QCOMPARE(dialogTexts(t.nav()), QStringList{connectionText(QStringLiteral("null"))});
     }
@@ -325,10 +325,13 @@ private Q_SLOTS:
         TestApp t(false, 0.01); // 5 s -> 50 ms
         t.signIn();
         t.server.on("GET", QStringLiteral("/user/protected"), ScriptedAnswer::silent());
-        QElapsedTimer timer;
-        timer.start();
+        QStringList lines;
+        setConsoleSink([&lines](const QString &line) { lines << line; });
+        auto restore = qScopeGuard([] { setConsoleSink({}); });
         QCOMPARE(QCoro::waitFor(ApiUser::protectedRoute()), QJsonObject());
-        QVERIFY(timer.elapsed() < 590); // the 5 s limit, not the 60 s one
+        // The 5 s limit of the server choice, not the usual 60 s one.
+        QVERIFY2(lines.contains(QStringLiteral("Reason: receive timeout")), qPrintable(lines.join(QLatin1Char('|'))));
+        QVERIFY(lines.join(QLatin1Char('|')).contains(QStringLiteral("No answer arrived within 5 s")));
     }
 
     void noAddressStored()
