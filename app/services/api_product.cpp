@@ -2,46 +2,20 @@
 
 #include "config/config.h"
 #include "kit/app_context.h"
-#include "kit/console.h"
 #include "kit/detached.h"
 #include "kit/dialogs.h"
 #include "kit/navigator.h"
 #include "services/notices.h"
-#include "services/session.h"
+#include "services/service_call.h"
 
 #include <QPointer>
 
 using namespace std::chrono_literals;
 using Notices::Then;
+using ServiceCall::listOf;
+using ServiceCall::succeeded;
 
 namespace {
-
-QueryList userQuery(Config &config)
-{
-    QueryList query;
-    query.append({QStringLiteral("user_id"), QString::number(Session::userId(*config.context()->preferences))});
-    return query;
-}
-
-// The array of a 200 answer; an empty list for anything else.
-QJsonArray listOf(const HttpResponse &response)
-{
-    if (response.failed()) {
-        console(response.message);
-        return {};
-    }
-    return response.status == 200 ? response.array() : QJsonArray();
-}
-
-// Whether the request succeeded with 200; a transport failure's message goes to the console.
-bool succeeded(const HttpResponse &response)
-{
-    if (response.failed()) {
-        console(response.message);
-        return false;
-    }
-    return response.status == 200;
-}
 
 QCoro::Task<> showOrderCreated(QPointer<AppContext> context, QString orderNumber)
 {
@@ -84,7 +58,7 @@ QCoro::Task<QJsonArray> ApiProduct::listProduct()
     if (!config.context())
         co_return {};
     HttpClient &client = config.baseDioApi();
-    co_return listOf(co_await client.get(QStringLiteral("/product/list"), userQuery(config)));
+    co_return listOf(co_await client.get(QStringLiteral("/product/list"), ServiceCall::userQuery(*config.context()->preferences)));
 }
 
 QCoro::Task<QJsonArray> ApiProduct::getUnitProduct()
@@ -93,7 +67,7 @@ QCoro::Task<QJsonArray> ApiProduct::getUnitProduct()
     if (!config.context())
         co_return {};
     HttpClient &client = config.baseDioApi();
-    co_return listOf(co_await client.get(QStringLiteral("/product/group_by_unit"), userQuery(config)));
+    co_return listOf(co_await client.get(QStringLiteral("/product/group_by_unit"), ServiceCall::userQuery(*config.context()->preferences)));
 }
 
 QCoro::Task<QJsonArray> ApiProduct::createProduct(OrderedJson product)
@@ -170,7 +144,7 @@ QCoro::Task<QJsonArray> ApiProduct::listOrder()
     if (!config.context())
         co_return {};
     HttpClient &client = config.baseDioApi();
-    co_return listOf(co_await client.get(QStringLiteral("/product/list-order"), userQuery(config)));
+    co_return listOf(co_await client.get(QStringLiteral("/product/list-order"), ServiceCall::userQuery(*config.context()->preferences)));
 }
 
 QCoro::Task<QJsonObject> ApiProduct::createOrder(QString platform)
@@ -180,7 +154,7 @@ QCoro::Task<QJsonObject> ApiProduct::createOrder(QString platform)
     if (!context)
         co_return {};
     HttpClient &client = config.baseDioApi();
-    QueryList query = userQuery(config);
+    QueryList query = ServiceCall::userQuery(*config.context()->preferences);
     query.append({QStringLiteral("platform_order"), platform});
     const HttpResponse response = co_await client.get(QStringLiteral("/product/create-order"), query);
     if (!context || !succeeded(response))

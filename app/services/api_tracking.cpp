@@ -2,7 +2,7 @@
 
 #include "config/config.h"
 #include "kit/app_context.h"
-#include "kit/console.h"
+#include "services/service_call.h"
 #include "services/session.h"
 
 namespace {
@@ -15,24 +15,6 @@ QueryList withStatuses(int userId, const QStringList &statuses)
     return query;
 }
 
-// A list answer: the array on 200, an empty list for anything else (including a 200 whose
-// body is not a list).
-QJsonArray listAnswer(const HttpResponse &response)
-{
-    if (response.failed()) {
-        console(response.message);
-        return {};
-    }
-    if (response.status != 200)
-        return {};
-    const QJsonValue body = response.json();
-    if (!body.isArray()) {
-        console(QStringLiteral("A shipment list answer that is not a list"));
-        return {};
-    }
-    return body.toArray();
-}
-
 } // namespace
 
 QCoro::Task<QJsonArray> ApiTracking::listNotificationTrackingLong(QStringList statuses)
@@ -42,7 +24,7 @@ QCoro::Task<QJsonArray> ApiTracking::listNotificationTrackingLong(QStringList st
         co_return {};
     HttpClient &client = config.baseDioApi();
     const int userId = Session::userId(*config.context()->preferences);
-    co_return listAnswer(co_await client.get(QStringLiteral("/tracking/list-notification-tracking-long"), withStatuses(userId, statuses)));
+    co_return ServiceCall::listOf(co_await client.get(QStringLiteral("/tracking/list-notification-tracking-long"), withStatuses(userId, statuses)));
 }
 
 QCoro::Task<QJsonArray> ApiTracking::listTrackingCheckingStatus(QStringList statuses, int notifyArrived, int notifyDelivered)
@@ -55,5 +37,5 @@ QCoro::Task<QJsonArray> ApiTracking::listTrackingCheckingStatus(QStringList stat
     QueryList query = withStatuses(userId, statuses);
     query.append({QStringLiteral("notify_arrived"), QString::number(notifyArrived)});
     query.append({QStringLiteral("notify_delivered"), QString::number(notifyDelivered)});
-    co_return listAnswer(co_await client.get(QStringLiteral("/logistics/list-notification-tracking"), query));
+    co_return ServiceCall::listOf(co_await client.get(QStringLiteral("/logistics/list-notification-tracking"), query));
 }

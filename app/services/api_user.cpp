@@ -9,6 +9,7 @@
 #include "kit/detached.h"
 #include "kit/dialogs.h"
 #include "kit/navigator.h"
+#include "services/service_call.h"
 #include "services/session.h"
 
 #include <QCoreApplication>
@@ -100,13 +101,7 @@ QCoro::Task<QJsonObject> ApiUser::login(QJsonObject body)
     if (!context)
         co_return {};
     const HttpResponse response = co_await config.baseDioApi().post(QStringLiteral("/user/login"), body);
-    if (!context)
-        co_return {};
-    if (response.failed()) {
-        console(response.message);
-        co_return {};
-    }
-    if (response.status != 200)
+    if (!context || !ServiceCall::succeeded(response))
         co_return {};
     const QJsonObject answer = response.object();
     const QJsonValue token = answer.value(QStringLiteral("access_token"));
@@ -129,13 +124,7 @@ QCoro::Task<QJsonObject> ApiUser::signup(QJsonObject body)
     if (!context)
         co_return {};
     const HttpResponse response = co_await config.baseDioApi().post(QStringLiteral("/user/signup"), body);
-    if (!context)
-        co_return {};
-    if (response.failed()) {
-        console(response.message);
-        co_return {};
-    }
-    if (response.status != 200)
+    if (!context || !ServiceCall::succeeded(response))
         co_return {};
     context->preferences->setString(QStringLiteral("remember"), QStringLiteral("true"));
     context->preferences->setString(QStringLiteral("email"), body.value(QStringLiteral("phone")).toString());
@@ -157,9 +146,7 @@ QCoro::Task<bool> ApiUser::saveFirebaseToken()
     body.insert(QStringLiteral("firebase_token"), token);
     body.insert(QStringLiteral("user_id"), userId);
     const HttpResponse response = co_await client.post(QStringLiteral("/user/save-firebase-token"), body);
-    if (response.failed())
-        console(response.message);
-    co_return response.isOk200();
+    co_return ServiceCall::succeeded(response);
 }
 
 QCoro::Task<bool> ApiUser::checkUsedVersion()
@@ -174,11 +161,7 @@ QCoro::Task<bool> ApiUser::checkUsedVersion()
     query.append({QStringLiteral("user_id"), QString::number(userId)});
     query.append({QStringLiteral("version"), appVersion()});
     const HttpResponse response = co_await client.get(QStringLiteral("/user/update-version-curent"), query);
-    if (response.failed()) {
-        console(response.message);
-        co_return false;
-    }
-    co_return response.status == 200 && response.object().value(QStringLiteral("result")).toBool();
+    co_return ServiceCall::succeeded(response) && response.object().value(QStringLiteral("result")).toBool();
 }
 
 QCoro::Task<int> ApiUser::editLogo(QString userId, QString logo)
@@ -191,13 +174,7 @@ QCoro::Task<int> ApiUser::editLogo(QString userId, QString logo)
     body.insert(QStringLiteral("user_id"), userId);
     body.insert(QStringLiteral("logo"), logo);
     const HttpResponse response = co_await config.baseDioApi().post(QStringLiteral("/user/edit-logo"), body);
-    if (!context)
-        co_return 0;
-    if (response.failed()) {
-        console(response.message);
-        co_return 0;
-    }
-    if (response.status != 200 || !response.json().isObject())
+    if (!context || !ServiceCall::succeeded(response) || !response.json().isObject())
         co_return 0;
     context->preferences->setString(QStringLiteral("user"), QString::fromUtf8(QJsonDocument(response.object()).toJson(QJsonDocument::Compact)));
     co_return 1;
