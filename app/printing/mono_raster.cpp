@@ -139,21 +139,32 @@ MonoRaster MonoRaster::fromImage(const QImage &image, int threshold)
         return raster;
     raster.m_width = image.width();
     raster.m_height = image.height();
-    const int rowBytes = raster.bytesPerRow();
-    raster.m_bits = QByteArray(qsizetype(rowBytes) * raster.m_height, '\0');
-    uchar *out = reinterpret_cast<uchar *>(raster.m_bits.data());
+    const qsizetype rowBytes = raster.bytesPerRow();
+    raster.m_bits = QByteArray(rowBytes * raster.m_height, Qt::Uninitialized);
+    char *out = raster.m_bits.data();
+    if (!pack(image, threshold, [out, rowBytes](int y) { return out + y * rowBytes; }))
+        return MonoRaster();
+    return raster;
+}
 
-    if (threshold <= 0)
-        return raster;
-    if (threshold > 255) {
-        // All black, with the padding bits at the right of each row left white.
-        const uint8_t last = uint8_t(0xff00 >> (raster.m_width % 8 ? raster.m_width % 8 : 8));
-        for (int y = 0; y < raster.m_height; ++y) {
-            uchar *row = out + qsizetype(y) * rowBytes;
-            std::fill(row, row + rowBytes, uchar(0xff));
+bool MonoRaster::pack(const QImage &image, int threshold, const std::function<char *(int)> &rowAt)
+{
+    if (image.isNull() || image.width() <= 0 || image.height() <= 0)
+        return false;
+    const int width = image.width();
+    const int height = image.height();
+    const int rowBytes = (width + 7) / 8;
+
+    if (threshold <= 0 || threshold > 255) {
+        // All white, or all black with the padding bits at the right of each row left white.
+        const bool black = threshold > 255;
+        const uint8_t last = black ? uint8_t(0xff00 >> (width % 8 ? width % 8 : 8)) : 0;
+        for (int y = 0; y < height; ++y) {
+            uchar *row = reinterpret_cast<uchar *>(rowAt(y));
+            std::fill(row, row + rowBytes, uchar(black ? 0xff : 0));
             row[rowBytes - 1] = last;
         }
-        return raster;
+        return true;
     }
 
     QImage source = image;
@@ -171,26 +182,26 @@ MonoRaster MonoRaster::fromImage(const QImage &image, int threshold)
         break;
     }
     if (source.isNull())
-        return MonoRaster();
+        return false;
 
     const int limit = 256 * (threshold - 255);
-    for (int y = 0; y < raster.m_height; ++y) {
-        uchar *row = out + qsizetype(y) * rowBytes;
+    for (int y = 0; y < height; ++y) {
+        uchar *row = reinterpret_cast<uchar *>(rowAt(y));
         const uchar *line = source.constScanLine(y);
         const auto *pixels = reinterpret_cast<const uint32_t *>(line);
         switch (source.format()) {
         case QImage::Format_Grayscale8:
-            packGrey(line, raster.m_width, row, threshold);
+            packGrey(line, width, row, threshold);
             break;
         case QImage::Format_ARGB32:
-            packColour<false>(pixels, raster.m_width, row, limit);
+            packColour<false>(pixels, width, row, limit);
             break;
         default: // RGB32 stores 0xff as alpha, so the premultiplied rule holds for it too
-            packColour<true>(pixels, raster.m_width, row, limit);
+            packColour<true>(pixels, width, row, limit);
             break;
         }
     }
-    return raster;
+    return true;
 }
 
 bool MonoRaster::isBlack(int x, int y) const

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <functional>
 
 // A picture reduced to black and white dots the way thermal printers take it: rows top to
 // bottom, ceil(width / 8) bytes a row, bit 1 = black, most significant bit leftmost, the unused
@@ -18,6 +19,10 @@ public:
     // A dot is black when the luminance (0..255) of the pixel laid over white is below
     // `threshold`; 0 leaves everything white, 256 makes everything black.
     static MonoRaster fromImage(const QImage &image, int threshold = defaultThreshold);
+    // The same dots written where `rowAt(y)` points, ceil(width / 8) bytes a row, every byte
+    // written; false, with nothing written, for a null picture. Lets a print job take the dots
+    // in place instead of copying them.
+    static bool pack(const QImage &image, int threshold, const std::function<char *(int y)> &rowAt);
 
     bool isNull() const { return m_width <= 0 || m_height <= 0; }
     int width() const { return m_width; }
