@@ -17,6 +17,7 @@ TestApp::TestApp(bool startTasks, double delayScale)
     options.platform.camera = &camera;
     options.platform.push = &push;
     options.platform.permissions = &permissions;
+    options.platform.bluetoothPrinter = &bluetoothPrinter;
     options.preferencesPath = dir.filePath(QStringLiteral("preferences.ini"));
     options.apiServers = {server.baseUrl()};
     options.memorySecrets = true;

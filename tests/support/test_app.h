@@ -27,6 +27,7 @@ public:
     FakeCamera camera;
     FakePush push;
     FakePermissions permissions;
+    FakeBluetoothPrinter bluetoothPrinter;
     QTemporaryDir dir;
     std::unique_ptr<MyApp> app;
 
