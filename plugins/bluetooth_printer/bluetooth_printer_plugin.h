@@ -21,8 +21,10 @@ public:
     void disconnect() override;
     QCoro::Task<bool> write(QByteArray bytes) override;
 
-private:
+    // Whether this machine has a Bluetooth adapter that is switched on.
     static bool hasPoweredAdapter();
+
+private:
 
     QPointer<QBluetoothSocket> m_socket;
     // Changes on every connect and disconnect, so an operation that waited can tell that the
