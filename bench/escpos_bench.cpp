@@ -1,7 +1,9 @@
 // ESC/POS benchmark: a 576 x 2000 receipt-like picture turned into a print job, against the
 // floor of copying as many bytes as the job's dots take (72 bytes x 2000 rows), in one run.
 // Reports the median of several repetitions for each picture format the program meets:
-// premultiplied (a captured view), ARGB32 (a decoded PNG with alpha), grey.
+// premultiplied (a captured view), ARGB32 (a decoded PNG with alpha), grey. The input is 8 to
+// 32 times larger than the raster, so each format also shows a copy of the picture's own bytes:
+// the cost of merely reading the input once.
 //   escpos_bench [REPETITIONS]
 #include "printing/esc_pos.h"
 
@@ -78,7 +80,8 @@ int main(int argc, char *argv[])
     std::vector<char> from(rasterBytes, '\x5a'), to(rasterBytes);
     volatile size_t sink = 0;
     std::vector<double> floorUs;
-    std::vector<std::vector<double>> jobUs(pictures.size());
+    std::vector<std::vector<double>> jobUs(pictures.size()), readUs(pictures.size());
+    std::vector<char> inputCopy(size_t(premultiplied.sizeInBytes()));
     qsizetype jobBytes = 0;
     for (int r = 0; r < repetitions; ++r) {
         QElapsedTimer timer;
@@ -92,6 +95,11 @@ int main(int argc, char *argv[])
             jobUs[size_t(i)].push_back(double(timer.nsecsElapsed()) / 1000.0);
             jobBytes = job.size();
             sink = sink + size_t(job.size());
+            const QImage &image = pictures[i].second;
+            timer.restart();
+            std::memcpy(inputCopy.data(), image.constBits(), size_t(image.sizeInBytes()));
+            readUs[size_t(i)].push_back(double(timer.nsecsElapsed()) / 1000.0);
+            sink = sink + size_t(inputCopy[size_t(r)]);
         }
     }
     const double floor = median(floorUs);
@@ -99,7 +107,9 @@ int main(int argc, char *argv[])
     std::printf("  floor (memcpy of %zu bytes): %.1f us\n", rasterBytes, floor);
     for (qsizetype i = 0; i < pictures.size(); ++i) {
         const double us = median(jobUs[size_t(i)]);
-        std::printf("  receipt job from %-13s: %.1f us, %.1fx the floor\n", pictures[i].first, us, us / floor);
+        const double read = median(readUs[size_t(i)]);
+        std::printf("  receipt job from %-13s: %.1f us, %.1fx the floor (copying its %lld input bytes: %.1f us, job %.1fx that)\n",
+                    pictures[i].first, us, us / floor, static_cast<long long>(pictures[i].second.sizeInBytes()), read, us / read);
     }
     return sink == 0 ? 1 : 0;
 }

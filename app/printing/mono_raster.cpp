@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
 #define BRISKO_RASTER_SSE2 1
@@ -51,18 +52,35 @@ inline bool blackStraight(uint32_t p, int limit)
     return weighted(p) * a / 255 - 256 * a < limit;
 }
 
+// Bit i of each byte moved to bit 7 - i, for eight bytes at once.
+inline uint64_t reverseBitsInBytes(uint64_t v)
+{
+    v = ((v >> 1) & 0x5555555555555555ull) | ((v & 0x5555555555555555ull) << 1);
+    v = ((v >> 2) & 0x3333333333333333ull) | ((v & 0x3333333333333333ull) << 2);
+    return ((v >> 4) & 0x0f0f0f0f0f0f0f0full) | ((v & 0x0f0f0f0f0f0f0f0full) << 4);
+}
+
 void packGrey(const uchar *src, int width, uchar *dst, int threshold)
 {
     int x = 0;
 #ifdef BRISKO_RASTER_SSE2
-    // Unsigned "less than" through a signed compare of both sides shifted by 128.
-    const __m128i bias = _mm_set1_epi8(char(0x80));
-    const __m128i limit = _mm_set1_epi8(char(threshold ^ 0x80));
+    // Shift every grey by 128 - threshold with saturation: the top bit is then set exactly for
+    // the white ones (grey >= threshold), and movemask collects the top bits.
+    const __m128i add = _mm_set1_epi8(char(threshold <= 128 ? 128 - threshold : 0));
+    const __m128i sub = _mm_set1_epi8(char(threshold > 128 ? threshold - 128 : 0));
+    const auto white16 = [&](int at) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + at));
+        return uint64_t(uint16_t(_mm_movemask_epi8(_mm_subs_epu8(_mm_adds_epu8(v, add), sub))));
+    };
+    for (; x + 64 <= width; x += 64) {
+        const uint64_t white = white16(x) | white16(x + 16) << 16 | white16(x + 32) << 32 | white16(x + 48) << 48;
+        const uint64_t black = reverseBitsInBytes(~white); // x86 is little-endian: byte 0 holds dots 0..7
+        std::memcpy(dst + x / 8, &black, sizeof black);
+    }
     for (; x + 16 <= width; x += 16) {
-        const __m128i v = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(src + x)), bias);
-        const int mask = _mm_movemask_epi8(_mm_cmplt_epi8(v, limit));
-        dst[x / 8] = reversed[mask & 0xff];
-        dst[x / 8 + 1] = reversed[mask >> 8];
+        const int black = int(~white16(x) & 0xffff);
+        dst[x / 8] = reversed[black & 0xff];
+        dst[x / 8 + 1] = reversed[black >> 8];
     }
 #endif
     for (; x < width; x += 8) {
