@@ -129,7 +129,8 @@ int main(int argc, char *argv[])
     if (!window)
         return 1;
     window->resize(1280, 720);
-    QTest::qWaitForWindowExposed(window);
+    if (!QTest::qWaitForWindowExposed(window))
+        return 1;
     QTest::qWait(200);
     const double rssBefore = residentMiB();
 
