@@ -61,6 +61,16 @@ QByteArray catalogue(int count)
     return QJsonDocument(list).toJson(QJsonDocument::Compact);
 }
 
+QQuickItem *findItem(QQuickItem *root, const QString &name)
+{
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem *child : root->childItems())
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    return nullptr;
+}
+
 double residentMiB()
 {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -121,6 +131,17 @@ int main(int argc, char *argv[])
     }
     const double parse = median(parses);
 
+    // What the counter adds to the parse: the tiles' texts and the photos handed to the store.
+    double modelFill = 0;
+    {
+        const QJsonArray list = QJsonDocument::fromJson(body).array();
+        ProductModel model;
+        QElapsedTimer timer;
+        timer.start();
+        model.setProducts(list);
+        modelFill = timer.nsecsElapsed() / 1e6;
+    }
+
     QQmlEngine engine;
     TestApp t(false, 1.0);
     t.signIn();
@@ -140,6 +161,10 @@ int main(int argc, char *argv[])
     open.start();
     t.nav().replaceAllWith(QStringLiteral("Pos"));
     auto *pos = qobject_cast<Pos *>(t.nav().topScreen()->screen());
+    double answered = 0;
+    QObject::connect(&t.server, &FakeServer::requestReceived, window, [&] { answered = open.nsecsElapsed() / 1e6; });
+    double filled = 0;
+    QObject::connect(pos->products(), &QAbstractItemModel::modelReset, window, [&] { filled = open.nsecsElapsed() / 1e6; });
     double loaded = 0;
     QQuickItem *grid = nullptr;
     while (true) {
@@ -147,8 +172,9 @@ int main(int argc, char *argv[])
         if (!loaded && pos->products()->count() == count && !pos->loading()) {
             loaded = open.nsecsElapsed() / 1e6;
             frameDrawn = false;
-            grid = window->contentItem()->findChild<QQuickItem *>(QStringLiteral("productGrid"));
         }
+        if (loaded && !grid)
+            grid = findItem(window->contentItem(), QStringLiteral("productGrid"));
         if (loaded && frameDrawn && grid && grid->property("count").toInt() == count)
             break;
         if (open.elapsed() > 120000) {
@@ -191,8 +217,10 @@ int main(int argc, char *argv[])
     std::sort(sorted.begin(), sorted.end());
     const auto over = std::count_if(frames.begin(), frames.end(), [](double ms) { return ms > 16.0; });
     std::printf("parse of the JSON answer alone (median of 3): %.1f ms\n", parse);
-    std::printf("open to first drawn frame with %d tiles:      %.1f ms (list in the model after %.1f ms), ratio %.2f\n", count, firstFrame, loaded,
-                firstFrame / parse);
+    std::printf("model fill alone (texts, photos to the store): %.1f ms\n", modelFill);
+    std::printf("open to first drawn frame with %d tiles:      %.1f ms, ratio %.2f\n", count, firstFrame, firstFrame / parse);
+    std::printf("  request at the server %.1f ms; list in the model %.1f ms; first frame %.1f ms after the model filled\n", answered, filled,
+                firstFrame - filled);
     std::printf("fling top to bottom: %lld frames in %.1f s (%s); median %.1f ms, 95th %.1f ms, max %.1f ms, over 16 ms: %lld\n",
                 qint64(frames.size()), flingSeconds, g_frames.isEmpty() ? "afterAnimating to frameSwapped" : "render loop timing", median(frames),
                 sorted.isEmpty() ? 0 : sorted.at(int(sorted.size() * 0.95)), sorted.isEmpty() ? 0 : sorted.last(), qint64(over));

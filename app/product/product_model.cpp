@@ -16,12 +16,17 @@ QVariant ProductModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case NameRole:
         return m_products.at(row).name;
-    case PriceRole:
-        return m_tiles.at(row).priceText;
-    case BadgeRole:
-        return m_tiles.at(row).badge;
+    case PriceRole: {
+        // Worked out when a tile asks: only the tiles in view ever do.
+        const ProductRecord &record = m_products.at(row);
+        return QString((record.salePriceReadable ? Config::currencyFormat(record.salePrice) : QString()) + QStringLiteral(" ກີບ/") + record.unit);
+    }
+    case BadgeRole: {
+        const ProductRecord &record = m_products.at(row);
+        return QString(record.stockText + QLatin1Char(' ') + record.unit);
+    }
     case PhotoRole:
-        return m_tiles.at(row).photo;
+        return m_photos.at(row);
     default:
         return {};
     }
@@ -36,21 +41,17 @@ void ProductModel::setProducts(const QJsonArray &list)
 {
     beginResetModel();
     m_products.clear();
-    m_tiles.clear();
+    m_photos.clear();
     m_products.reserve(list.size());
-    m_tiles.reserve(list.size());
+    m_photos.reserve(list.size());
     ImageStore &store = ImageStore::instance();
     for (const QJsonValue &value : list) {
         ProductRecord record = ProductRecord::fromJson(value);
-        Tile tile;
-        // An unreadable price shows nothing rather than a made-up 0.00.
-        tile.priceText = QString((record.salePriceReadable ? Config::currencyFormat(record.salePrice) : QString()) + QStringLiteral(" ກີບ/") + record.unit);
-        tile.badge = record.stockText + QLatin1Char(' ') + record.unit;
-        tile.photo = store.putBase64(record.photoBase64);
-        // The store keeps the text; the record need not hold a second reference.
+        // The store keeps the text and decodes it when a tile first shows it; the record need
+        // not hold a second reference.
+        m_photos.append(store.putBase64(record.photoBase64));
         record.photoBase64.clear();
         m_products.append(std::move(record));
-        m_tiles.append(std::move(tile));
     }
     endResetModel();
     Q_EMIT countChanged();

@@ -6,9 +6,9 @@
 #include <QJsonArray>
 #include <QList>
 
-// The counter's products for the grid. Everything a tile shows is worked out once when the list
-// loads (texts, and the photo handed to the image store, which decodes it on first request), so
-// a tile that scrolls into view only reads.
+// The counter's products for the grid. The records are read once when the list loads and each
+// photo is handed to the image store then (it decodes a photo on its first request); a tile's
+// texts are made when the tile asks for them, so only the tiles in view cost anything.
 class ProductModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -31,12 +31,6 @@ Q_SIGNALS:
     void countChanged();
 
 private:
-    struct Tile
-    {
-        QString priceText;
-        QString badge;
-        QString photo; // image URL; empty without a photo
-    };
     QList<ProductRecord> m_products;
-    QList<Tile> m_tiles;
+    QList<QString> m_photos; // image URLs; empty without a photo
 };
