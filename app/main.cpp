@@ -11,6 +11,9 @@
 #include "kit/fonts.h"
 #include "kit/image_store.h"
 #include "kit/navigator.h"
+#include "product/payment.h"
+#include "product/pos.h"
+#include "product/receipt.h"
 #include "profile/login.h"
 #include "profile/signup.h"
 #include "services/api_user.h"
@@ -42,6 +45,19 @@ void Brisko::registerScreens(AppContext &context)
     nav.registerScreen(QStringLiteral("Login"), screenFactory<Login>(context, QStringLiteral("Login"), QStringLiteral("profile/Login.qml")));
     nav.registerScreen(QStringLiteral("Signup"), screenFactory<Signup>(context, QStringLiteral("Signup"), QStringLiteral("profile/Signup.qml")));
     nav.registerScreen(QStringLiteral("Home"), screenFactory<Home>(context, QStringLiteral("Home"), QStringLiteral("Home.qml")));
+    AppContext *ctx = &context;
+    nav.registerScreen(QStringLiteral("Pos"), [ctx](const QVariantMap &args) {
+        return new Route(QStringLiteral("Pos"), Route::Kind::Screen, new Pos(*ctx, args.value(QStringLiteral("forOrder")).toBool()),
+                         QUrl(kQml + QStringLiteral("product/Pos.qml")));
+    });
+    nav.registerScreen(QStringLiteral("Payment"), [ctx](const QVariantMap &args) {
+        auto *cart = qobject_cast<Cart *>(args.value(QStringLiteral("cart")).value<QObject *>());
+        return new Route(QStringLiteral("Payment"), Route::Kind::Screen, new Payment(*ctx, cart), QUrl(kQml + QStringLiteral("product/Payment.qml")));
+    });
+    nav.registerScreen(QStringLiteral("Receipt"), [ctx](const QVariantMap &args) {
+        return new Route(QStringLiteral("Receipt"), Route::Kind::Screen, new Receipt(*ctx, Receipt::Sale::fromArgs(args)),
+                         QUrl(kQml + QStringLiteral("product/Receipt.qml")));
+    });
     nav.registerScreen(QStringLiteral("Term"), screenFactory<Screen>(context, QStringLiteral("Term"), QStringLiteral("menu/Term.qml"), Route::Kind::Sheet));
 }
 
