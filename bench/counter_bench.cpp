@@ -205,6 +205,9 @@ int main(int argc, char *argv[])
         wait.start();
         while (!frameDrawn && wait.elapsed() < 1000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        // What the running program's event loop does between frames: delete the tiles that
+        // scrolled away (processEvents alone leaves them pending).
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     const double flingSeconds = fling.nsecsElapsed() / 1e9;
     qInstallMessageHandler(g_previous);

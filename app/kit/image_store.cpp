@@ -42,6 +42,7 @@ void ImageStore::remove(const QString &key)
     QMutexLocker lock(&m_mutex);
     m_images.remove(key);
     m_encoded.remove(key);
+    m_decoded.remove(key);
 }
 
 bool ImageStore::contains(const QString &key) const
@@ -57,9 +58,15 @@ QString ImageStore::putBase64(const QString &base64)
     const QByteArray text = base64.toLatin1();
     const QString key = QStringLiteral("b64-%1-%2").arg(qHash(text), 0, 16).arg(text.size());
     QMutexLocker lock(&m_mutex);
-    if (!m_images.contains(key) && !m_encoded.contains(key))
+    if (!m_encoded.contains(key))
         m_encoded.insert(key, text);
     return url(key);
+}
+
+int ImageStore::decodeCount() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_decodes;
 }
 
 QImage ImageStore::image(const QString &id, QSize *size, const QSize &requestedSize) const
@@ -70,8 +77,12 @@ QImage ImageStore::image(const QString &id, QSize *size, const QSize &requestedS
     {
         QMutexLocker lock(&m_mutex);
         image = m_images.value(key);
-        if (image.isNull())
-            encoded = m_encoded.value(key);
+        if (image.isNull()) {
+            if (const QImage *decoded = m_decoded.object(key))
+                image = *decoded;
+            else if (!m_notPictures.contains(key))
+                encoded = m_encoded.value(key);
+        }
     }
     if (image.isNull() && !encoded.isEmpty()) {
         // Decoded outside the lock (images load on worker threads), then kept.
@@ -79,11 +90,13 @@ QImage ImageStore::image(const QString &id, QSize *size, const QSize &requestedS
         image = bytes ? QImage::fromData(*bytes) : QImage();
         QMutexLocker lock(&m_mutex);
         auto *self = const_cast<ImageStore *>(this);
-        self->m_encoded.remove(key);
+        ++self->m_decodes;
         // A text that is not a picture is not decoded again; the image element reports an
         // error and the screen shows its placeholder.
-        if (!image.isNull())
-            self->m_images.insert(key, image);
+        if (image.isNull())
+            self->m_notPictures.insert(key);
+        else
+            self->m_decoded.insert(key, new QImage(image), int(std::max<qsizetype>(1, image.sizeInBytes() / 1024)));
     }
     if (size)
         *size = image.size();

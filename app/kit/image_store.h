@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QCache>
 #include <QHash>
+#include <QSet>
 #include <QImage>
 #include <QMutex>
 #include <QQuickImageProvider>
@@ -16,11 +18,14 @@ public:
     static QString url(const QString &key);
 
     void put(const QString &key, const QImage &image);
-    // A picture kept as its Base64 text and decoded on its first request (once), so a list of
-    // thousands of photos costs nothing until a photo is shown. Returns the URL to show it
-    // by, or an empty text when `base64` is empty. The key follows the content, so a changed
-    // photo gets a new URL and an unchanged one is decoded only once per run.
+    // A picture kept as its Base64 text and decoded when first shown, so a list of thousands
+    // of photos costs nothing until a photo is on screen. Decoded pictures are kept in a cache
+    // bounded by `decodedCacheBytes`: scrolling back to a photo does not decode it again unless
+    // thousands of others were shown since. Returns the URL to show it by, or an empty text
+    // when `base64` is empty. The key follows the content, so a changed photo gets a new URL.
     QString putBase64(const QString &base64);
+    static constexpr qsizetype decodedCacheBytes = 64LL * 1024 * 1024;
+    int decodeCount() const;
     void remove(const QString &key);
     bool contains(const QString &key) const;
 
@@ -33,6 +38,9 @@ public:
 
 private:
     mutable QMutex m_mutex;
-    QHash<QString, QImage> m_images;
-    QHash<QString, QByteArray> m_encoded;
+    QHash<QString, QImage> m_images;       // put() pictures: kept for the run
+    QHash<QString, QByteArray> m_encoded;  // putBase64() texts: kept, decodable again
+    QCache<QString, QImage> m_decoded{int(decodedCacheBytes / 1024)}; // cost in KiB
+    QSet<QString> m_notPictures;
+    int m_decodes = 0;
 };
