@@ -25,14 +25,19 @@ public:
     bool contains(const QString &key) const;
 
     QImage image(const QString &key, QSize *size, const QSize &requestedSize) const;
+    // How many Base64 pictures have been decoded so far (benchmarks check "once each").
+    int decodeCount() const;
 
     // A Base64 picture decoded and clipped to a circle of `diameter` pixels; a null image
     // when the text is not a picture.
     static QImage decodeBase64(const QString &base64);
     static QImage circle(const QImage &image, int diameter);
+    // The picture with its corners rounded by `radius` pixels.
+    static QImage rounded(const QImage &image, int radius);
 
 private:
     mutable QMutex m_mutex;
     QHash<QString, QImage> m_images;
     QHash<QString, QByteArray> m_encoded;
+    int m_decodes = 0;
 };
