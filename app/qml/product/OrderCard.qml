@@ -87,15 +87,16 @@ Item {
                         elide: Text.ElideRight
                     }
                     Text { width: parent.width; text: "ເວລາສັ່ງຊື້: " + card.time; font.pixelSize: 13; color: "#DE000000"; elide: Text.ElideRight }
-                    MouseArea {
-                        x: 0; y: 0; width: parent.width; height: parent.height
-                        cursorShape: Qt.PointingHandCursor
-                        onClicked: card.screen.copyOrder(card.index)
-                    }
+                }
+                MouseArea {
+                    anchors.fill: details
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: card.screen.copyOrder(card.index)
                 }
                 Row {
                     id: sellRow
                     anchors.right: parent.right
+                    anchors.rightMargin: 4
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 2
                     Icon { name: "more_vert"; size: 20; color: "#0D47A1"; anchors.verticalCenter: parent.verticalCenter }
