@@ -1,7 +1,7 @@
 // Scrolling the product list with thousands of products with photos:
 //   product_list_bench [COUNT] [STEP_PX]
 // Shows the list in a 480 x 800 window (offscreen, software scene graph, as the renders),
-// scrolls it from top to bottom and back by STEP_PX per frame, and reports the time of each
+// scrolls it from top to bottom and back by STEP_PX per 60 Hz frame, and reports the time of each
 // frame (moving the list, creating or reusing cards, drawing) and how many photos were
 // decoded. Measures only; asserts nothing.
 #include "test_app.h"
@@ -62,6 +62,7 @@ QQuickItem *findList(QQuickItem *item)
 struct Pass
 {
     QList<double> frames;
+    QList<QPair<int, double>> slow;
     void report(const char *name) const
     {
         QList<double> sorted = frames;
@@ -70,6 +71,8 @@ struct Pass
         const qsizetype over = std::count_if(sorted.begin(), sorted.end(), [](double ms) { return ms > 16.0; });
         std::printf("%-6s frames %5lld  median %6.2f ms  p99 %6.2f ms  max %6.2f ms  over 16 ms: %lld\n", name, (long long)sorted.size(), at(0.5), at(0.99),
                     sorted.isEmpty() ? 0.0 : sorted.last(), (long long)over);
+        for (const auto &frame : slow)
+            std::printf("       slow frame %d: %.2f ms\n", frame.first, frame.second);
     }
 };
 
@@ -83,7 +86,7 @@ int main(int argc, char *argv[])
     QGuiApplication application(argc, argv);
     const QStringList args = application.arguments();
     const int count = args.size() > 1 ? args.at(1).toInt() : 5000;
-    const double step = args.size() > 2 ? args.at(2).toDouble() : 60.0;
+    const double step = args.size() > 2 ? args.at(2).toDouble() : 120.0;
 
     QJsonArray products;
     for (int i = 1; i <= count; ++i)
@@ -131,8 +134,14 @@ int main(int argc, char *argv[])
             frame.start();
             list->setProperty("contentY", down ? std::min(bottom, y + step) : std::max(top, y - step));
             window->grabWindow(); // polish, synchronise and draw one frame
-            pass.frames.append(frame.nsecsElapsed() / 1e6);
-            QCoreApplication::processEvents(); // finished photo loads come in between frames
+            const double ms = frame.nsecsElapsed() / 1e6;
+            pass.frames.append(ms);
+            if (ms > 16.0)
+                pass.slow.append(qMakePair(int(pass.frames.size()) - 1, ms));
+            // The rest of a 60 Hz frame goes to events: finished photo loads come in here.
+            do
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            while (frame.elapsed() < 16);
         }
     };
     Pass down;

@@ -3,7 +3,7 @@
 #include "kit/detached.h"
 #include "kit/digit_grouping.h"
 #include "kit/navigator.h"
-#include "product/product_model.h"
+#include "product/catalogue_model.h"
 #include "services/api_product.h"
 #include "services/session.h"
 
@@ -29,8 +29,8 @@ void FormProduct::_loadUpdateProductData()
 {
     if (!m_editing)
         return;
-    m_name = ProductModel::text(m_product, QStringLiteral("product_name"));
-    m_code = ProductModel::text(m_product, QStringLiteral("product_code"));
+    m_name = CatalogueModel::text(m_product, QStringLiteral("product_name"));
+    m_code = CatalogueModel::text(m_product, QStringLiteral("product_code"));
     // Prices show as whole numbers with thousands separated by ","; a price that is not a
     // number keeps only its digits, as typing would.
     auto priceText = [this](const QString &key) {
@@ -40,8 +40,8 @@ void FormProduct::_loadUpdateProductData()
     };
     m_buyPrice = priceText(QStringLiteral("buy_price"));
     m_salePrice = priceText(QStringLiteral("sale_price"));
-    m_quantity = ProductModel::text(m_product, QStringLiteral("product_quantity"));
-    m_unit = ProductModel::text(m_product, QStringLiteral("product_unit"));
+    m_quantity = CatalogueModel::text(m_product, QStringLiteral("product_quantity"));
+    m_unit = CatalogueModel::text(m_product, QStringLiteral("product_unit"));
     Q_EMIT changed();
 }
 

@@ -83,12 +83,12 @@ QCoro::Task<> ListProduct::_showDialogInputProductQuantity(int row)
         co_return;
     select(row);
     const QJsonObject product = m_products.product(row);
-    auto *dialog = new StockDialog(navigator(), ProductModel::text(product, QStringLiteral("product_quantity")));
+    auto *dialog = new StockDialog(navigator(), CatalogueModel::text(product, QStringLiteral("product_quantity")));
     auto *route = new Route(QStringLiteral("StockDialog"), Route::Kind::Dialog, dialog, QUrl(QStringLiteral("qrc:/qt/qml/Brisko/product/StockDialog.qml")), false);
     const QVariant change = co_await navigator().open(route);
     if (!self || change.isNull())
         co_return;
-    co_await ApiProduct::updateProductQuantity(ProductModel::id(product), change.toString());
+    co_await ApiProduct::updateProductQuantity(CatalogueModel::id(product), change.toString());
     if (!self)
         co_return;
     co_await getListProduct();
@@ -118,7 +118,7 @@ void ListProduct::changePhoto(int row)
     if (row < 0 || row >= m_products.count())
         return;
     select(row);
-    startDetached(uploadImage(QString::number(ProductModel::id(m_products.product(row)))), "product photo");
+    startDetached(uploadImage(QString::number(CatalogueModel::id(m_products.product(row)))), "product photo");
 }
 
 void ListProduct::changeStock(int row)
@@ -130,7 +130,7 @@ void ListProduct::deleteProduct(int row)
 {
     if (row < 0 || row >= m_products.count())
         return;
-    startDetached(confirmDelete(ProductModel::id(m_products.product(row))), "product delete");
+    startDetached(confirmDelete(CatalogueModel::id(m_products.product(row))), "product delete");
 }
 
 QCoro::Task<> ListProduct::openForm(QVariantMap args, bool scrollAfter)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kit/screen.h"
-#include "product/product_model.h"
+#include "product/catalogue_model.h"
 
 #include <QCoroTask>
 
@@ -10,7 +10,7 @@
 class ListProduct : public Screen
 {
     Q_OBJECT
-    Q_PROPERTY(ProductModel *products READ products CONSTANT)
+    Q_PROPERTY(CatalogueModel *products READ products CONSTANT)
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(int selectedRow READ selectedRow NOTIFY changed)
 public:
@@ -21,7 +21,7 @@ public:
 
     void initState() override;
 
-    ProductModel *products() { return &m_products; }
+    CatalogueModel *products() { return &m_products; }
     bool loading() const { return m_loading; }
     int selectedRow() const { return m_selectedRow; }
 
@@ -48,7 +48,7 @@ private:
     QCoro::Task<> confirmDelete(int productId);
     void select(int row);
 
-    ProductModel m_products;
+    CatalogueModel m_products;
     bool m_loading = false;
     int m_selectedRow = -1;
 };

@@ -81,17 +81,17 @@ private Q_SLOTS:
         ListProduct *list = openList(t, QJsonArray{product(1, pngBase64(8, 8)), product(2, QString()), odd, QStringLiteral("not an object")});
         QCOMPARE(list->products()->count(), 4);
         QCOMPARE(list->selectedRow(), -1);
-        QCOMPARE(role(list, 0, ProductModel::BuyPriceRole).toString(), QStringLiteral("15,000.00"));
-        QCOMPARE(role(list, 0, ProductModel::SalePriceRole).toString(), QStringLiteral("1,234,567.00"));
-        QVERIFY(role(list, 0, ProductModel::PhotoRole).toString().startsWith(QStringLiteral("image://store/")));
-        QCOMPARE(role(list, 1, ProductModel::PhotoRole).toString(), QString()); // placeholder icon
+        QCOMPARE(role(list, 0, CatalogueModel::BuyPriceRole).toString(), QStringLiteral("15,000.00"));
+        QCOMPARE(role(list, 0, CatalogueModel::SalePriceRole).toString(), QStringLiteral("1,234,567.00"));
+        QVERIFY(role(list, 0, CatalogueModel::PhotoRole).toString().startsWith(QStringLiteral("image://store/")));
+        QCOMPARE(role(list, 1, CatalogueModel::PhotoRole).toString(), QString()); // placeholder icon
         // A photo that is not a picture still gets an address; the image fails and the card
         // shows the placeholder. Prices that are not numbers show as they came.
-        QVERIFY(!role(list, 2, ProductModel::PhotoRole).toString().isEmpty());
-        QCOMPARE(role(list, 2, ProductModel::BuyPriceRole).toString(), QStringLiteral("ບໍ່ຮູ້"));
-        QCOMPARE(role(list, 2, ProductModel::SalePriceRole).toString(), QStringLiteral("2,500.00"));
-        QCOMPARE(role(list, 2, ProductModel::QuantityRole).toString(), QString());
-        QCOMPARE(role(list, 3, ProductModel::NameRole).toString(), QString());
+        QVERIFY(!role(list, 2, CatalogueModel::PhotoRole).toString().isEmpty());
+        QCOMPARE(role(list, 2, CatalogueModel::BuyPriceRole).toString(), QStringLiteral("ບໍ່ຮູ້"));
+        QCOMPARE(role(list, 2, CatalogueModel::SalePriceRole).toString(), QStringLiteral("2,500.00"));
+        QCOMPARE(role(list, 2, CatalogueModel::QuantityRole).toString(), QString());
+        QCOMPARE(role(list, 3, CatalogueModel::NameRole).toString(), QString());
     }
 
     void failedLoadKeepsList()

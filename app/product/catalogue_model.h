@@ -5,10 +5,10 @@
 #include <QJsonObject>
 #include <QList>
 
-// The products a list shows, one row per product record in server order. Everything a card
+// The catalogue's products, one row per product record in server order. Everything a card
 // shows is ready-made here; a photo becomes an "image://store/" address the first time its
 // row is drawn, and is decoded only when the picture is requested.
-class ProductModel : public QAbstractListModel
+class CatalogueModel : public QAbstractListModel
 {
     Q_OBJECT
     Q_PROPERTY(int count READ count NOTIFY countChanged)

@@ -1,15 +1,15 @@
-#include "product/product_model.h"
+#include "product/catalogue_model.h"
 
 #include "config/config.h"
 #include "kit/digit_grouping.h"
 #include "kit/image_store.h"
 
-int ProductModel::rowCount(const QModelIndex &parent) const
+int CatalogueModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_products.size());
 }
 
-QVariant ProductModel::data(const QModelIndex &index, int role) const
+QVariant CatalogueModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_products.size())
         return {};
@@ -44,13 +44,13 @@ QVariant ProductModel::data(const QModelIndex &index, int role) const
     }
 }
 
-QHash<int, QByteArray> ProductModel::roleNames() const
+QHash<int, QByteArray> CatalogueModel::roleNames() const
 {
     return {{NameRole, "name"},         {CodeRole, "code"},           {QuantityRole, "quantity"}, {UnitRole, "unit"},
             {BuyPriceRole, "buyPrice"}, {SalePriceRole, "salePrice"}, {PhotoRole, "photo"},       {IdRole, "productId"}};
 }
 
-void ProductModel::setProducts(const QJsonArray &products)
+void CatalogueModel::setProducts(const QJsonArray &products)
 {
     beginResetModel();
     m_products.clear();
@@ -62,7 +62,7 @@ void ProductModel::setProducts(const QJsonArray &products)
     Q_EMIT countChanged();
 }
 
-bool ProductModel::removeProduct(int productId)
+bool CatalogueModel::removeProduct(int productId)
 {
     bool removed = false;
     for (int row = int(m_products.size()) - 1; row >= 0; --row) {
@@ -79,18 +79,18 @@ bool ProductModel::removeProduct(int productId)
     return removed;
 }
 
-int ProductModel::id(const QJsonObject &product)
+int CatalogueModel::id(const QJsonObject &product)
 {
     const QJsonValue value = product.value(QStringLiteral("id"));
     return value.isString() ? value.toString().toInt() : value.toInt();
 }
 
-QString ProductModel::text(const QJsonObject &product, const QString &key)
+QString CatalogueModel::text(const QJsonObject &product, const QString &key)
 {
     return DigitGrouping::text(product.value(key));
 }
 
-QString ProductModel::price(const QJsonObject &product, const QString &key)
+QString CatalogueModel::price(const QJsonObject &product, const QString &key)
 {
     const QJsonValue value = product.value(key);
     if (const auto whole = DigitGrouping::wholeNumber(value))
