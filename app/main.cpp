@@ -14,6 +14,9 @@
 #include "product/form_product.h"
 #include "product/list_order.h"
 #include "product/list_product.h"
+#include "product/payment.h"
+#include "product/pos.h"
+#include "product/receipt.h"
 #include "profile/login.h"
 #include "profile/signup.h"
 #include "services/api_user.h"
@@ -56,6 +59,19 @@ void Brisko::registerScreens(AppContext &context)
     nav.registerScreen(QStringLiteral("ListProduct"), screenFactory<ListProduct>(context, QStringLiteral("ListProduct"), QStringLiteral("product/ListProduct.qml")));
     nav.registerScreen(QStringLiteral("FormProduct"), screenFactoryWithArgs<FormProduct>(context, QStringLiteral("FormProduct"), QStringLiteral("product/FormProduct.qml")));
     nav.registerScreen(QStringLiteral("ListOrder"), screenFactory<ListOrder>(context, QStringLiteral("ListOrder"), QStringLiteral("product/ListOrder.qml")));
+    AppContext *ctx = &context;
+    nav.registerScreen(QStringLiteral("Pos"), [ctx](const QVariantMap &args) {
+        return new Route(QStringLiteral("Pos"), Route::Kind::Screen, new Pos(*ctx, args.value(QStringLiteral("forOrder")).toBool()),
+                         QUrl(kQml + QStringLiteral("product/Pos.qml")));
+    });
+    nav.registerScreen(QStringLiteral("Payment"), [ctx](const QVariantMap &args) {
+        auto *cart = qobject_cast<Cart *>(args.value(QStringLiteral("cart")).value<QObject *>());
+        return new Route(QStringLiteral("Payment"), Route::Kind::Screen, new Payment(*ctx, cart), QUrl(kQml + QStringLiteral("product/Payment.qml")));
+    });
+    nav.registerScreen(QStringLiteral("Receipt"), [ctx](const QVariantMap &args) {
+        return new Route(QStringLiteral("Receipt"), Route::Kind::Screen, new Receipt(*ctx, Receipt::Sale::fromArgs(args)),
+                         QUrl(kQml + QStringLiteral("product/Receipt.qml")));
+    });
     nav.registerScreen(QStringLiteral("Term"), screenFactory<Screen>(context, QStringLiteral("Term"), QStringLiteral("menu/Term.qml"), Route::Kind::Sheet));
 }
 

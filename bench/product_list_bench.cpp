@@ -33,7 +33,8 @@ QString photo(int i)
     QPainter painter(&image);
     painter.setBrush(QColor::fromHsv((i * 91) % 360, 200, 160));
     painter.setPen(Qt::NoPen);
-    painter.drawEllipse(QRect(20 + i % 60, 30, 120, 120));
+    // Every product's photo differs (the store keys photos by content).
+    painter.drawEllipse(QRect(10 + i % 80, 10 + (i / 80) % 80, 100, 100));
     painter.end();
     QByteArray bytes;
     QBuffer buffer(&bytes);

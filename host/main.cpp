@@ -1,5 +1,6 @@
 #include "first_frame.h"
 
+#include "bluetooth_printer/bluetooth_printer_plugin.h"
 #include "firebase_core/firebase_core_plugin.h"
 #include "file_chooser/file_chooser_plugin.h"
 #include "gallery/gallery_plugin.h"
@@ -32,6 +33,7 @@ int main(int argc, char *argv[])
     FirebaseCorePlugin firebase;
     GalleryPlugin gallery;
     PermissionsPlugin permissions;
+    BluetoothPrinterPlugin bluetoothPrinter;
     LinkOpeningPlugin links;
     SystemClipboard clipboard;
     PlatformServices platform;
@@ -39,6 +41,7 @@ int main(int argc, char *argv[])
     platform.push = &firebase;
     platform.camera = &gallery;
     platform.permissions = &permissions;
+    platform.bluetoothPrinter = &bluetoothPrinter;
     platform.links = &links;
     platform.clipboard = &clipboard;
 

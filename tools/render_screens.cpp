@@ -5,6 +5,10 @@
 
 #include "config/config.h"
 #include "kit/delays.h"
+#include "product/calculator.h"
+#include "product/payment.h"
+#include "product/pos.h"
+#include "product/receipt.h"
 
 #include <QBuffer>
 #include <QCoroTask>
@@ -18,6 +22,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
+#include <QtTest/QTest>
 #include <cstdio>
 #include <functional>
 
@@ -47,6 +52,93 @@ QString fixtureLogo()
     buffer.open(QIODevice::WriteOnly);
     logo.save(&buffer, "JPEG", 80);
     return QString::fromLatin1(bytes.toBase64());
+}
+
+void signedInShop(TestApp &t);
+
+// Where the pictures go; some shots write a second picture of their own.
+QString g_outDir;
+
+QString fixturePhoto(const QColor &colour, int variant)
+{
+    QImage photo(200, 200, QImage::Format_RGB32);
+    photo.fill(colour.lighter(160));
+    QPainter painter(&photo);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    if (variant % 2)
+        painter.drawRoundedRect(QRect(50, 40, 100, 130), 12, 12);
+    else
+        painter.drawEllipse(QRect(40, 40, 120, 120));
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    photo.save(&buffer, "JPEG", 80);
+    return QString::fromLatin1(bytes.toBase64());
+}
+
+QJsonArray fixtureProducts()
+{
+    const QStringList names{QStringLiteral("ນ້ຳດື່ມ ຫົວເສືອ 1.5 ລິດ"), QStringLiteral("ເບຍລາວ ກະປ໋ອງ"), QStringLiteral("ກາເຟ ດາວເຮືອງ ແບບຖົງ ລົດຊາດເຂັ້ມຂຸ້ນ ພິເສດ"),
+                            QStringLiteral("ເຂົ້າໜຽວ"), QStringLiteral("ໝີ່ກຶ່ງສຳເລັດຮູບ"), QStringLiteral("ສະບູ່ ລັກສ໌"), QStringLiteral("ນົມສົດ ໄວທ໌"),
+                            QStringLiteral("ເສື້ອຢືດ ຂະໜາດ XL"), QStringLiteral("ໝວກກັນກະທົບ"), QStringLiteral("ແຊມພູ"), QStringLiteral("ນ້ຳປາ"), QStringLiteral("ຢາສີຟັນ")};
+    const QList<QColor> colours{QColor(0xFF1565C0), QColor(0xFFF9A825), QColor(0xFF6D4C41), QColor(0xFF2E7D32), QColor(0xFFEF6C00), QColor(0xFF8E24AA)};
+    QJsonArray list;
+    for (int i = 0; i < names.size(); ++i) {
+        QJsonValue photo = fixturePhoto(colours.at(i % colours.size()), i);
+        if (i == 3)
+            photo = QJsonValue::Null;
+        if (i == 5)
+            photo = QStringLiteral("bm90IGEgcGljdHVyZQ==");
+        list.append(QJsonObject{{QStringLiteral("id"), i + 1},
+                                {QStringLiteral("product_name"), names.at(i)},
+                                {QStringLiteral("product_quantity"), QString::number(i == 2 ? 0 : 5 + i * 7)},
+                                {QStringLiteral("product_unit"), i % 3 == 0 ? QStringLiteral("ແກ້ວ") : QStringLiteral("ອັນ")},
+                                {QStringLiteral("buy_price"), QStringLiteral("4000")},
+                                {QStringLiteral("sale_price"), QString::number(i == 7 ? 1250000000 : 5000 + i * 2500)},
+                                {QStringLiteral("product_photo"), photo}});
+    }
+    return list;
+}
+
+Pos *counter(TestApp &t, bool full)
+{
+    signedInShop(t);
+    t.server.onJson("GET", QStringLiteral("/product/list"), 200, fixtureProducts());
+    t.nav().replaceAllWith(QStringLiteral("Pos"));
+    auto *pos = qobject_cast<Pos *>(t.nav().topScreen()->screen());
+    if (!QTest::qWaitFor([pos] { return pos->products()->count() > 0; }, 5000))
+        std::fprintf(stderr, "the products did not load\n");
+    if (full) {
+        for (int row : {0, 1, 0, 4, 7, 6, 9, 10, 11, 0})
+            pos->addCartAt(row);
+    }
+    return pos;
+}
+
+Payment *payment(TestApp &t)
+{
+    Pos *pos = counter(t, true);
+    pos->pay();
+    return qobject_cast<Payment *>(t.nav().topScreen()->screen());
+}
+
+QVariantMap fixtureSale()
+{
+    QVariantList items;
+    const QList<CartLine> lines{{1, QStringLiteral("ນ້ຳດື່ມ ຫົວເສືອ 1.5 ລິດ"), 3, 4000, 5000},
+                                {3, QStringLiteral("ກາເຟ ດາວເຮືອງ ແບບຖົງ ລົດຊາດເຂັ້ມຂຸ້ນ ພິເສດ"), 2, 10000, 12500},
+                                {8, QStringLiteral("ເສື້ອຢືດ ຂະໜາດ XL"), 1, 1000000000, 1250000000}};
+    double total = 0;
+    for (const CartLine &line : lines) {
+        items << line.toMap();
+        total += line.amount();
+    }
+    return {{QStringLiteral("total"), total}, {QStringLiteral("items"), items}, {QStringLiteral("discount"), 40000.0},
+            {QStringLiteral("toPay"), total - 40000}, {QStringLiteral("paid"), total - 20000}, {QStringLiteral("change"), 20000.0},
+            {QStringLiteral("payment_code"), QStringLiteral("PAY-20240501-0042")}, {QStringLiteral("payment_date"), QStringLiteral("2024-05-01 13:45:10")}};
 }
 
 QJsonArray shipments(int count)
@@ -191,7 +283,62 @@ QList<Shot> shots()
         signedInShop(t);
         t.nav().replaceAllWith(QStringLiteral("Home"));
     };
+    auto receipt = [](TestApp &t, QQuickWindow &) {
+        signedInShop(t);
+        t.bluetoothPrinter.paired = {{QStringLiteral("XP-P323B ເຄື່ອງພິມໜ້າຮ້ານ"), QStringLiteral("66:32:8D:12:A0:4C")},
+                                     {QStringLiteral("MTP-II"), QStringLiteral("02:3B:66:C1:09:7E")}};
+        t.bluetoothPrinter.reachable.insert(QStringLiteral("66:32:8D:12:A0:4C"));
+        t.nav().replaceAllWith(QStringLiteral("Receipt"), fixtureSale());
+    };
     return {
+        {QStringLiteral("pos-wide-empty"), wide, [](TestApp &t, QQuickWindow &) { counter(t, false); }},
+        {QStringLiteral("pos-wide-full"), wide, [](TestApp &t, QQuickWindow &) { counter(t, true); }},
+        {QStringLiteral("pos-narrow-empty"), narrow, [](TestApp &t, QQuickWindow &) { counter(t, false); }},
+        {QStringLiteral("pos-narrow-full"), narrow, [](TestApp &t, QQuickWindow &) { counter(t, true); }},
+        {QStringLiteral("pos-quantity"), wide,
+         [](TestApp &t, QQuickWindow &) {
+             Pos *pos = counter(t, true);
+             pos->_showDialogInputQuantity(1);
+             pos->setQuantityText(QStringLiteral("99"));
+             pos->confirmQuantity();
+         }},
+        {QStringLiteral("payment"), wide,
+         [](TestApp &t, QQuickWindow &) {
+             Payment *p = payment(t);
+             p->discountEdited(QStringLiteral("5000"));
+             p->paidEdited(QStringLiteral("3000000000"));
+         }},
+        {QStringLiteral("payment-narrow"), narrow, [](TestApp &t, QQuickWindow &) { payment(t); }},
+        {QStringLiteral("payment-inconsistent"), wide,
+         [](TestApp &t, QQuickWindow &) {
+             Payment *p = payment(t);
+             p->discountEdited(QStringLiteral("99999999999"));
+         }},
+        {QStringLiteral("calculator"), narrow,
+         [](TestApp &t, QQuickWindow &) {
+             Payment *p = payment(t);
+             p->openCalculator();
+             auto *calculator = qobject_cast<Calculator *>(t.nav().top()->screen());
+             for (const char *key : {"1", "2", "5", "0", "0", "×", "3"})
+                 calculator->press(QString::fromUtf8(key));
+         }},
+        {QStringLiteral("receipt"), wide, receipt},
+        {QStringLiteral("receipt-narrow"), narrow,
+         [receipt](TestApp &t, QQuickWindow &window) {
+             receipt(t, window);
+             settle(300);
+             // The picture the printer would receive, beside the screen's.
+             auto *r = qobject_cast<Receipt *>(t.nav().topScreen()->screen());
+             const QImage printed = QCoro::waitFor(r->capturePrintable());
+             printed.save(QDir(g_outDir).filePath(QStringLiteral("receipt-printed.png")));
+         }},
+        {QStringLiteral("printer-sheet"), narrow,
+         [receipt](TestApp &t, QQuickWindow &window) {
+             receipt(t, window);
+             auto *r = qobject_cast<Receipt *>(t.nav().topScreen()->screen());
+             QCoro::waitFor(r->printReceipt());
+             QCoro::waitFor(r->connectDevice(QStringLiteral("66:32:8D:12:A0:4C")));
+         }},
         {QStringLiteral("login"), wide, [](TestApp &t, QQuickWindow &) { t.nav().replaceAllWith(QStringLiteral("Login")); }},
         {QStringLiteral("login-narrow"), narrow, [](TestApp &t, QQuickWindow &) { t.nav().replaceAllWith(QStringLiteral("Login")); }},
         {QStringLiteral("login-errors"), wide,
@@ -356,6 +503,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QDir out(args.takeFirst());
+    g_outDir = out.path();
     QDir().mkpath(out.path());
     int written = 0;
     for (const Shot &shot : shots()) {

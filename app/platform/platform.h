@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -79,6 +81,30 @@ public:
     void setText(const QString &text) override;
 };
 
+struct BluetoothDevice
+{
+    QString name;
+    QString address; // "00:11:22:AA:BB:CC"
+};
+
+// The channel to a Bluetooth thermal printer: a serial-port (RFCOMM) connection to one paired
+// device at a time. Every operation fails quickly, never hangs, when the machine has no adapter.
+class BluetoothPrinter
+{
+public:
+    virtual ~BluetoothPrinter() = default;
+    // True while a printer is connected now (a printer switched off reads false).
+    virtual bool isConnected() = 0;
+    // The devices paired with this machine; empty when there are none or no adapter.
+    virtual QCoro::Task<QList<BluetoothDevice>> pairedDevices() = 0;
+    // Drops any current connection, then connects to `address`; false when that failed.
+    virtual QCoro::Task<bool> connect(QString address) = 0;
+    virtual void disconnect() = 0;
+    // Sends `bytes` and waits until they have left this machine; false when not connected or
+    // the connection failed on the way.
+    virtual QCoro::Task<bool> write(QByteArray bytes) = 0;
+};
+
 struct PlatformServices
 {
     LinkOpener *links = nullptr;
@@ -87,4 +113,5 @@ struct PlatformServices
     PushService *push = nullptr;
     PermissionService *permissions = nullptr;
     Clipboard *clipboard = nullptr;
+    BluetoothPrinter *bluetoothPrinter = nullptr;
 };

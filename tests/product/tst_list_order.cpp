@@ -3,8 +3,10 @@
 #include "test_app.h"
 
 #include "kit/dialogs.h"
-#include "kit/screen.h"
 #include "product/list_order.h"
+#include "product/payment.h"
+#include "product/pos.h"
+#include "product/receipt.h"
 #include "product/platform_dialog.h"
 
 #include <QJsonArray>
@@ -247,21 +249,44 @@ private Q_SLOTS:
         QTRY_COMPARE(t.server.countTo(QStringLiteral("/product/list-order")), 2);
     }
 
-    void sellOpensCounterInOrderMode()
+    void orderModeThroughToReceipt()
     {
         TestApp t;
-        // The counter is a stand-in here: it records the arguments it was opened with.
-        QVariantMap posArgs;
-        AppContext *context = &t.app->context();
-        t.nav().registerScreen(QStringLiteral("Pos"), [&posArgs, context](const QVariantMap &args) {
-            posArgs = args;
-            return new Route(QStringLiteral("Pos"), Route::Kind::Screen, new Screen(*context), QUrl());
-        });
         ListOrder *list = openList(t, threeOrders());
+        t.server.onJson("GET", QStringLiteral("/product/list"), 200,
+                        QJsonArray{QJsonObject{{QStringLiteral("id"), 8},
+                                               {QStringLiteral("product_name"), QStringLiteral("ເສື້ອ")},
+                                               {QStringLiteral("product_quantity"), QStringLiteral("5")},
+                                               {QStringLiteral("product_unit"), QStringLiteral("ໂຕ")},
+                                               {QStringLiteral("buy_price"), QStringLiteral("60000")},
+                                               {QStringLiteral("sale_price"), QStringLiteral("100000")}}});
+        t.server.onJson("POST", QStringLiteral("/payment/create"), 200,
+                        QJsonObject{{QStringLiteral("status"), true}, {QStringLiteral("payment_code"), QStringLiteral("OD-0003")},
+                                    {QStringLiteral("payment_date"), QStringLiteral("2024-05-01 13:45:10")}});
+
+        // "ຂາຍແລະຈັດສົ່ງ": the order's number is kept and the counter opens on top in order mode.
         list->sell(0);
         QCOMPARE(t.prefs().string(QStringLiteral("order_number")), QStringLiteral("OD-0003"));
         QCOMPARE(t.routes(), (QStringList{QStringLiteral("ListOrder"), QStringLiteral("Pos")}));
-        QCOMPARE(posArgs.value(QStringLiteral("forOrder")), QVariant(true));
+        auto *pos = qobject_cast<Pos *>(t.nav().topScreen()->screen());
+        QVERIFY(pos->forOrder());
+        QTRY_COMPARE(pos->products()->count(), 1);
+        QVERIFY(t.prefs().contains(QStringLiteral("order_number"))); // order mode keeps it
+
+        pos->addCartAt(0);
+        pos->pay();
+        auto *payment = qobject_cast<Payment *>(t.nav().topScreen()->screen());
+        QVERIFY(payment);
+        payment->paidEdited(QStringLiteral("100,000"));
+        QCoro::waitFor(payment->createPayment());
+        const QJsonObject sale = t.server.requestsTo(QStringLiteral("/payment/create")).value(0).json().toObject();
+        QCOMPARE(sale.value(QStringLiteral("payment_code")), QJsonValue(QStringLiteral("OD-0003")));
+        QCOMPARE(t.routes(), QStringList{QStringLiteral("Receipt")});
+
+        // The receipt's next-sale button leads back to the order list.
+        qobject_cast<Receipt *>(t.nav().topScreen()->screen())->nextSale();
+        QCOMPARE(t.routes(), QStringList{QStringLiteral("ListOrder")});
+        QTRY_COMPARE(t.server.countTo(QStringLiteral("/product/list-order")), 2);
     }
 };
 

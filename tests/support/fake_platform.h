@@ -84,3 +84,39 @@ public:
     QString text;
     void setText(const QString &value) override { text = value; }
 };
+
+class FakeBluetoothPrinter : public BluetoothPrinter
+{
+public:
+    QList<BluetoothDevice> paired;
+    QSet<QString> reachable; // addresses that accept a connection
+    bool writeResult = true;
+    QString connectedAddress; // "" when none
+    QStringList connectAttempts;
+    QList<QByteArray> written; // one entry per successful write
+    int disconnects = 0;
+
+    bool isConnected() override { return !connectedAddress.isEmpty(); }
+    QCoro::Task<QList<BluetoothDevice>> pairedDevices() override
+    {
+        co_return decltype(paired)(paired); // a copy: QCoro moves from what co_return names
+    }
+    QCoro::Task<bool> connect(QString address) override
+    {
+        connectAttempts << address;
+        connectedAddress = reachable.contains(address) ? address : QString();
+        co_return !connectedAddress.isEmpty();
+    }
+    void disconnect() override
+    {
+        ++disconnects;
+        connectedAddress.clear();
+    }
+    QCoro::Task<bool> write(QByteArray bytes) override
+    {
+        if (!isConnected() || !writeResult)
+            co_return false;
+        written << bytes;
+        co_return true;
+    }
+};

@@ -18,6 +18,7 @@ TestApp::TestApp(bool startTasks, double delayScale)
     options.platform.push = &push;
     options.platform.permissions = &permissions;
     options.platform.clipboard = &clipboard;
+    options.platform.bluetoothPrinter = &bluetoothPrinter;
     options.preferencesPath = dir.filePath(QStringLiteral("preferences.ini"));
     options.apiServers = {server.baseUrl()};
     options.memorySecrets = true;

@@ -28,6 +28,7 @@ public:
     FakePush push;
     FakePermissions permissions;
     FakeClipboard clipboard;
+    FakeBluetoothPrinter bluetoothPrinter;
     QTemporaryDir dir;
     std::unique_ptr<MyApp> app;
 

@@ -13,7 +13,10 @@ Item {
         active: wrapper.active
         width: wrapper.width
         height: wrapper.height
-        anchors.centerIn: wrapper.width >= 500 ? wrapper : undefined
+        // Positions are bound rather than anchored: an anchor dropped when the window narrows
+        // would leave the screen where the last centring put it.
+        x: wrapper.width >= 500 ? (wrapper.width - width) / 2 : 0
+        y: wrapper.width >= 500 ? (wrapper.height - height) / 2 : 0
         Component.onCompleted: if (wrapper.active) setSource(wrapper.source, { "screen": wrapper.screen })
     }
 }

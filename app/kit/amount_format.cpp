@@ -1,0 +1,48 @@
+#include "kit/amount_format.h"
+
+#include <QLocale>
+#include <cmath>
+
+QString AmountFormat::format(double amount)
+{
+    if (!std::isfinite(amount))
+        return QStringLiteral("0");
+    static const QLocale locale(QLocale::English, QLocale::UnitedStates);
+    QString text = locale.toString(amount, 'f', 3);
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    // A tiny negative amount rounds to "-0".
+    if (text == QStringLiteral("-0"))
+        text = QStringLiteral("0");
+    return text;
+}
+
+double AmountFormat::read(const QString &text)
+{
+    QString plain = text;
+    plain.remove(QLatin1Char(','));
+    plain = plain.trimmed();
+    if (plain.isEmpty())
+        return 0;
+    bool ok = false;
+    const double value = plain.toDouble(&ok);
+    return ok && std::isfinite(value) ? value : 0;
+}
+
+QString AmountFormat::groupTyped(const QString &typed)
+{
+    QString digits;
+    for (QChar c : typed)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            digits += c;
+    if (digits.isEmpty())
+        return {};
+    // More digits than a double holds exactly are cut, so the text and the amount agree.
+    if (digits.size() > 15)
+        digits.truncate(15);
+    return format(digits.toDouble());
+}

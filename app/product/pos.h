@@ -1,0 +1,85 @@
+#pragma once
+
+#include "kit/screen.h"
+#include "product/cart.h"
+#include "product/product_model.h"
+
+#include <QCoroTask>
+#include <QPointer>
+
+class Route;
+
+// The counter: the shop's products in a grid and the cart beside them. A tap adds one unit
+// within the stock loaded at open; the pay button hands the cart itself to the payment screen.
+// Opened for an online order it keeps the stored order number, so the sale belongs to it.
+class Pos : public Screen
+{
+    Q_OBJECT
+    Q_PROPERTY(bool forOrder READ forOrder CONSTANT)
+    Q_PROPERTY(bool loading READ loading NOTIFY changed)
+    Q_PROPERTY(ProductModel *products READ products CONSTANT)
+    Q_PROPERTY(Cart *cart READ cart CONSTANT)
+    Q_PROPERTY(double total READ total NOTIFY changed)
+    Q_PROPERTY(QString totalText READ totalText NOTIFY changed)
+    Q_PROPERTY(QString quantityText READ quantityText WRITE setQuantityText NOTIFY quantityTextChanged)
+public:
+    explicit Pos(AppContext &context, bool forOrder = false, QObject *parent = nullptr);
+
+    void initState() override;
+
+    bool forOrder() const { return m_forOrder; }
+    bool loading() const { return m_loading; }
+    ProductModel *products() { return &m_products; }
+    Cart *cart() { return &m_cart; }
+    double total() const { return m_cart.total(); }
+    QString totalText() const;
+    QString quantityText() const { return m_quantityText; }
+    void setQuantityText(const QString &text);
+
+    QCoro::Task<> loadListProduct();
+    QCoro::Task<> getListProduct();
+
+    void addCart(const ProductRecord &product);
+    Q_INVOKABLE void addCartAt(int row);
+    Q_INVOKABLE void removeFromCart(int id);
+    Q_INVOKABLE void removeAllFromCart();
+
+    // The quantity dialog for the line at `lineIndex`.
+    Q_INVOKABLE void _showDialogInputQuantity(int lineIndex);
+    // Its two buttons: false when the dialog stays open.
+    Q_INVOKABLE bool confirmQuantity();
+    Q_INVOKABLE void cancelQuantity();
+
+    // Opens the payment screen on top with the cart; nothing while the cart is empty.
+    Q_INVOKABLE void pay();
+    Q_INVOKABLE void back();
+
+Q_SIGNALS:
+    void changed();
+    void quantityTextChanged();
+
+private:
+    void showWarning(const QString &text);
+    void closeQuantityDialog();
+
+    bool m_forOrder;
+    bool m_loading = false;
+    ProductModel m_products;
+    Cart m_cart;
+    QString m_quantityText;
+    QPointer<Route> m_quantityRoute;
+    int m_quantityLine = -1;
+};
+
+// The state behind the quantity dialog: the counter whose field and buttons it shows.
+class QuantityDialog : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(Pos *pos READ pos CONSTANT)
+public:
+    explicit QuantityDialog(Pos *pos) : m_pos(pos) { }
+    Pos *pos() const { return m_pos; }
+
+private:
+    QPointer<Pos> m_pos;
+};

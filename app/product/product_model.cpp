@@ -1,0 +1,66 @@
+#include "product/product_model.h"
+
+#include "config/config.h"
+#include "kit/image_store.h"
+
+int ProductModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_products.size());
+}
+
+QVariant ProductModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_products.size())
+        return {};
+    const int row = index.row();
+    switch (role) {
+    case NameRole:
+        return m_products.at(row).name;
+    case PriceRole: {
+        // Worked out when a tile asks: only the tiles in view ever do.
+        const ProductRecord &record = m_products.at(row);
+        return QString((record.salePriceReadable ? Config::currencyFormat(record.salePrice) : QString()) + QStringLiteral(" ກີບ/") + record.unit);
+    }
+    case BadgeRole: {
+        const ProductRecord &record = m_products.at(row);
+        return QString(record.stockText + QLatin1Char(' ') + record.unit);
+    }
+    case PhotoRole:
+        return m_photos.at(row);
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> ProductModel::roleNames() const
+{
+    return {{NameRole, "name"}, {PriceRole, "priceText"}, {BadgeRole, "badge"}, {PhotoRole, "photo"}};
+}
+
+void ProductModel::setProducts(const QJsonArray &list)
+{
+    beginResetModel();
+    m_products.clear();
+    m_photos.clear();
+    m_products.reserve(list.size());
+    m_photos.reserve(list.size());
+    ImageStore &store = ImageStore::instance();
+    for (const QJsonValue &value : list) {
+        ProductRecord record = ProductRecord::fromJson(value);
+        // The store keeps the text and decodes it when a tile first shows it; the record need
+        // not hold a second reference.
+        m_photos.append(store.putBase64(record.photoBase64));
+        record.photoBase64.clear();
+        m_products.append(std::move(record));
+    }
+    endResetModel();
+    Q_EMIT countChanged();
+}
+
+const ProductRecord *ProductModel::find(int id) const
+{
+    for (const ProductRecord &record : m_products)
+        if (record.id == id)
+            return &record;
+    return nullptr;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "product/product_record.h"
+
+#include <QAbstractListModel>
+#include <QJsonArray>
+#include <QList>
+
+// The counter's products for the grid. The records are read once when the list loads and each
+// photo is handed to the image store then (it decodes a photo on its first request); a tile's
+// texts are made when the tile asks for them, so only the tiles in view cost anything.
+class ProductModel : public QAbstractListModel
+{
+    Q_OBJECT
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+public:
+    enum Roles { NameRole = Qt::UserRole + 1, PriceRole, BadgeRole, PhotoRole };
+
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    void setProducts(const QJsonArray &list);
+    int count() const { return int(m_products.size()); }
+    const QList<ProductRecord> &products() const { return m_products; }
+    const ProductRecord *find(int id) const;
+
+Q_SIGNALS:
+    void countChanged();
+
+private:
+    QList<ProductRecord> m_products;
+    QList<QString> m_photos; // image URLs; empty without a photo
+};

@@ -1,0 +1,250 @@
+#include "product/receipt.h"
+
+#include "config/config.h"
+#include "config/preferences.h"
+#include "kit/console.h"
+#include "kit/detached.h"
+#include "kit/image_store.h"
+#include "kit/navigator.h"
+#include "printing/esc_pos.h"
+#include "services/session.h"
+
+#include <QCoroSignal>
+#include <QQuickItemGrabResult>
+#include <cmath>
+
+using namespace std::chrono_literals;
+
+Receipt::Sale Receipt::Sale::fromArgs(const QVariantMap &args)
+{
+    Sale sale;
+    sale.total = args.value(QStringLiteral("total")).toDouble();
+    for (const QVariant &line : args.value(QStringLiteral("items")).toList())
+        sale.items << CartLine::fromMap(line.toMap());
+    sale.discount = args.value(QStringLiteral("discount")).toDouble();
+    sale.toPay = args.value(QStringLiteral("toPay")).toDouble();
+    sale.paid = args.value(QStringLiteral("paid")).toDouble();
+    sale.change = args.value(QStringLiteral("change")).toDouble();
+    sale.paymentCode = args.value(QStringLiteral("payment_code")).toString();
+    sale.paymentDate = args.value(QStringLiteral("payment_date")).toString();
+    return sale;
+}
+
+Receipt::Receipt(AppContext &context, Sale sale, QObject *parent) : Screen(context, parent), m_sale(std::move(sale)) { }
+
+void Receipt::initState()
+{
+    getUser();
+    startDetached(initBluetooth(), "Bluetooth printer");
+}
+
+void Receipt::getUser()
+{
+    m_user = Session::record(preferences());
+    const QJsonValue logo = m_user.value(QStringLiteral("logo"));
+    const QImage decoded = logo.isString() ? ImageStore::decodeBase64(logo.toString()) : QImage();
+    if (decoded.isNull()) {
+        m_logoSource = QStringLiteral("qrc:/qt/qml/Brisko/assets/logo/logo_bg.png");
+    } else {
+        const QString key = QStringLiteral("receipt-logo-%1-%2").arg(quintptr(this), 0, 16).arg(++m_logoGeneration);
+        ImageStore::instance().put(key, ImageStore::circle(decoded, 160));
+        m_logoSource = ImageStore::url(key);
+    }
+    Q_EMIT changed();
+}
+
+QString Receipt::shopName() const
+{
+    const QJsonValue name = m_user.value(QStringLiteral("name"));
+    return name.isString() ? name.toString() : QString();
+}
+
+QString Receipt::phone() const
+{
+    const QJsonValue phone = m_user.value(QStringLiteral("phone"));
+    return phone.isString() ? phone.toString() : phone.isDouble() ? QString::number(qint64(phone.toDouble())) : QString();
+}
+
+QString Receipt::date() const
+{
+    return m_sale.paymentDate.section(QLatin1Char(' '), 0, 0);
+}
+
+QString Receipt::time() const
+{
+    return m_sale.paymentDate.section(QLatin1Char(' '), -1, -1);
+}
+
+QVariantList Receipt::items() const
+{
+    QVariantList list;
+    for (const CartLine &line : m_sale.items)
+        list << QVariantMap{{QStringLiteral("name"), line.productName},
+                            {QStringLiteral("quantity"), QString::number(line.productQuantity)},
+                            {QStringLiteral("amount"), QString(Config::currencyFormat(line.amount()) + QStringLiteral(" ກີບ"))}};
+    return list;
+}
+
+QVariantList Receipt::summary() const
+{
+    auto row = [](const QString &label, double amount, const QColor &colour) {
+        return QVariantMap{{QStringLiteral("label"), label},
+                           {QStringLiteral("amount"), QString(Config::currencyFormat(amount) + QStringLiteral(" ກີບ"))},
+                           {QStringLiteral("colour"), colour}};
+    };
+    return {row(QStringLiteral("ລາຄາທັງຫມົດ"), m_sale.total, QColor(0xFF000000)),
+            row(QStringLiteral("ສ່ວນຫຼຸດ"), m_sale.discount, QColor(0xFF4CAF50)),
+            row(QStringLiteral("ເງີນທີ່ຕ້ອງຈ່າຍ"), m_sale.toPay, QColor(0xFFF44336)),
+            row(QStringLiteral("ເງີນທີ່ຈ່າຍ"), m_sale.paid, QColor(0xFF2196F3)),
+            row(QStringLiteral("ເງີນທອນ"), m_sale.change, QColor(0xFF4CAF50))};
+}
+
+QVariantList Receipt::devices() const
+{
+    QVariantList list;
+    for (const BluetoothDevice &device : m_devices)
+        list << QVariantMap{{QStringLiteral("name"), device.name}, {QStringLiteral("address"), device.address}};
+    return list;
+}
+
+int Receipt::paperWidth() const
+{
+    return EscPos::paper80Dots;
+}
+
+BluetoothPrinter *Receipt::printer() const
+{
+    return context().platform.bluetoothPrinter;
+}
+
+QCoro::Task<> Receipt::initBluetooth()
+{
+    QPointer<Receipt> self(this);
+    // The answer does not stop the look for printers.
+    co_await config()->requestBluetoothPermissions();
+    if (!self)
+        co_return;
+    BluetoothPrinter *channel = printer();
+    if (channel && channel->isConnected()) {
+        m_connectedAddress = preferences().string(QStringLiteral("connected_device"));
+    } else {
+        preferences().remove(QStringLiteral("connected_device"));
+        m_connectedAddress.clear();
+    }
+    QList<BluetoothDevice> paired;
+    if (channel)
+        paired = co_await channel->pairedDevices();
+    if (!self)
+        co_return;
+    m_devices = paired;
+    Q_EMIT changed();
+}
+
+QCoro::Task<QImage> Receipt::capturePrintable()
+{
+    QPointer<QQuickItem> item = m_printable;
+    if (!item || !item->window() || item->width() <= 0 || item->height() <= 0)
+        co_return QImage();
+    // One pixel per logical pixel, whatever the screen's scale.
+    const QSize size(qCeil(item->width()), qCeil(item->height()));
+    QSharedPointer<QQuickItemGrabResult> grab = item->grabToImage(size);
+    if (!grab)
+        co_return QImage();
+    const auto ready = co_await qCoro(grab.data(), &QQuickItemGrabResult::ready, 10s);
+    if (!ready)
+        co_return QImage();
+    co_return grab->image();
+}
+
+QCoro::Task<> Receipt::printReceipt()
+{
+    QPointer<Receipt> self(this);
+    BluetoothPrinter *channel = printer();
+    if (!channel || !channel->isConnected()) {
+        co_await listPairedDevices();
+        co_return;
+    }
+    const QImage picture = co_await capturePrintable();
+    if (!self || picture.isNull())
+        co_return;
+    const QByteArray job = EscPos::receiptJob(EscPos::fitToWidth(picture, EscPos::paper80Dots));
+    const bool result = co_await channel->write(job);
+    console(QStringLiteral("print result: ") + (result ? QStringLiteral("true") : QStringLiteral("false")));
+}
+
+QCoro::Task<> Receipt::listPairedDevices()
+{
+    QPointer<Receipt> self(this);
+    co_await initBluetooth();
+    if (!self || m_sheet)
+        co_return;
+    auto *route = new Route(QStringLiteral("PrinterSheet"), Route::Kind::Sheet, new PrinterSheet(this),
+                            QUrl(QStringLiteral("qrc:/qt/qml/Brisko/product/PrinterSheet.qml")));
+    m_sheet = route;
+    navigator().push(route);
+}
+
+QCoro::Task<> Receipt::connectDevice(QString address)
+{
+    QPointer<Receipt> self(this);
+    BluetoothPrinter *channel = printer();
+    bool connected = false;
+    if (channel)
+        connected = co_await channel->connect(address);
+    if (!self)
+        co_return;
+    if (connected) {
+        m_connectedAddress = address;
+        preferences().setString(QStringLiteral("connected_device"), address);
+        Q_EMIT changed();
+        co_return;
+    }
+    // Tapping the printer already connected changes nothing.
+    if (address == m_connectedAddress && !address.isEmpty())
+        co_return;
+    if (channel)
+        channel->disconnect();
+    m_connectedAddress.clear();
+    Q_EMIT changed();
+    auto *bar = new MessageBar;
+    bar->title = QStringLiteral("ເຊື່ອມຕໍ່ຜິດພາດ");
+    bar->text = QStringLiteral("ຫາອຸປະກອນບໍ່ພົບ ຫຼຶ ມີເຄື່ອງອຶ່ນເຊື່ອມຕໍ່ແລ້ວ.!");
+    bar->icon = QStringLiteral("error");
+    bar->background = QColor(0xFFF44336);
+    navigator().showMessageBar(bar, 4s);
+}
+
+void Receipt::setPrintable(QQuickItem *item)
+{
+    m_printable = item;
+}
+
+void Receipt::print()
+{
+    startDetached(printReceipt(), "receipt printing");
+}
+
+void Receipt::choose(const QString &address)
+{
+    startDetached(connectDevice(address), "printer connection");
+}
+
+void Receipt::nextSale()
+{
+    if (preferences().contains(QStringLiteral("order_number")))
+        navigator().replaceAllWith(QStringLiteral("ListOrder"));
+    else
+        navigator().replaceAllWith(QStringLiteral("Pos"), {{QStringLiteral("forOrder"), false}});
+}
+
+void Receipt::delivery()
+{
+    QStringList names;
+    for (const CartLine &line : m_sale.items)
+        names << line.productName;
+    const double whole = std::trunc(m_sale.toPay);
+    navigator().pushNamed(QStringLiteral("FormTracking"),
+                          {{QStringLiteral("productDetail"), names.join(QStringLiteral(", "))},
+                           {QStringLiteral("amount"), QString::number(qint64(std::isfinite(whole) ? whole : 0))},
+                           {QStringLiteral("paymentCode"), m_sale.paymentCode}});
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "kit/screen.h"
+#include "platform/platform.h"
+#include "product/cart.h"
+
+#include <QCoroTask>
+#include <QJsonObject>
+#include <QPointer>
+#include <QQuickItem>
+#include <QVariantList>
+
+class Route;
+
+// The receipt after a sale: the visible copy, and a larger, bolder printable copy laid out off
+// screen at the width of an 80 mm printer's line, captured as a picture and sent to the
+// Bluetooth printer. Offers printing, the next sale and the shipment form.
+class Receipt : public Screen
+{
+    Q_OBJECT
+    Q_PROPERTY(QString shopName READ shopName NOTIFY changed)
+    Q_PROPERTY(QString phone READ phone NOTIFY changed)
+    Q_PROPERTY(QString logoSource READ logoSource NOTIFY changed)
+    Q_PROPERTY(QString date READ date CONSTANT)
+    Q_PROPERTY(QString time READ time CONSTANT)
+    Q_PROPERTY(QString paymentCode READ paymentCode CONSTANT)
+    Q_PROPERTY(QVariantList items READ items CONSTANT)
+    Q_PROPERTY(QVariantList summary READ summary CONSTANT)
+    Q_PROPERTY(QVariantList devices READ devices NOTIFY changed)
+    Q_PROPERTY(QString connectedAddress READ connectedAddress NOTIFY changed)
+    Q_PROPERTY(int paperWidth READ paperWidth CONSTANT)
+public:
+    struct Sale
+    {
+        double total = 0;
+        QList<CartLine> items;
+        double discount = 0;
+        double toPay = 0;
+        double paid = 0;
+        double change = 0;
+        QString paymentCode;
+        QString paymentDate;
+        static Sale fromArgs(const QVariantMap &args);
+    };
+
+    Receipt(AppContext &context, Sale sale, QObject *parent = nullptr);
+
+    void initState() override;
+
+    QString shopName() const;
+    QString phone() const;
+    QString logoSource() const { return m_logoSource; }
+    QString date() const;
+    QString time() const;
+    QString paymentCode() const { return m_sale.paymentCode; }
+    // The item lines: name, quantity and amount texts.
+    QVariantList items() const;
+    // The five totals lines: label, amount text and colour.
+    QVariantList summary() const;
+    QVariantList devices() const;
+    QString connectedAddress() const { return m_connectedAddress; }
+    // Dots across the paper of an 80 mm printer: the printable copy is laid out this wide.
+    int paperWidth() const;
+    const Sale &sale() const { return m_sale; }
+
+    void getUser();
+    QCoro::Task<> initBluetooth();
+    QCoro::Task<> printReceipt();
+    QCoro::Task<> listPairedDevices();
+    QCoro::Task<> connectDevice(QString address);
+    // The printable copy's picture at one pixel per logical pixel; null when there is none.
+    QCoro::Task<QImage> capturePrintable();
+
+    // The printable copy, handed over by the layout once it exists.
+    Q_INVOKABLE void setPrintable(QQuickItem *item);
+    Q_INVOKABLE void print();
+    Q_INVOKABLE void nextSale();
+    Q_INVOKABLE void delivery();
+    Q_INVOKABLE void choose(const QString &address);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    BluetoothPrinter *printer() const;
+
+    Sale m_sale;
+    QJsonObject m_user;
+    QString m_logoSource;
+    QList<BluetoothDevice> m_devices;
+    QString m_connectedAddress;
+    QPointer<QQuickItem> m_printable;
+    QPointer<Route> m_sheet;
+    int m_logoGeneration = 0;
+};
+
+// The state behind the printer sheet: the receipt whose printers it lists.
+class PrinterSheet : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(Receipt *receipt READ receipt CONSTANT)
+public:
+    explicit PrinterSheet(Receipt *receipt) : m_receipt(receipt) { }
+    Receipt *receipt() const { return m_receipt; }
+
+private:
+    QPointer<Receipt> m_receipt;
+};

@@ -1,0 +1,67 @@
+import QtQuick
+import "../kit"
+
+// An amount field of the payment screen: its label above, the grouped amount inside. What the
+// user types goes to the screen, which keeps the digits, groups them and hands back the text.
+Column {
+    id: field
+    property string label
+    property string value
+    property bool editable: true
+    property string trailingIcon
+    signal edited(string typed)
+    signal trailing()
+    spacing: 4
+
+    Text { text: field.label; font.pixelSize: 13; color: field.editable ? "#DE000000" : "#61000000" }
+    Rectangle {
+        width: field.width
+        height: 52
+        radius: 8
+        color: field.editable ? "white" : "#E0E0E0"
+        border.width: 1
+        border.color: input.activeFocus ? "#C62828" : "#BDBDBD"
+        TextInput {
+            id: input
+            objectName: "amountInput"
+            anchors.left: parent.left
+            anchors.leftMargin: 12
+            anchors.right: trail.visible ? trail.left : parent.right
+            anchors.rightMargin: 8
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
+            verticalAlignment: TextInput.AlignVCenter
+            text: field.value
+            readOnly: !field.editable
+            color: field.editable ? "black" : "#8A000000"
+            selectByMouse: true
+            clip: true
+            inputMethodHints: Qt.ImhDigitsOnly
+            font.pixelSize: 18
+            onTextEdited: {
+                field.edited(text)
+                text = Qt.binding(function() { return field.value })
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                visible: input.text.length === 0
+                text: field.label
+                color: "#8A000000"
+                font.pixelSize: 16
+            }
+        }
+        Rectangle {
+            id: trail
+            visible: field.trailingIcon.length > 0
+            anchors.right: parent.right
+            anchors.rightMargin: 6
+            anchors.verticalCenter: parent.verticalCenter
+            width: 40
+            height: 40
+            radius: 8
+            color: trailArea.pressed ? "#FFCDD2" : "#FFEBEE"
+            Icon { anchors.centerIn: parent; name: field.trailingIcon; color: "#C62828" }
+            MouseArea { id: trailArea; anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: field.trailing() }
+        }
+    }
+}

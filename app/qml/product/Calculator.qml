@@ -1,0 +1,74 @@
+import QtQuick
+import "../kit"
+
+// The calculator keypad, in a bottom sheet 65 % of the window high.
+Rectangle {
+    id: sheet
+    property var screen
+    property var route
+    implicitHeight: window.height * 0.65
+    color: "white"
+    radius: 16
+
+    MouseArea { anchors.fill: parent }
+
+    Column {
+        id: display
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: 16
+        spacing: 4
+        Rectangle { width: 40; height: 4; radius: 2; color: "#BDBDBD"; anchors.horizontalCenter: parent.horizontalCenter }
+        Text {
+            width: parent.width
+            text: sheet.screen.expression
+            horizontalAlignment: Text.AlignRight
+            font.pixelSize: 16
+            color: "#8A000000"
+            elide: Text.ElideLeft
+        }
+        Text {
+            objectName: "calculatorDisplay"
+            width: parent.width
+            text: sheet.screen.display
+            horizontalAlignment: Text.AlignRight
+            font.pixelSize: 34
+            font.bold: true
+            elide: Text.ElideLeft
+        }
+    }
+
+    Grid {
+        id: keypad
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: display.bottom
+        anchors.bottom: parent.bottom
+        anchors.margins: 12
+        columns: 4
+        spacing: 8
+        readonly property real keyWidth: (width - spacing * 3) / 4
+        readonly property real keyHeight: (height - spacing * 4) / 5
+        Repeater {
+            model: sheet.screen.keys
+            delegate: Rectangle {
+                required property string modelData
+                readonly property bool operator: "÷×−+=".indexOf(modelData) >= 0
+                width: keypad.keyWidth
+                height: keypad.keyHeight
+                radius: 8
+                color: keyArea.pressed ? Qt.darker(face, 1.15) : face
+                readonly property color face: modelData === "=" ? "#C62828" : operator ? "#FFEBEE" : "#F5F5F5"
+                Text {
+                    anchors.centerIn: parent
+                    text: parent.modelData
+                    font.pixelSize: 22
+                    font.bold: true
+                    color: parent.modelData === "=" ? "white" : parent.operator ? "#C62828" : "#DE000000"
+                }
+                MouseArea { id: keyArea; anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: sheet.screen.press(parent.modelData) }
+            }
+        }
+    }
+}

@@ -1,0 +1,110 @@
+import QtQuick
+import "../kit"
+
+// Payment: the total, the discount and the amount handed over, what is to pay and the change.
+Rectangle {
+    id: page
+    property var screen
+    readonly property var config: screen.config
+    color: "#F5F5F5"
+
+    AppBar {
+        id: bar
+        title: "ຈ່າຍເງິນ"
+        background: page.config.primaryColor
+        foreground: page.config.onPrimaryColor
+        leadingIcon: "arrow_back"
+        onLeading: page.screen.back()
+    }
+
+    Flickable {
+        anchors.top: bar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        contentHeight: form.implicitHeight + 40
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        Column {
+            id: form
+            width: Math.min(600, page.width) - 32
+            x: (page.width - width) / 2
+            y: 20
+            spacing: 16
+
+            Row {
+                spacing: 8
+                Text { text: "ລາຄາທັງຫມົດ:"; font.pixelSize: 16; font.bold: true }
+                Text { text: page.screen.money(page.screen.total); font.pixelSize: 16; font.bold: true; color: "#B71C1C" }
+            }
+            AmountField {
+                objectName: "discountField"
+                width: parent.width
+                label: "ປ້ອນຈໍານວນເງິນສ່ວນຫຼຸດ"
+                value: page.screen.discountText
+                trailingIcon: "calculate"
+                onEdited: typed => page.screen.discountEdited(typed)
+                onTrailing: page.screen.openCalculator()
+            }
+            AmountField {
+                objectName: "paidField"
+                width: parent.width
+                label: "ປ້ອນຈໍານວນເງິນຈ່າຍ"
+                value: page.screen.paidText
+                editable: page.screen.paidEnabled
+                onEdited: typed => page.screen.paidEdited(typed)
+            }
+            Rectangle {
+                width: parent.width
+                height: summary.implicitHeight + 24
+                radius: 8
+                color: "white"
+                border.width: 1
+                border.color: "#E0E0E0"
+                Column {
+                    id: summary
+                    x: 12
+                    y: 12
+                    width: parent.width - 24
+                    spacing: 8
+                    Repeater {
+                        model: [
+                            { label: "ລວມຈໍານວນເງິນທັງຫມົດ:", amount: page.screen.total, colour: "#DE000000" },
+                            { label: "ສ່ວນຫຼຸດ:", amount: page.screen.discount, colour: "#FFA000" },
+                            { label: "ຈໍານວນເງິນຕ້ອງຈ່າຍ:", amount: page.screen.toPay, colour: "#F44336" },
+                            { label: "ຈໍານວນເງິນທອນ:", amount: page.screen.change, colour: "#4CAF50" }
+                        ]
+                        delegate: Item {
+                            required property var modelData
+                            width: summary.width
+                            height: Math.max(label.implicitHeight, amount.implicitHeight)
+                            Text { id: label; text: modelData.label; font.pixelSize: 15; font.bold: true; width: parent.width - amount.implicitWidth - 12; wrapMode: Text.Wrap }
+                            Text { id: amount; anchors.right: parent.right; text: page.screen.money(modelData.amount); font.pixelSize: 15; font.bold: true; color: modelData.colour }
+                        }
+                    }
+                }
+            }
+            Text {
+                width: parent.width
+                visible: page.screen.inconsistent
+                text: "ທ່ານກວດຄືນ (ປ້ອນ ຈໍານວນເງິນສ່ວນຫຼຸດ ຫື ຈໍານວນເງີນທີ່ຈ່າຍຜິດພາດ)"
+                color: "#F44336"
+                font.bold: true
+                font.pixelSize: 15
+                wrapMode: Text.Wrap
+            }
+            FilledButton {
+                objectName: "confirmButton"
+                width: parent.width
+                height: 52
+                text: "ຢຶນຢັນການຂາຍ"
+                leadingIcon: "verified_user"
+                face: "#2E7D32"
+                ink: "white"
+                enabled: !page.screen.inconsistent && !page.screen.submitting
+                onClicked: page.screen.confirm()
+            }
+        }
+    }
+}

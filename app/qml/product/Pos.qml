@@ -1,0 +1,278 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import "../kit"
+
+// The counter: the cart on the left (or above, on a narrow window) and the product grid.
+Rectangle {
+    id: page
+    property var screen
+    readonly property var config: screen.config
+    readonly property bool wide: width > 500
+    color: "#F5F5F5"
+
+    AppBar {
+        id: bar
+        title: "ຂາຍໜ້າຮ້ານ"
+        background: page.config.primaryColor
+        foreground: page.config.onPrimaryColor
+        leadingIcon: page.screen.forOrder ? "arrow_back" : "menu"
+        onLeading: page.screen.forOrder ? page.screen.back() : drawer.open()
+    }
+
+    Rectangle {
+        id: cartPanel
+        objectName: "cartPanel"
+        anchors.top: bar.bottom
+        anchors.left: parent.left
+        width: page.wide ? 500 : page.width
+        height: page.wide ? page.height - 140 : 250
+        color: "white"
+        border.width: 1
+        border.color: "#E0E0E0"
+
+        ListView {
+            id: lines
+            objectName: "cartLines"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.bottom: totalRow.top
+            anchors.margins: 4
+            clip: true
+            model: page.screen.cart
+            boundsBehavior: Flickable.StopAtBounds
+            delegate: Item {
+                id: line
+                required property int index
+                required property int lineId
+                required property string productName
+                required property int quantity
+                required property string amountText
+                width: lines.width
+                height: 40
+                Row {
+                    anchors.fill: parent
+                    anchors.leftMargin: 4
+                    anchors.rightMargin: 8
+                    spacing: 8
+                    Icon {
+                        name: "remove_circle"
+                        color: "#F44336"
+                        anchors.verticalCenter: parent.verticalCenter
+                        MouseArea { anchors.fill: parent; anchors.margins: -6; cursorShape: Qt.PointingHandCursor; onClicked: page.screen.removeFromCart(line.lineId) }
+                    }
+                    Text {
+                        width: page.wide ? 200 : page.width * 0.4
+                        text: line.productName
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        font.pixelSize: 14
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                    Rectangle {
+                        width: Math.max(40, quantityText.implicitWidth + 16)
+                        height: 28
+                        radius: 6
+                        border.width: 1
+                        border.color: "#BDBDBD"
+                        anchors.verticalCenter: parent.verticalCenter
+                        Text { id: quantityText; anchors.centerIn: parent; text: line.quantity; font.pixelSize: 14; font.bold: true }
+                        MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: page.screen._showDialogInputQuantity(line.index) }
+                    }
+                    Text {
+                        width: parent.width - x
+                        text: line.amountText
+                        horizontalAlignment: Text.AlignRight
+                        elide: Text.ElideLeft
+                        font.pixelSize: 14
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                }
+            }
+        }
+        Text {
+            anchors.centerIn: lines
+            visible: page.screen.cart.count === 0
+            text: "ເລຶອກສີ້ນຄ້າທີ່ຈະຂາຍ.!"
+            font.pixelSize: 16
+            color: "#8A000000"
+        }
+
+        Row {
+            id: totalRow
+            anchors.right: parent.right
+            anchors.rightMargin: 12
+            anchors.bottom: divider.top
+            height: 34
+            spacing: 8
+            Text { text: "ລາຄາທັງຫມົດ:"; font.pixelSize: 16; font.bold: true; anchors.verticalCenter: parent.verticalCenter }
+            Text { text: page.screen.totalText; font.pixelSize: 16; font.bold: true; color: "#B71C1C"; anchors.verticalCenter: parent.verticalCenter }
+        }
+        Rectangle { id: divider; anchors.left: parent.left; anchors.right: parent.right; anchors.bottom: buttons.top; anchors.bottomMargin: 6; height: 1; color: "#E0E0E0" }
+        Item {
+            id: buttons
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.margins: 8
+            height: 44
+            FilledButton {
+                anchors.left: parent.left
+                height: parent.height
+                text: "ຈ່າຍເງິນ"
+                leadingIcon: "payments"
+                face: "#1B5E20"
+                ink: "white"
+                enabled: page.screen.cart.count > 0
+                onClicked: page.screen.pay()
+            }
+            FilledButton {
+                anchors.right: parent.right
+                height: parent.height
+                text: "ລຶບທັງໝົດ"
+                leadingIcon: "delete"
+                face: "#B71C1C"
+                ink: "white"
+                onClicked: page.screen.removeAllFromCart()
+            }
+        }
+    }
+
+    Item {
+        id: gridArea
+        anchors.top: page.wide ? bar.bottom : cartPanel.bottom
+        anchors.left: page.wide ? cartPanel.right : parent.left
+        anchors.right: parent.right
+        anchors.bottom: footer.visible ? footer.top : parent.bottom
+
+        BusyIndicator {
+            anchors.centerIn: parent
+            visible: page.screen.loading
+            running: visible
+            Material.accent: page.config.accentColor
+        }
+        Text {
+            anchors.centerIn: parent
+            visible: !page.screen.loading && page.screen.products.count === 0
+            text: "ບໍ່ມີລາຍການສີນຄ້າ"
+            font.pixelSize: 16
+            color: "#8A000000"
+        }
+
+        // Only the tiles in view (and a row beyond) exist at any time.
+        GridView {
+            id: grid
+            objectName: "productGrid"
+            anchors.fill: parent
+            anchors.margins: 4
+            visible: !page.screen.loading
+            clip: true
+            model: page.screen.products
+            readonly property int columns: page.wide ? 4 : 2
+            cellWidth: Math.floor(width / columns)
+            cellHeight: 280
+            cacheBuffer: 280
+            boundsBehavior: Flickable.StopAtBounds
+            delegate: Item {
+                id: tile
+                required property int index
+                required property string name
+                required property string priceText
+                required property string badge
+                required property string photo
+                width: grid.cellWidth
+                height: grid.cellHeight
+                Rectangle {
+                    anchors.fill: parent
+                    anchors.margins: 4
+                    radius: 8
+                    color: "white"
+                    border.width: 1
+                    border.color: "#E0E0E0"
+                    clip: true
+
+                    Item {
+                        id: picture
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                        anchors.top: parent.top
+                        anchors.margins: 6
+                        height: Math.min(Math.max(page.height * 0.2, 150), 200)
+                        Image {
+                            id: photoImage
+                            anchors.fill: parent
+                            source: tile.photo
+                            asynchronous: true
+                            fillMode: Image.PreserveAspectCrop
+                            sourceSize.width: 200
+                            sourceSize.height: 200
+                        }
+                        Icon {
+                            anchors.centerIn: parent
+                            visible: tile.photo.length === 0 || photoImage.status === Image.Error
+                            name: "image"
+                            size: 150
+                            color: "#9E9E9E"
+                        }
+                    }
+                    Column {
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                        anchors.top: picture.bottom
+                        anchors.margins: 8
+                        spacing: 2
+                        Text {
+                            width: parent.width
+                            text: tile.name
+                            font.pixelSize: 15
+                            font.bold: true
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                        }
+                        Text {
+                            width: parent.width
+                            text: tile.priceText
+                            font.pixelSize: 14
+                            color: "#B71C1C"
+                            elide: Text.ElideRight
+                        }
+                    }
+                    Rectangle {
+                        anchors.top: parent.top
+                        anchors.right: parent.right
+                        anchors.margins: 6
+                        width: Math.min(badgeText.implicitWidth + 12, parent.width - 12)
+                        height: badgeText.implicitHeight + 4
+                        radius: height / 2
+                        color: "#F44336"
+                        Text {
+                            id: badgeText
+                            anchors.centerIn: parent
+                            width: Math.min(implicitWidth, parent.width - 8)
+                            text: tile.badge
+                            color: "white"
+                            font.pixelSize: 12
+                            font.bold: true
+                            elide: Text.ElideRight
+                        }
+                    }
+                    MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: page.screen.addCartAt(tile.index) }
+                }
+            }
+        }
+    }
+
+    FooterBar {
+        id: footer
+        visible: !page.screen.forOrder
+        menu: page.screen.menuFooter
+        config: page.config
+    }
+
+    MenuLeftDrawer {
+        id: drawer
+        menu: page.screen.menuLeft
+        config: page.config
+    }
+}

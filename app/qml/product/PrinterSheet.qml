@@ -1,0 +1,62 @@
+import QtQuick
+import "../kit"
+
+// The paired printers, in a bottom sheet 80 % of the window high; a tap connects.
+Rectangle {
+    id: sheet
+    property var screen
+    property var route
+    readonly property var receipt: screen.receipt
+    implicitHeight: window.height * 0.8
+    color: "white"
+    radius: 16
+
+    MouseArea { anchors.fill: parent }
+
+    Text {
+        id: title
+        anchors.top: parent.top
+        anchors.topMargin: 16
+        anchors.horizontalCenter: parent.horizontalCenter
+        text: "ເລືອກເຊື່ອມຕໍ່"
+        font.pixelSize: 16
+        font.bold: true
+    }
+    Rectangle { id: divider; anchors.top: title.bottom; anchors.topMargin: 12; width: parent.width; height: 1; color: "#E0E0E0" }
+
+    ListView {
+        anchors.top: divider.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        clip: true
+        model: sheet.receipt ? sheet.receipt.devices : []
+        delegate: Item {
+            id: entry
+            required property var modelData
+            readonly property bool connected: sheet.receipt && modelData.address === sheet.receipt.connectedAddress
+            width: ListView.view.width
+            height: 64
+            Row {
+                anchors.fill: parent
+                anchors.leftMargin: 16
+                anchors.rightMargin: 16
+                spacing: 16
+                Icon { name: "bluetooth"; color: "#2196F3"; anchors.verticalCenter: parent.verticalCenter }
+                Column {
+                    width: parent.width - 40
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 2
+                    Text { width: parent.width; text: entry.modelData.name; font.pixelSize: 16; elide: Text.ElideRight }
+                    Row {
+                        spacing: 8
+                        Text { text: entry.modelData.address; font.pixelSize: 13; color: "#8A000000" }
+                        Text { visible: entry.connected; text: "ເຊື່ອມຕໍ່ແລ້ວ"; font.pixelSize: 13; font.bold: true; color: "#4CAF50" }
+                    }
+                }
+            }
+            Rectangle { anchors.bottom: parent.bottom; x: 16; width: parent.width - 32; height: 1; color: "#F0F0F0" }
+            MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: sheet.receipt.choose(entry.modelData.address) }
+        }
+    }
+}

@@ -1,0 +1,63 @@
+import QtQuick
+import "../kit"
+
+// Sets a cart line's quantity.
+Rectangle {
+    id: dialog
+    property var screen
+    property var route
+    readonly property var pos: screen.pos
+    width: parent ? parent.width : 360
+    implicitHeight: column.implicitHeight + 48
+    height: implicitHeight
+    radius: 16
+    color: "white"
+
+    MouseArea { anchors.fill: parent }
+
+    Column {
+        id: column
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: 24
+        spacing: 12
+        Text {
+            width: parent.width
+            text: "ແກ້ໄຂຈຳນວນສີນຄ້າ"
+            font.pixelSize: 16
+            font.bold: true
+            wrapMode: Text.Wrap
+        }
+        Text { text: "ປ້ອນຈຳນວນ"; font.pixelSize: 12; color: "#8A000000" }
+        FormField {
+            width: parent.width
+            hint: "ປ້ອນຈຳນວນ"
+            icon: "edit"
+            surfaceColor: "#F5F5F5"
+            inputHints: Qt.ImhDigitsOnly
+            text: dialog.pos ? dialog.pos.quantityText : ""
+            onEdited: value => dialog.pos.quantityText = value
+            Component.onCompleted: children[0].children[1].forceActiveFocus()
+        }
+        Row {
+            anchors.right: parent.right
+            spacing: 8
+            FilledButton {
+                text: "ຍົກເລີກ"
+                height: 40
+                fontSize: 15
+                ink: "#B71C1C"
+                onClicked: dialog.pos.cancelQuantity()
+            }
+            FilledButton {
+                text: "ຢຶນຢັນແກ້ໄຂ"
+                height: 40
+                fontSize: 15
+                face: "#1B5E20"
+                ink: "white"
+                onClicked: dialog.pos.confirmQuantity()
+            }
+        }
+    }
+}
