@@ -11,6 +11,9 @@
 #include "kit/fonts.h"
 #include "kit/image_store.h"
 #include "kit/navigator.h"
+#include "product/form_product.h"
+#include "product/list_order.h"
+#include "product/list_product.h"
 #include "product/payment.h"
 #include "product/pos.h"
 #include "product/receipt.h"
@@ -37,6 +40,14 @@ Navigator::Factory screenFactory(AppContext &context, const QString &name, const
     };
 }
 
+// A screen made with the route's arguments.
+template<typename S>
+Navigator::Factory screenFactoryWithArgs(AppContext &context, const QString &name, const QString &qmlFile)
+{
+    AppContext *ctx = &context;
+    return [ctx, name, qmlFile](const QVariantMap &args) { return new Route(name, Route::Kind::Screen, new S(*ctx, args), QUrl(kQml + qmlFile)); };
+}
+
 } // namespace
 
 void Brisko::registerScreens(AppContext &context)
@@ -45,6 +56,9 @@ void Brisko::registerScreens(AppContext &context)
     nav.registerScreen(QStringLiteral("Login"), screenFactory<Login>(context, QStringLiteral("Login"), QStringLiteral("profile/Login.qml")));
     nav.registerScreen(QStringLiteral("Signup"), screenFactory<Signup>(context, QStringLiteral("Signup"), QStringLiteral("profile/Signup.qml")));
     nav.registerScreen(QStringLiteral("Home"), screenFactory<Home>(context, QStringLiteral("Home"), QStringLiteral("Home.qml")));
+    nav.registerScreen(QStringLiteral("ListProduct"), screenFactory<ListProduct>(context, QStringLiteral("ListProduct"), QStringLiteral("product/ListProduct.qml")));
+    nav.registerScreen(QStringLiteral("FormProduct"), screenFactoryWithArgs<FormProduct>(context, QStringLiteral("FormProduct"), QStringLiteral("product/FormProduct.qml")));
+    nav.registerScreen(QStringLiteral("ListOrder"), screenFactory<ListOrder>(context, QStringLiteral("ListOrder"), QStringLiteral("product/ListOrder.qml")));
     AppContext *ctx = &context;
     nav.registerScreen(QStringLiteral("Pos"), [ctx](const QVariantMap &args) {
         return new Route(QStringLiteral("Pos"), Route::Kind::Screen, new Pos(*ctx, args.value(QStringLiteral("forOrder")).toBool()),

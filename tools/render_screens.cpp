@@ -165,6 +165,95 @@ void signedInShop(TestApp &t)
     t.server.onJson("POST", QStringLiteral("/user/save-firebase-token"), 200, QJsonObject{});
 }
 
+QString fixturePhoto(QColor face, QColor mark)
+{
+    QImage photo(200, 200, QImage::Format_RGB32);
+    photo.fill(face);
+    QPainter painter(&photo);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(mark);
+    painter.setPen(Qt::NoPen);
+    painter.drawRoundedRect(QRect(50, 40, 100, 130), 20, 20);
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    photo.save(&buffer, "JPEG", 70);
+    return QString::fromLatin1(bytes.toBase64());
+}
+
+QJsonArray catalogue(bool photos)
+{
+    struct Item
+    {
+        const char *name;
+        const char *code;
+        const char *quantity;
+        const char *unit;
+        const char *buy;
+        const char *sale;
+    };
+    const Item items[] = {
+        {"ນ້ຳດື່ມ ໄຮເຕັກ 600ml", "W-600", "120", "ແກັດ", "28000", "32000"},
+        {"ເຂົ້າສານໜຽວ ທ່າງ່ອນ ຄຸນນະພາບດີ ຈາກນາເມືອງໄຊທານີ", "R-001", "45", "ກິໂລ", "12000", "15000"},
+        {"ນົມສົດ ລາວ-ແດນມາກ", "M-250", "-3", "ກັບ", "ບໍ່ຮູ້", "8500"},
+        {"ສະບູ່ ລັກສ໌", "S-12", "0", "ກ້ອນ", "6500", "9000"},
+        {"ເບຍລາວ ກະປ໋ອງ", "B-330", "240", "ກະປ໋ອງ", "9000", "12000"},
+    };
+    const QColor faces[] = {QColor(0xFFBBDEFB), QColor(0xFFFFF9C4), QColor(0xFFC8E6C9), QColor(0xFFF8BBD0), QColor(0xFFFFE0B2)};
+    QJsonArray list;
+    int id = 1;
+    for (const Item &item : items) {
+        QJsonValue photo = QJsonValue::Null;
+        if (photos && id != 4)
+            photo = id == 3 ? QJsonValue(QStringLiteral("bm90IGEgcGljdHVyZQ==")) : QJsonValue(fixturePhoto(faces[id - 1], QColor(0xFF1565C0)));
+        list.append(QJsonObject{
+            {QStringLiteral("id"), id},
+            {QStringLiteral("product_name"), QString::fromUtf8(item.name)},
+            {QStringLiteral("product_code"), QString::fromUtf8(item.code)},
+            {QStringLiteral("product_quantity"), QString::fromUtf8(item.quantity)},
+            {QStringLiteral("product_unit"), QString::fromUtf8(item.unit)},
+            {QStringLiteral("buy_price"), QString::fromUtf8(item.buy)},
+            {QStringLiteral("sale_price"), QString::fromUtf8(item.sale)},
+            {QStringLiteral("product_photo"), photo},
+        });
+        ++id;
+    }
+    return list;
+}
+
+QJsonArray onlineOrders()
+{
+    return QJsonArray{
+        QJsonObject{{QStringLiteral("id"), 14}, {QStringLiteral("order_number"), QStringLiteral("OD-20240501-0014")}, {QStringLiteral("platform_order"), QStringLiteral("Facebook")}, {QStringLiteral("order_date"), QStringLiteral("2024-05-01 13:05:00")}},
+        QJsonObject{{QStringLiteral("id"), 13}, {QStringLiteral("order_number"), QStringLiteral("OD-20240501-0013")}, {QStringLiteral("platform_order"), QJsonValue::Null}, {QStringLiteral("order_date"), QStringLiteral("2024-05-01 09:41:12")}},
+        QJsonObject{{QStringLiteral("id"), 12}, {QStringLiteral("order_number"), QStringLiteral("OD-20240430-0012")}, {QStringLiteral("platform_order"), QStringLiteral("ຕິກຕອກ ຮ້ານສົມໃຈ")}, {QStringLiteral("order_date"), QStringLiteral("ບໍ່ຮູ້")}},
+    };
+}
+
+void catalogueShop(TestApp &t, bool photos)
+{
+    signedInShop(t);
+    t.server.onJson("GET", QStringLiteral("/product/list"), 200, catalogue(photos));
+    QJsonArray units;
+    for (const char *unit : {"ແກັດ", "ກິໂລ", "ກັບ", "ກ້ອນ", "ກະປ໋ອງ", "ອັນ"})
+        units.append(QJsonObject{{QStringLiteral("product_unit"), QString::fromUtf8(unit)}});
+    t.server.onJson("GET", QStringLiteral("/product/group_by_unit"), 200, units);
+    t.nav().replaceAllWith(QStringLiteral("ListProduct"));
+}
+
+void orderShop(TestApp &t, const QJsonArray &orders)
+{
+    signedInShop(t);
+    QJsonObject user = TestApp::defaultUser();
+    user.insert(QStringLiteral("platform_order"), QStringLiteral("Facebook, WhatsApp , ຕິກຕອກ ຮ້ານສົມໃຈ"));
+    user.insert(QStringLiteral("logo"), fixtureLogo());
+    t.signIn(user);
+    t.server.onJson("GET", QStringLiteral("/product/list-order"), 200, orders);
+    t.server.onJson("GET", QStringLiteral("/product/create-order"), 200, QJsonObject{{QStringLiteral("order_number"), QStringLiteral("OD-20240501-0015")}});
+    t.nav().replaceAllWith(QStringLiteral("ListOrder"));
+}
+
 QObject *findNamed(QObject *root, const QString &name)
 {
     if (root->objectName() == name)
@@ -298,6 +387,104 @@ QList<Shot> shots()
              screen->setProperty("email", QStringLiteral("shop@example.la"));
              screen->setProperty("password", QStringLiteral("secret"));
              QMetaObject::invokeMethod(screen, "submit");
+         }},
+        {QStringLiteral("products"), wide,
+         [](TestApp &t, QQuickWindow &) {
+             catalogueShop(t, true);
+             settle(200);
+             // Editing marks the row: open the form for the second product and come back.
+             QMetaObject::invokeMethod(t.nav().topScreen()->screen(), "editProduct", Q_ARG(int, 1));
+             settle(100);
+             QMetaObject::invokeMethod(t.nav().topScreen()->screen(), "back");
+         }},
+        {QStringLiteral("products-narrow"), narrow, [](TestApp &t, QQuickWindow &) { catalogueShop(t, true); }},
+        {QStringLiteral("products-no-photos"), narrow, [](TestApp &t, QQuickWindow &) { catalogueShop(t, false); }},
+        {QStringLiteral("products-empty"), narrow,
+         [](TestApp &t, QQuickWindow &) {
+             signedInShop(t);
+             t.server.onJson("GET", QStringLiteral("/product/list"), 200, QJsonArray{});
+             t.nav().replaceAllWith(QStringLiteral("ListProduct"));
+         }},
+        {QStringLiteral("product-menu"), narrow,
+         [](TestApp &t, QQuickWindow &window) {
+             catalogueShop(t, true);
+             settle(300);
+             if (QObject *list = findNamed(window.contentItem(), QStringLiteral("productList")))
+                 if (QObject *popup = findNamed(list, QStringLiteral("cardMenu")))
+                     QMetaObject::invokeMethod(popup, "open");
+         }},
+        {QStringLiteral("product-stock"), narrow,
+         [](TestApp &t, QQuickWindow &) {
+             catalogueShop(t, true);
+             settle(200);
+             QMetaObject::invokeMethod(t.nav().topScreen()->screen(), "changeStock", Q_ARG(int, 0));
+             t.nav().top()->screen()->setProperty("change", QStringLiteral("-5"));
+         }},
+        {QStringLiteral("product-delete"), narrow,
+         [](TestApp &t, QQuickWindow &) {
+             catalogueShop(t, true);
+             settle(200);
+             QMetaObject::invokeMethod(t.nav().topScreen()->screen(), "deleteProduct", Q_ARG(int, 0));
+         }},
+        {QStringLiteral("product-form"), wide,
+         [](TestApp &t, QQuickWindow &) {
+             catalogueShop(t, true);
+             QMetaObject::invokeMethod(t.nav().topScreen()->screen(), "addProduct");
+         }},
+        {QStringLiteral("product-form-edit"), narrow,
+         [](TestApp &t, QQuickWindow &) {
+             catalogueShop(t, true);
+             settle(200);
+             QMetaObject::invokeMethod(t.nav().topScreen()->screen(), "editProduct", Q_ARG(int, 1));
+         }},
+        {QStringLiteral("product-form-errors"), narrow,
+         [](TestApp &t, QQuickWindow &) {
+             catalogueShop(t, true);
+             QMetaObject::invokeMethod(t.nav().topScreen()->screen(), "addProduct");
+             QObject *form = t.nav().topScreen()->screen();
+             form->setProperty("name", QStringLiteral("ນ້ຳໝາກພ້າວ"));
+             QMetaObject::invokeMethod(form, "save");
+         }},
+        {QStringLiteral("product-form-units"), narrow,
+         [](TestApp &t, QQuickWindow &) {
+             catalogueShop(t, true);
+             QMetaObject::invokeMethod(t.nav().topScreen()->screen(), "addProduct");
+             settle(200);
+             QObject *form = t.nav().topScreen()->screen();
+             form->setProperty("name", QStringLiteral("ນ້ຳໝາກພ້າວ"));
+             form->setProperty("buyPrice", QStringLiteral("1250000"));
+             form->setProperty("unit", QStringLiteral("ກ"));
+         }},
+        {QStringLiteral("orders"), wide, [](TestApp &t, QQuickWindow &) { orderShop(t, onlineOrders()); }},
+        {QStringLiteral("orders-narrow"), narrow, [](TestApp &t, QQuickWindow &) { orderShop(t, onlineOrders()); }},
+        {QStringLiteral("orders-empty"), narrow, [](TestApp &t, QQuickWindow &) { orderShop(t, QJsonArray{}); }},
+        {QStringLiteral("order-platform"), narrow,
+         [](TestApp &t, QQuickWindow &) {
+             orderShop(t, onlineOrders());
+             settle(200);
+             QMetaObject::invokeMethod(t.nav().topScreen()->screen(), "addOrder");
+             QMetaObject::invokeMethod(t.nav().top()->screen(), "choose", Q_ARG(QString, QStringLiteral("WhatsApp")));
+         }},
+        {QStringLiteral("order-created"), narrow,
+         [](TestApp &t, QQuickWindow &) {
+             orderShop(t, onlineOrders());
+             settle(200);
+             QMetaObject::invokeMethod(t.nav().topScreen()->screen(), "addOrder");
+             QMetaObject::invokeMethod(t.nav().top()->screen(), "choose", Q_ARG(QString, QStringLiteral("Facebook")));
+             QMetaObject::invokeMethod(t.nav().top()->screen(), "confirm");
+             settle(300);
+         }},
+        {QStringLiteral("order-copied"), narrow,
+         [](TestApp &t, QQuickWindow &) {
+             orderShop(t, onlineOrders());
+             settle(200);
+             QMetaObject::invokeMethod(t.nav().topScreen()->screen(), "copyOrder", Q_ARG(int, 0));
+         }},
+        {QStringLiteral("order-delete"), narrow,
+         [](TestApp &t, QQuickWindow &) {
+             orderShop(t, onlineOrders());
+             settle(200);
+             QMetaObject::invokeMethod(t.nav().topScreen()->screen(), "deleteOrder", Q_ARG(int, 1));
          }},
     };
 }

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QObject>
 #include <QStringList>
+#include <QVariantList>
 
 // The description of one of the program's plain dialogs: an icon, a title, a text and buttons,
 // laid out by MessageDialog.qml. Pressing button i closes the dialog with the result i.
@@ -23,6 +24,7 @@ class DialogSpec : public QObject
     Q_PROPERTY(QStringList buttonIcons MEMBER buttonIcons CONSTANT)
     Q_PROPERTY(int primaryButton MEMBER primaryButton CONSTANT)
     Q_PROPERTY(QColor primaryColor MEMBER primaryColor CONSTANT)
+    Q_PROPERTY(QVariantList buttonColors MEMBER buttonColors CONSTANT)
 public:
     using QObject::QObject;
     QString icon;
@@ -37,6 +39,9 @@ public:
     QStringList buttonIcons; // optional, one per button
     int primaryButton = -1;
     QColor primaryColor = QColor(0xFFB71C1C);
+    // When given, one colour per button: the buttons are then plain text buttons in those
+    // colours (confirmations such as "cancel" in blue and "delete" in red).
+    QVariantList buttonColors;
 };
 
 namespace Dialogs {

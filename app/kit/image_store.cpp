@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QUrlQuery>
 
 namespace {
 class StoreProvider : public QQuickImageProvider
@@ -63,12 +64,6 @@ QString ImageStore::putBase64(const QString &base64)
     return url(key);
 }
 
-int ImageStore::decodeCount() const
-{
-    QMutexLocker lock(&m_mutex);
-    return m_decodes;
-}
-
 QImage ImageStore::image(const QString &id, QSize *size, const QSize &requestedSize) const
 {
     const QString key = id.section(QLatin1Char('?'), 0, 0);
@@ -102,7 +97,31 @@ QImage ImageStore::image(const QString &id, QSize *size, const QSize &requestedS
         *size = image.size();
     if (!image.isNull() && requestedSize.isValid() && requestedSize != image.size())
         image = image.scaled(requestedSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // "?radius=N": corners rounded by N pixels of the delivered picture (the scene graph's
+    // software back-end cannot mask an image item).
+    const int radius = QUrlQuery(id.section(QLatin1Char('?'), 1)).queryItemValue(QStringLiteral("radius")).toInt();
+    if (!image.isNull() && radius > 0)
+        image = rounded(image, radius);
     return image;
+}
+
+QImage ImageStore::rounded(const QImage &image, int radius)
+{
+    QImage out(image.size(), QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    QPainter painter(&out);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(out.rect()), radius, radius);
+    painter.setClipPath(path);
+    painter.drawImage(0, 0, image);
+    return out;
+}
+
+int ImageStore::decodeCount() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_decodes;
 }
 
 QImage ImageStore::decodeBase64(const QString &base64)

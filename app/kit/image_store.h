@@ -25,16 +25,19 @@ public:
     // when `base64` is empty. The key follows the content, so a changed photo gets a new URL.
     QString putBase64(const QString &base64);
     static constexpr qsizetype decodedCacheBytes = 64LL * 1024 * 1024;
-    int decodeCount() const;
     void remove(const QString &key);
     bool contains(const QString &key) const;
 
     QImage image(const QString &key, QSize *size, const QSize &requestedSize) const;
+    // How many Base64 pictures have been decoded so far (benchmarks check "once each").
+    int decodeCount() const;
 
     // A Base64 picture decoded and clipped to a circle of `diameter` pixels; a null image
     // when the text is not a picture.
     static QImage decodeBase64(const QString &base64);
     static QImage circle(const QImage &image, int diameter);
+    // The picture with its corners rounded by `radius` pixels.
+    static QImage rounded(const QImage &image, int radius);
 
 private:
     mutable QMutex m_mutex;

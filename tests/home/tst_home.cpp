@@ -117,7 +117,7 @@ private Q_SLOTS:
             QVERIFY(home(t) != before.data());
         }
         // Areas not yet in this build lead nowhere.
-        home(t)->openTile(0);
+        home(t)->openTile(2);
         QCOMPARE(t.routes(), QStringList{QStringLiteral("Home")});
         // The arrived button does nothing while its list is empty.
         home(t)->openArrived();

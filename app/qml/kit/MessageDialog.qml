@@ -61,13 +61,14 @@ Rectangle {
                     required property int index
                     required property string modelData
                     readonly property bool primary: index === dialog.screen.primaryButton
+                    readonly property bool plain: dialog.screen.buttonColors.length > index
                     text: modelData
                     leadingIcon: dialog.screen.buttonIcons.length > index ? dialog.screen.buttonIcons[index] : ""
                     height: 40
                     fontSize: 15
-                    face: primary ? dialog.screen.primaryColor : "white"
-                    ink: primary ? "white" : dialog.screen.primaryColor
-                    border.width: primary ? 0 : 0
+                    face: primary && !plain ? dialog.screen.primaryColor : "white"
+                    ink: plain ? dialog.screen.buttonColors[index] : primary ? "white" : dialog.screen.primaryColor
+                    border.width: 0
                     onClicked: window.navigator.close(dialog.route, index)
                 }
             }

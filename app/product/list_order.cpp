@@ -1,0 +1,165 @@
+#include "product/list_order.h"
+
+#include "config/config.h"
+#include "config/deployment.h"
+#include "config/preferences.h"
+#include "kit/app_context.h"
+#include "kit/detached.h"
+#include "kit/dialogs.h"
+#include "kit/navigator.h"
+#include "product/platform_dialog.h"
+#include "services/api_product.h"
+#include "services/session.h"
+
+#include <QPointer>
+
+using namespace std::chrono_literals;
+
+ListOrder::ListOrder(AppContext &context, QObject *parent) : Screen(context, parent) { }
+
+void ListOrder::initState()
+{
+    getUser();
+    startDetached(listDataOrder(), "order list");
+}
+
+void ListOrder::getUser()
+{
+    m_user = Session::record(preferences());
+}
+
+QString ListOrder::platformText() const
+{
+    const QJsonValue platforms = m_user.value(QStringLiteral("platform_order"));
+    return platforms.isString() ? platforms.toString() : QString();
+}
+
+QCoro::Task<> ListOrder::listDataOrder()
+{
+    QPointer<ListOrder> self(this);
+    const QJsonArray orders = co_await ApiProduct::listOrder();
+    if (!self)
+        co_return;
+    m_orders.setOrders(orders);
+    m_loading = false;
+    Q_EMIT changed();
+}
+
+QCoro::Task<> ListOrder::createOrder()
+{
+    QPointer<ListOrder> self(this);
+    if (m_busy)
+        co_return;
+    m_busy = true;
+    Q_EMIT changed();
+    const QJsonObject answer = co_await ApiProduct::createOrder(m_chosenPlatform);
+    if (!self)
+        co_return;
+    if (!answer.isEmpty()) {
+        co_await listDataOrder();
+        if (!self)
+            co_return;
+    }
+    // The chosen platform stays chosen for the next order.
+    m_busy = false;
+    Q_EMIT changed();
+}
+
+QCoro::Task<> ListOrder::_showDialogInputPlatformOrder(QString platformText)
+{
+    QPointer<ListOrder> self(this);
+    auto *dialog = new PlatformDialog(navigator(), PlatformDialog::split(platformText), m_chosenPlatform);
+    auto *route = new Route(QStringLiteral("PlatformDialog"), Route::Kind::Dialog, dialog, QUrl(QStringLiteral("qrc:/qt/qml/Brisko/product/PlatformDialog.qml")), false);
+    const QVariant chosen = co_await navigator().open(route);
+    if (!self)
+        co_return;
+    if (chosen.isNull()) {
+        m_chosenPlatform.clear();
+        co_return;
+    }
+    m_chosenPlatform = chosen.toString();
+    co_await createOrder();
+}
+
+QString ListOrder::pageAddress(Page page)
+{
+    switch (page) {
+    case Facebook:
+        return QStringLiteral(BRISKO_FACEBOOK_PAGE);
+    case WhatsApp:
+        return QStringLiteral(BRISKO_WHATSAPP_WEB);
+    case TikTok:
+        return QStringLiteral(BRISKO_TIKTOK_PAGE);
+    }
+    return {};
+}
+
+void ListOrder::addOrder()
+{
+    const QString platforms = platformText();
+    if (!platforms.isEmpty())
+        startDetached(_showDialogInputPlatformOrder(platforms), "platform choice");
+    else
+        startDetached(createOrder(), "order create");
+}
+
+void ListOrder::copyNumber(int row)
+{
+    if (Clipboard *clipboard = context().platform.clipboard)
+        clipboard->setText(ApiProduct::orderClipboardText(OrderModel::orderNumber(m_orders.order(row))));
+}
+
+void ListOrder::copyOrder(int row)
+{
+    if (row < 0 || row >= m_orders.count())
+        return;
+    copyNumber(row);
+    auto *bar = new MessageBar;
+    bar->title = QStringLiteral("ສຳເລັດ");
+    bar->text = QStringLiteral("Copy ລະຫັດສັ່ງຊື້ແລ້ວ");
+    bar->icon = QStringLiteral("done_all");
+    bar->background = QColor(0xFF1B5E20);
+    bar->top = true;
+    navigator().showMessageBar(bar, 2s);
+}
+
+void ListOrder::share(int row, int page)
+{
+    if (row < 0 || row >= m_orders.count() || page < Facebook || page > TikTok)
+        return;
+    copyNumber(row);
+    if (Config *shared = config())
+        startDetached(shared->openExternal(pageAddress(Page(page))), "outside page");
+}
+
+void ListOrder::sell(int row)
+{
+    if (row < 0 || row >= m_orders.count())
+        return;
+    preferences().setString(QStringLiteral("order_number"), OrderModel::orderNumber(m_orders.order(row)));
+    navigator().pushNamed(QStringLiteral("Pos"), {{QStringLiteral("forOrder"), true}});
+}
+
+void ListOrder::deleteOrder(int row)
+{
+    if (row < 0 || row >= m_orders.count())
+        return;
+    startDetached(confirmDelete(OrderModel::id(m_orders.order(row))), "order delete");
+}
+
+QCoro::Task<> ListOrder::confirmDelete(int orderId)
+{
+    QPointer<ListOrder> self(this);
+    auto *spec = new DialogSpec;
+    spec->title = QStringLiteral("ແຈ້ງເຕືອນ");
+    spec->text = QStringLiteral("ທ່ານຕ້ອງການລຶບລາຍການສັ່ງຊື້ນີ້ແທ້ບໍ?");
+    spec->buttons = QStringList{QStringLiteral("ຍົກເລີກ"), QStringLiteral("ລຶບ")};
+    spec->buttonColors = QVariantList{QColor(0xFF2196F3), QColor(0xFFF44336)};
+    const QVariant answer = co_await navigator().open(Dialogs::make(QStringLiteral("DeleteOrderDialog"), spec, true));
+    if (!self || !answer.isValid() || answer.toInt() != 1)
+        co_return;
+    co_await ApiProduct::deleteOrder(orderId);
+    if (!self)
+        co_return;
+    co_await listDataOrder();
+}

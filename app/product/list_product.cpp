@@ -1,0 +1,170 @@
+#include "product/list_product.h"
+
+#include "kit/app_context.h"
+#include "kit/detached.h"
+#include "kit/dialogs.h"
+#include "kit/navigator.h"
+#include "product/stock_dialog.h"
+#include "profile/logo_upload.h"
+#include "services/api_product.h"
+
+#include <QFile>
+#include <QPointer>
+
+ListProduct::ListProduct(AppContext &context, QObject *parent) : Screen(context, parent) { }
+
+void ListProduct::initState()
+{
+    startDetached(loadListProduct(), "product list");
+}
+
+QCoro::Task<> ListProduct::loadListProduct()
+{
+    QPointer<ListProduct> self(this);
+    m_loading = true;
+    Q_EMIT changed();
+    co_await getListProduct();
+    if (!self)
+        co_return;
+    m_loading = false;
+    Q_EMIT changed();
+}
+
+QCoro::Task<> ListProduct::getListProduct()
+{
+    QPointer<ListProduct> self(this);
+    const QJsonArray products = co_await ApiProduct::listProduct();
+    if (!self)
+        co_return;
+    // An empty answer cannot be told apart from a failed load, so it keeps what is shown; a
+    // confirmed delete takes its card away itself (confirmDelete), so the last product does
+    // not linger.
+    if (!products.isEmpty())
+        m_products.setProducts(products);
+    Q_EMIT changed();
+}
+
+QCoro::Task<> ListProduct::uploadImage(QString productId)
+{
+    QPointer<ListProduct> self(this);
+    const PlatformServices platform = context().platform;
+    QString photo;
+    if (platform.camera) {
+        const CameraResult shot = co_await platform.camera->takePhoto();
+        if (!self)
+            co_return;
+        if (!shot.path.isEmpty()) {
+            QFile file(shot.path);
+            if (file.open(QIODevice::ReadOnly))
+                photo = QString::fromLatin1(file.readAll().toBase64());
+        }
+    }
+    // No camera (always so on the desktop) or no photo from it: a picture file instead.
+    if (photo.isEmpty() && platform.files) {
+        const QStringList extensions{QStringLiteral("jpg"), QStringLiteral("png"), QStringLiteral("gif")};
+        const QString path = co_await platform.files->chooseFile(extensions);
+        if (!self)
+            co_return;
+        if (!path.isEmpty())
+            photo = LogoUpload::encodeFile(path); // empty for a file that is not a picture
+    }
+    if (!photo.isEmpty()) {
+        co_await ApiProduct::editImage(productId, photo);
+        if (!self)
+            co_return;
+    }
+    co_await getListProduct();
+}
+
+QCoro::Task<> ListProduct::_showDialogInputProductQuantity(int row)
+{
+    QPointer<ListProduct> self(this);
+    if (row < 0 || row >= m_products.count())
+        co_return;
+    select(row);
+    const QJsonObject product = m_products.product(row);
+    auto *dialog = new StockDialog(navigator(), CatalogueModel::text(product, QStringLiteral("product_quantity")));
+    auto *route = new Route(QStringLiteral("StockDialog"), Route::Kind::Dialog, dialog, QUrl(QStringLiteral("qrc:/qt/qml/Brisko/product/StockDialog.qml")), false);
+    const QVariant change = co_await navigator().open(route);
+    if (!self || change.isNull())
+        co_return;
+    co_await ApiProduct::updateProductQuantity(CatalogueModel::id(product), change.toString());
+    if (!self)
+        co_return;
+    co_await getListProduct();
+}
+
+void ListProduct::_scrollToTop()
+{
+    Q_EMIT scrollToTopRequested(kScrollToTopMs);
+}
+
+void ListProduct::addProduct()
+{
+    startDetached(openForm({}, true), "product form");
+}
+
+void ListProduct::editProduct(int row)
+{
+    if (row < 0 || row >= m_products.count())
+        return;
+    select(row);
+    const QVariantMap args{{QStringLiteral("product"), m_products.product(row)}};
+    startDetached(openForm(args, false), "product form");
+}
+
+void ListProduct::changePhoto(int row)
+{
+    if (row < 0 || row >= m_products.count())
+        return;
+    select(row);
+    startDetached(uploadImage(QString::number(CatalogueModel::id(m_products.product(row)))), "product photo");
+}
+
+void ListProduct::changeStock(int row)
+{
+    startDetached(_showDialogInputProductQuantity(row), "stock change");
+}
+
+void ListProduct::deleteProduct(int row)
+{
+    if (row < 0 || row >= m_products.count())
+        return;
+    startDetached(confirmDelete(CatalogueModel::id(m_products.product(row))), "product delete");
+}
+
+QCoro::Task<> ListProduct::openForm(QVariantMap args, bool scrollAfter)
+{
+    QPointer<ListProduct> self(this);
+    const QVariant saved = co_await navigator().open(navigator().make(QStringLiteral("FormProduct"), args));
+    if (!self || saved.typeId() != QMetaType::Bool || !saved.toBool())
+        co_return;
+    co_await getListProduct();
+    if (self && scrollAfter)
+        self->_scrollToTop();
+}
+
+QCoro::Task<> ListProduct::confirmDelete(int productId)
+{
+    QPointer<ListProduct> self(this);
+    auto *spec = new DialogSpec;
+    spec->title = QStringLiteral("ແຈ້ງເຕືອນ");
+    spec->text = QStringLiteral("ທ່ານຕ້ອງການລຶບສີນຄ້ານີ້ແທ້ບໍ?");
+    spec->buttons = QStringList{QStringLiteral("ຍົກເລີກ"), QStringLiteral("ລຶບ")};
+    spec->buttonColors = QVariantList{QColor(0xFF2196F3), QColor(0xFFF44336)};
+    const QVariant answer = co_await navigator().open(Dialogs::make(QStringLiteral("DeleteProductDialog"), spec, true));
+    if (!self || !answer.isValid() || answer.toInt() != 1)
+        co_return;
+    const int deleted = co_await ApiProduct::deleteProduct(productId);
+    if (!self)
+        co_return;
+    if (deleted == 1)
+        m_products.removeProduct(productId);
+    co_await getListProduct();
+}
+
+void ListProduct::select(int row)
+{
+    m_selectedRow = row;
+    Q_EMIT changed();
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+
+// The online orders a list shows, in server order, with their running numbers counting down
+// from the number of orders to 1.
+class OrderModel : public QAbstractListModel
+{
+    Q_OBJECT
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+public:
+    enum Roles { NumberRole = Qt::UserRole + 1, PlatformRole, HasPlatformRole, TimeRole, RunningNumberRole };
+
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    void setOrders(const QJsonArray &orders);
+    int count() const { return int(m_orders.size()); }
+    QJsonObject order(int row) const { return m_orders.value(row); }
+
+    static int id(const QJsonObject &order);
+    static QString orderNumber(const QJsonObject &order);
+    // The clock time of "order_date" as "hh:mm AM"; an unreadable date shows its text as it
+    // came, a missing one nothing.
+    static QString time(const QJsonValue &orderDate);
+
+Q_SIGNALS:
+    void countChanged();
+
+private:
+    QList<QJsonObject> m_orders;
+};

@@ -1,0 +1,72 @@
+import QtQuick
+
+// A text field with its label above, its hint inside while empty, and its validation message
+// underneath.
+Column {
+    id: field
+    property alias text: input.text
+    property string label
+    property string hint
+    property string error
+    property bool readOnly: false
+    property int inputHints: Qt.ImhNone
+    property alias validator: input.validator
+    property alias inputActiveFocus: input.activeFocus
+    property color errorColor: "#D32F2F"
+    property color accent: "#C62828"
+    signal edited(string value)
+    signal accepted()
+    spacing: 4
+
+    Text {
+        visible: field.label.length > 0
+        width: field.width
+        text: field.label
+        color: field.error.length > 0 ? field.errorColor : input.activeFocus ? field.accent : "#99000000"
+        font.pixelSize: 13
+        elide: Text.ElideRight
+    }
+    Rectangle {
+        width: field.width
+        height: 48
+        radius: 6
+        color: field.readOnly ? "#F2F2F2" : "white"
+        border.width: input.activeFocus || field.error.length > 0 ? 2 : 1
+        border.color: field.error.length > 0 ? field.errorColor : input.activeFocus ? field.accent : "#61000000"
+
+        TextInput {
+            id: input
+            anchors.fill: parent
+            anchors.leftMargin: 12
+            anchors.rightMargin: 12
+            verticalAlignment: TextInput.AlignVCenter
+            color: "#DE000000"
+            selectionColor: "#80C62828"
+            selectByMouse: true
+            clip: true
+            readOnly: field.readOnly
+            inputMethodHints: field.inputHints
+            font.pixelSize: 16
+            onTextEdited: field.edited(text)
+            onAccepted: field.accepted()
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                width: parent.width
+                visible: input.text.length === 0
+                text: field.hint
+                color: "#8A000000"
+                font.pixelSize: 16
+                elide: Text.ElideRight
+            }
+        }
+    }
+    Text {
+        visible: field.error.length > 0
+        width: field.width
+        leftPadding: 12
+        text: field.error
+        color: field.errorColor
+        font.pixelSize: 12
+        wrapMode: Text.Wrap
+    }
+}

@@ -1,0 +1,146 @@
+import QtQuick
+import "../kit"
+
+// The product form: six fields, the unit suggestions and the save button.
+Rectangle {
+    id: page
+    property var screen
+    readonly property var config: screen.config
+    color: "#F5F5F5"
+
+    AppBar {
+        id: bar
+        title: "ເພິ່ມສີນຄ້າ"
+        background: page.config.primaryColor
+        foreground: page.config.onPrimaryColor
+        leadingIcon: "arrow_back"
+        onLeading: page.screen.back()
+    }
+
+    Flickable {
+        anchors.top: bar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: footer.top
+        contentHeight: form.implicitHeight + 48
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        Column {
+            id: form
+            width: Math.min(560, page.width - 32)
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: 24
+            spacing: 14
+
+            LabeledField {
+                objectName: "nameField"
+                width: parent.width
+                label: "ຊື້ສີນຄ້າ"
+                hint: "ຊື້ສີນຄ້າ"
+                text: page.screen.name
+                error: page.screen.nameError
+                onEdited: value => page.screen.name = value
+            }
+            LabeledField {
+                width: parent.width
+                label: "ລະຫັດສີນຄ້າ"
+                hint: "ລະຫັດສີນຄ້າ"
+                text: page.screen.code
+                error: page.screen.codeError
+                onEdited: value => page.screen.code = value
+            }
+            LabeledField {
+                objectName: "buyPriceField"
+                width: parent.width
+                label: "ລາຄາຊື້"
+                hint: "ລາຄາຊື້"
+                inputHints: Qt.ImhDigitsOnly
+                text: page.screen.buyPrice
+                error: page.screen.buyPriceError
+                onEdited: value => page.screen.buyPrice = value
+            }
+            LabeledField {
+                width: parent.width
+                label: "ລາຄາຂາຍ"
+                hint: "ລາຄາຂາຍ"
+                inputHints: Qt.ImhDigitsOnly
+                text: page.screen.salePrice
+                error: page.screen.salePriceError
+                onEdited: value => page.screen.salePrice = value
+            }
+            LabeledField {
+                width: parent.width
+                label: "ຈຳນວນ"
+                hint: "ຈຳນວນ"
+                inputHints: Qt.ImhDigitsOnly
+                text: page.screen.quantity
+                error: page.screen.quantityError
+                onEdited: value => page.screen.quantity = value
+            }
+            Column {
+                width: parent.width
+                spacing: 0
+                LabeledField {
+                    objectName: "unitField"
+                    width: parent.width
+                    label: "ຫົວໜ່ວຍ"
+                    hint: "ຫົວໜ່ວຍ"
+                    text: page.screen.unit
+                    error: page.screen.unitError
+                    onEdited: value => page.screen.unit = value
+                    onAccepted: page.screen.hideSuggestions()
+                }
+                // The shop's own units that contain what was typed.
+                Rectangle {
+                    visible: page.screen.suggestionsShown
+                    width: parent.width
+                    height: suggestions.implicitHeight
+                    color: "white"
+                    border.width: 1
+                    border.color: "#33000000"
+                    radius: 4
+                    Column {
+                        id: suggestions
+                        width: parent.width
+                        Repeater {
+                            model: page.screen.suggestionsShown ? page.screen.unitSuggestions : []
+                            delegate: Rectangle {
+                                required property string modelData
+                                width: suggestions.width
+                                height: 44
+                                color: pickArea.pressed ? "#EEEEEE" : "transparent"
+                                Text {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    x: 16
+                                    width: parent.width - 32
+                                    text: modelData
+                                    font.pixelSize: 15
+                                    color: "#DE000000"
+                                    elide: Text.ElideRight
+                                }
+                                MouseArea { id: pickArea; anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: page.screen.pickUnit(modelData) }
+                            }
+                        }
+                    }
+                }
+            }
+            FilledButton {
+                width: parent.width
+                height: 50
+                text: "ບັນທຶກ"
+                leadingIcon: "save"
+                face: page.config.primaryColor
+                ink: "white"
+                border.width: 0
+                onClicked: page.screen.save()
+            }
+        }
+    }
+
+    FooterBar {
+        id: footer
+        menu: page.screen.menuFooter
+        config: page.config
+    }
+}

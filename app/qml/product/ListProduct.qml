@@ -1,0 +1,99 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import "../kit"
+
+// The catalogue: one card per product, the add button, the side menu and the bottom bar.
+Rectangle {
+    id: page
+    property var screen
+    readonly property var config: screen.config
+    color: "#F5F5F5"
+
+    AppBar {
+        id: bar
+        title: "ລາຍການສີນຄ້າ"
+        background: page.config.primaryColor
+        foreground: page.config.onPrimaryColor
+        leadingIcon: "menu"
+        onLeading: drawer.open()
+    }
+
+    BusyIndicator {
+        anchors.centerIn: list
+        visible: page.screen.loading
+        running: visible
+        Material.accent: page.config.primaryColor
+    }
+
+    Text {
+        anchors.centerIn: list
+        visible: !page.screen.loading && page.screen.products.count === 0
+        text: "ບໍ່ມີລາຍການສີນຄ້າ"
+        font.pixelSize: 16
+        color: "#DE000000"
+    }
+
+    ListView {
+        id: list
+        objectName: "productList"
+        anchors.top: bar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: footer.top
+        visible: !page.screen.loading
+        clip: true
+        topMargin: 8
+        bottomMargin: 88
+        spacing: 8
+        reuseItems: true
+        boundsBehavior: Flickable.StopAtBounds
+        model: page.screen.products
+        delegate: ProductCard {
+            width: list.width
+            screen: page.screen
+        }
+        ScrollBar.vertical: ScrollBar { }
+    }
+
+    NumberAnimation {
+        id: toTop
+        target: list
+        property: "contentY"
+        easing.type: Easing.InOutQuad
+    }
+    Connections {
+        target: page.screen
+        function onScrollToTopRequested(durationMs) {
+            toTop.stop();
+            toTop.duration = durationMs;
+            toTop.to = list.originY - list.topMargin;
+            toTop.start();
+        }
+    }
+
+    // The add button.
+    Rectangle {
+        anchors.right: parent.right
+        anchors.bottom: footer.top
+        anchors.margins: 16
+        width: 56; height: 56; radius: 16
+        z: 3
+        color: addArea.pressed ? Qt.darker(page.config.primaryColor, 1.2) : page.config.primaryColor
+        Rectangle { z: -1; y: 3; width: parent.width; height: parent.height; radius: parent.radius; color: Qt.rgba(0, 0, 0, 0.25) }
+        Icon { anchors.centerIn: parent; name: "add"; color: "white" }
+        MouseArea { id: addArea; anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: page.screen.addProduct() }
+    }
+
+    FooterBar {
+        id: footer
+        menu: page.screen.menuFooter
+        config: page.config
+    }
+
+    MenuLeftDrawer {
+        id: drawer
+        menu: page.screen.menuLeft
+        config: page.config
+    }
+}

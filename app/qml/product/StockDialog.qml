@@ -1,0 +1,73 @@
+import QtQuick
+import "../kit"
+
+// The stock dialog: the current stock and the signed change to apply.
+Rectangle {
+    id: dialog
+    property var screen
+    property var route
+    width: parent ? parent.width : 360
+    implicitHeight: column.implicitHeight + 48
+    height: implicitHeight
+    radius: 16
+    color: "white"
+
+    MouseArea { anchors.fill: parent }
+
+    Column {
+        id: column
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: 24
+        spacing: 16
+
+        Text {
+            width: parent.width
+            text: "ແກ້ໄຂຈຳນວນສີນຄ້າ"
+            font.pixelSize: 16
+            font.bold: true
+            color: "#DE000000"
+            wrapMode: Text.Wrap
+        }
+        LabeledField {
+            width: parent.width
+            label: "ຈຳນວນປັດຈຸບັນ"
+            hint: "ຈຳນວນປັດຈຸບັນ"
+            readOnly: true
+            text: dialog.screen.currentQuantity
+        }
+        LabeledField {
+            id: change
+            objectName: "stockChange"
+            width: parent.width
+            label: "ປ້ອນຈຳນວນເພີ່ມ/ຫຼຸດ"
+            hint: "ປ້ອນຈຳນວນ"
+            inputHints: Qt.ImhFormattedNumbersOnly
+            text: dialog.screen.change
+            onEdited: value => dialog.screen.change = value
+            onAccepted: dialog.screen.confirm()
+        }
+        Row {
+            anchors.right: parent.right
+            spacing: 8
+            FilledButton {
+                text: "ຍົກເລີກ"
+                height: 40
+                fontSize: 15
+                border.width: 0
+                ink: "#1976D2"
+                onClicked: dialog.screen.cancel()
+            }
+            FilledButton {
+                text: "ຢຶນຢັນແກ້ໄຂ"
+                height: 40
+                fontSize: 15
+                face: "#B71C1C"
+                ink: "white"
+                border.width: 0
+                onClicked: dialog.screen.confirm()
+            }
+        }
+    }
+}
