@@ -3,11 +3,11 @@
 // Reports the time from opening the counter to its first drawn frame with the grid filled,
 // against the time to parse the server's JSON answer alone; frame times while the grid is
 // scrolled from top to bottom at fling speed; and the resident memory. Measures only.
+#include "quick_helpers.h"
 #include "test_app.h"
 
 #include "product/pos.h"
 
-#include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -39,11 +39,7 @@ QString photo(int seed)
         painter.drawEllipse(QPointF(random.bounded(200), random.bounded(200)), 10 + random.bounded(50), 10 + random.bounded(50));
     }
     painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 80);
-    return QString::fromLatin1(bytes.toBase64());
+    return jpegBase64(image, 80);
 }
 
 QByteArray catalogue(int count)
@@ -59,16 +55,6 @@ QByteArray catalogue(int count)
                                 {QStringLiteral("sale_price"), QString::number(2000 + i * 10)},
                                 {QStringLiteral("product_photo"), photo(i)}});
     return QJsonDocument(list).toJson(QJsonDocument::Compact);
-}
-
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems())
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    return nullptr;
 }
 
 double residentMiB()

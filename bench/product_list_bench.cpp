@@ -4,12 +4,12 @@
 // scrolls it from top to bottom and back by STEP_PX per 60 Hz frame, and reports the time of each
 // frame (moving the list, creating or reusing cards, drawing) and how many photos were
 // decoded. Measures only; asserts nothing.
+#include "quick_helpers.h"
 #include "test_app.h"
 
 #include "kit/image_store.h"
 #include "product/list_product.h"
 
-#include <QBuffer>
 #include <QCoroTask>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -36,18 +36,7 @@ QString photo(int i)
     // Every product's photo differs (the store keys photos by content).
     painter.drawEllipse(QRect(10 + i % 80, 10 + (i / 80) % 80, 100, 100));
     painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 50);
-    return QString::fromLatin1(bytes.toBase64());
-}
-
-void settle(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
+    return jpegBase64(image, 50);
 }
 
 QQuickItem *findList(QQuickItem *item)

@@ -1,6 +1,7 @@
 // Draws screens of the program with fixture data into PNG files, without a display:
 //   render_screens OUTPUT_DIR [NAME...]
 // Each screen runs against an in-process fake shop server, as in the tests.
+#include "quick_helpers.h"
 #include "test_app.h"
 
 #include "config/config.h"
@@ -47,11 +48,7 @@ QString fixtureLogo()
     painter.setBrush(QColor(0xFFFFFFFF));
     painter.drawRect(QRect(70, 80, 60, 50));
     painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    logo.save(&buffer, "JPEG", 80);
-    return QString::fromLatin1(bytes.toBase64());
+    return jpegBase64(logo, 80);
 }
 
 void signedInShop(TestApp &t);
@@ -72,11 +69,7 @@ QString fixturePhoto(const QColor &colour, int variant)
     else
         painter.drawEllipse(QRect(40, 40, 120, 120));
     painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    photo.save(&buffer, "JPEG", 80);
-    return QString::fromLatin1(bytes.toBase64());
+    return jpegBase64(photo, 80);
 }
 
 QJsonArray fixtureProducts()
@@ -175,11 +168,7 @@ QString fixturePhoto(QColor face, QColor mark)
     painter.setPen(Qt::NoPen);
     painter.drawRoundedRect(QRect(50, 40, 100, 130), 20, 20);
     painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    photo.save(&buffer, "JPEG", 70);
-    return QString::fromLatin1(bytes.toBase64());
+    return jpegBase64(photo, 70);
 }
 
 QJsonArray catalogue(bool photos)
@@ -266,13 +255,6 @@ QObject *findNamed(QObject *root, const QString &name)
             if (QObject *found = findNamed(child, name))
                 return found;
     return nullptr;
-}
-
-void settle(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
 }
 
 QList<Shot> shots()

@@ -1,4 +1,5 @@
 // Start-up of the whole program, and every screen of the core loaded and drawn headlessly.
+#include "quick_helpers.h"
 #include "test_app.h"
 
 #include "config/config.h"
@@ -13,16 +14,6 @@
 namespace {
 
 QStringList g_warnings;
-
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems())
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    return nullptr;
-}
 
 void collectWarnings(QtMsgType type, const QMessageLogContext &, const QString &message)
 {

@@ -1,4 +1,5 @@
 // The counter: loading, the cart rules, the quantity dialog, the grid and the way to payment.
+#include "quick_helpers.h"
 #include "test_app.h"
 
 #include "config/config.h"
@@ -43,16 +44,6 @@ QList<int> ids(Pos *pos)
     for (const CartLine &line : pos->cart()->lines())
         list << line.id;
     return list;
-}
-
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems())
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    return nullptr;
 }
 
 QStringList barTexts(TestApp &t)

@@ -1,5 +1,6 @@
 // The receipt: its texts, the next sale, the shipment form, and printing through the fake
 // Bluetooth printer.
+#include "quick_helpers.h"
 #include "test_app.h"
 
 #include "kit/console.h"
@@ -40,16 +41,6 @@ void registerStub(TestApp &t, const QString &name, QVariantMap *argsSeen)
             *argsSeen = args;
         return new Route(name, Route::Kind::Screen, new Screen(*context), QUrl());
     });
-}
-
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems())
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    return nullptr;
 }
 
 } // namespace
