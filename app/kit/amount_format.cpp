@@ -1,5 +1,7 @@
 #include "kit/amount_format.h"
 
+#include "kit/digit_grouping.h"
+
 #include <QLocale>
 #include <cmath>
 
@@ -35,10 +37,7 @@ double AmountFormat::read(const QString &text)
 
 QString AmountFormat::groupTyped(const QString &typed)
 {
-    QString digits;
-    for (QChar c : typed)
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            digits += c;
+    QString digits = DigitGrouping::digitsOnly(typed);
     if (digits.isEmpty())
         return {};
     // More digits than a double holds exactly are cut, so the text and the amount agree.

@@ -58,5 +58,7 @@ QString DigitGrouping::text(const QJsonValue &value)
         const double number = value.toDouble();
         return number == std::floor(number) && std::fabs(number) < 9e15 ? QString::number(qint64(number)) : QString::number(number);
     }
+    if (value.isBool())
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     return {};
 }

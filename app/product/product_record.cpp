@@ -1,20 +1,14 @@
 #include "product/product_record.h"
 
+#include "kit/digit_grouping.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 QString ProductRecord::text(const QJsonValue &value)
 {
-    if (value.isString())
-        return value.toString();
-    if (value.isDouble()) {
-        const double number = value.toDouble();
-        return number == std::trunc(number) && std::abs(number) < 1e15 ? QString::number(qint64(number)) : QString::number(number);
-    }
-    if (value.isBool())
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    return {};
+    return DigitGrouping::text(value);
 }
 
 int ProductRecord::wholeNumber(const QJsonValue &value, bool *ok)
