@@ -67,35 +67,50 @@ QString ImageStore::putBase64(const QString &base64)
 QImage ImageStore::image(const QString &id, QSize *size, const QSize &requestedSize) const
 {
     const QString key = id.section(QLatin1Char('?'), 0, 0);
+    // Decoded photos are kept at the size they are shown at, so a long list keeps many more of
+    // them within the cache's bound.
+    const QString sizedKey = requestedSize.isValid() ? key + QStringLiteral("@%1x%2").arg(requestedSize.width()).arg(requestedSize.height()) : key;
     QImage image;
     QByteArray encoded;
+    bool fromCache = false;
+    bool sizeSet = false;
     {
         QMutexLocker lock(&m_mutex);
         image = m_images.value(key);
         if (image.isNull()) {
-            if (const QImage *decoded = m_decoded.object(key))
+            if (const QImage *decoded = m_decoded.object(sizedKey)) {
                 image = *decoded;
-            else if (!m_notPictures.contains(key))
+                fromCache = true;
+            } else if (!m_notPictures.contains(key)) {
                 encoded = m_encoded.value(key);
+            }
         }
     }
     if (image.isNull() && !encoded.isEmpty()) {
         // Decoded outside the lock (images load on worker threads), then kept.
         auto bytes = QByteArray::fromBase64Encoding(encoded, QByteArray::AbortOnBase64DecodingErrors);
         image = bytes ? QImage::fromData(*bytes) : QImage();
+        const QSize original = image.size();
+        if (!image.isNull() && requestedSize.isValid() && requestedSize != image.size())
+            image = image.scaled(requestedSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         QMutexLocker lock(&m_mutex);
         auto *self = const_cast<ImageStore *>(this);
         ++self->m_decodes;
         // A text that is not a picture is not decoded again; the image element reports an
         // error and the screen shows its placeholder.
-        if (image.isNull())
+        if (image.isNull()) {
             self->m_notPictures.insert(key);
-        else
-            self->m_decoded.insert(key, new QImage(image), int(std::max<qsizetype>(1, image.sizeInBytes() / 1024)));
+        } else {
+            self->m_decoded.insert(sizedKey, new QImage(image), int(std::max<qsizetype>(1, image.sizeInBytes() / 1024)));
+            fromCache = true;
+            if (size)
+                *size = original;
+            sizeSet = true;
+        }
     }
-    if (size)
+    if (size && !sizeSet)
         *size = image.size();
-    if (!image.isNull() && requestedSize.isValid() && requestedSize != image.size())
+    if (!fromCache && !image.isNull() && requestedSize.isValid() && requestedSize != image.size())
         image = image.scaled(requestedSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     // "?radius=N": corners rounded by N pixels of the delivered picture (the scene graph's
     // software back-end cannot mask an image item).

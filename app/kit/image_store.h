@@ -24,7 +24,7 @@ public:
     // thousands of others were shown since. Returns the URL to show it by, or an empty text
     // when `base64` is empty. The key follows the content, so a changed photo gets a new URL.
     QString putBase64(const QString &base64);
-    static constexpr qsizetype decodedCacheBytes = 64LL * 1024 * 1024;
+    static constexpr qsizetype decodedCacheBytes = 128LL * 1024 * 1024;
     void remove(const QString &key);
     bool contains(const QString &key) const;
 

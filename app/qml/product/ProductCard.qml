@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Window
 import "../kit"
 
 // One product of the catalogue: photo, name, code, stock (tap to change it), prices and the
@@ -38,7 +39,8 @@ Item {
                 anchors.fill: parent
                 visible: status === Image.Ready
                 source: card.photo.length > 0 ? card.photo + "?radius=10" : ""
-                sourceSize: Qt.size(120, 120)
+                // Decoded at the size it is drawn at (in device pixels), so thousands stay cached.
+                sourceSize: Qt.size(60 * Screen.devicePixelRatio, 60 * Screen.devicePixelRatio)
                 asynchronous: true
                 fillMode: Image.Stretch
             }
