@@ -114,13 +114,7 @@ void ListOrder::copyOrder(int row)
     if (row < 0 || row >= m_orders.count())
         return;
     copyNumber(row);
-    auto *bar = new MessageBar;
-    bar->title = QStringLiteral("ສຳເລັດ");
-    bar->text = QStringLiteral("Copy ລະຫັດສັ່ງຊື້ແລ້ວ");
-    bar->icon = QStringLiteral("done_all");
-    bar->background = QColor(0xFF1B5E20);
-    bar->top = true;
-    navigator().showMessageBar(bar, 2s);
+    ApiProduct::showOrderCopied(navigator());
 }
 
 void ListOrder::share(int row, int page)

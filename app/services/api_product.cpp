@@ -36,16 +36,21 @@ QCoro::Task<> showOrderCreated(QPointer<AppContext> context, QString orderNumber
         co_return;
     if (Clipboard *clipboard = context->platform.clipboard)
         clipboard->setText(ApiProduct::orderClipboardText(orderNumber));
+    ApiProduct::showOrderCopied(*nav);
+}
+
+} // namespace
+
+void ApiProduct::showOrderCopied(Navigator &navigator)
+{
     auto *bar = new MessageBar;
     bar->title = QStringLiteral("ສຳເລັດ");
     bar->text = QStringLiteral("Copy ລະຫັດສັ່ງຊື້ແລ້ວ");
     bar->icon = QStringLiteral("done_all");
     bar->background = QColor(0xFF1B5E20);
     bar->top = true;
-    nav->showMessageBar(bar, 2s);
+    navigator.showMessageBar(bar, 2s);
 }
-
-} // namespace
 
 QString ApiProduct::orderClipboardText(const QString &orderNumber)
 {

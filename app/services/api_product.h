@@ -7,6 +7,8 @@
 #include <QJsonObject>
 #include <QString>
 
+class Navigator;
+
 // Products, units and online orders on the shop's server, and the cancelling of a sale.
 class ApiProduct
 {
@@ -24,8 +26,9 @@ public:
     static QCoro::Task<int> deleteOrder(int orderId);
     static QCoro::Task<QJsonObject> cancleOrder(QString paymentCode);
 
-    // The text put on the clipboard for a new order.
+    // The text put on the clipboard for a new order, and the bar that confirms the copy.
     static QString orderClipboardText(const QString &orderNumber);
+    static void showOrderCopied(Navigator &navigator);
 };
 
 // Sales on the shop's server.
