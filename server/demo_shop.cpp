@@ -194,7 +194,7 @@ bool fillDemoShop(const QString &connectionName, const QByteArray &carrierKey, c
                 else
                     code = u"PM"_s + when.toString(u"yyMMdd"_s) + crypto::randomCode(5);
                 const int lineCount = 1 + int(random.bounded(3));
-                double total = 0, capital = 0;
+                qint64 total = 0, capital = 0;
                 QList<std::pair<Stock *, int>> lines;
                 for (int l = 0; l < lineCount; ++l) {
                     Stock &item = stock[int(random.bounded(qsizetype(stock.size())))];
@@ -202,13 +202,13 @@ bool fillDemoShop(const QString &connectionName, const QByteArray &carrierKey, c
                     if (item.stock < quantity)
                         continue;
                     item.stock -= quantity;
-                    total += double(item.product->sale) * quantity;
-                    capital += double(item.product->buy) * quantity;
+                    total += qint64(item.product->sale) * quantity;
+                    capital += qint64(item.product->buy) * quantity;
                     lines.append({&item, quantity});
                 }
                 if (lines.isEmpty())
                     continue;
-                const double discount = random.bounded(5) == 0 ? 5000 : 0;
+                const qint64 discount = random.bounded(5) == 0 ? 5000 : 0;
                 const bool cancelled = daysAgo == 9 && s == 0;
                 const qint64 payment = w.run(u"INSERT INTO payments (user_id, payment_code, total_amount, total_discount, total_payment, "
                                              u"total_capital, total_profit, payment_date, cancelled, cancelled_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
@@ -234,7 +234,7 @@ bool fillDemoShop(const QString &connectionName, const QByteArray &carrierKey, c
                 w.run(u"INSERT INTO trackings (user_id, payment_code, product_detail, sale_price, client_name, client_phone, client_address, "
                       u"company_logistic, date_order, date_update, pay_option, pay_hipping, tracking_status, tracking_number, "
                       u"notify_arrived, notify_delivered, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
-                      {user, code, names.join(u", "_s), QString::number(qint64(total - discount)), client[0], client[1], client[2],
+                      {user, code, names.join(u", "_s), total - discount, client[0], client[1], client[2],
                        carrier, stamp(when), stamp(when.addDays(qMin(daysAgo, 2))), ShopServer::paymentTypes().at(shipmentCount % 2),
                        shipmentCount % 3 == 0 ? u"true"_s : u"false"_s, ShopServer::trackingStatuses().at(status), number,
                        status == 3 ? 1 : 0, status == 4 ? 1 : 0, stamp(when)});
@@ -253,7 +253,7 @@ bool fillDemoShop(const QString &connectionName, const QByteArray &carrierKey, c
             w.run(u"INSERT INTO trackings (user_id, payment_code, product_detail, sale_price, client_name, client_phone, client_address, "
                   u"company_logistic, date_order, date_update, pay_option, pay_hipping, tracking_status, tracking_number, "
                   u"notify_arrived, notify_delivered, created_at) VALUES (?, NULL, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'false', ?, ?, ?, ?, ?)"_s,
-                  {user, QString::fromUtf16(products[status].name), QString::number(products[status].sale), client[0], client[1], client[2],
+                  {user, QString::fromUtf16(products[status].name), qint64(products[status].sale), client[0], client[1], client[2],
                    carriers[status % 4], stamp(when), stamp(when), ShopServer::paymentTypes().at(0), ShopServer::trackingStatuses().at(status),
                    status >= 2 ? u"LA%1"_s.arg(700000 + status) : QString(), status == 3 ? 1 : 0, status == 4 ? 1 : 0, stamp(when)});
         }

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QJsonValue>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -43,6 +44,14 @@ qint64 wholeFrom(const QJsonValue &value, const QString &key, bool allowNegative
     if (!allowNegative && result < 0)
         refuse(key, u"must not be negative"_s);
     return result;
+}
+
+qint64 queryWhole(const QUrlQuery &query, const QString &key)
+{
+    qint64 value = 0;
+    if (!parseWhole(query.queryItemValue(key, QUrl::FullyDecoded).trimmed(), &value, true))
+        refuse(key, u"must be a whole number"_s);
+    return value;
 }
 
 } // namespace
@@ -116,7 +125,7 @@ qint64 id(const QJsonObject &body, const QString &key)
     return value;
 }
 
-double amount(const QJsonObject &body, const QString &key)
+qint64 kip(const QJsonObject &body, const QString &key)
 {
     const QJsonValue value = required(body, key);
     double result = 0;
@@ -132,7 +141,9 @@ double amount(const QJsonObject &body, const QString &key)
     }
     if (!std::isfinite(result) || result < 0 || result > 1e13)
         refuse(key, u"must be a number between 0 and 10,000,000,000,000"_s);
-    return result;
+    if (std::trunc(result) != result)
+        refuse(key, u"must be a whole number of kip"_s);
+    return static_cast<qint64>(result);
 }
 
 std::optional<QString> optionalPicture(const QJsonObject &body, const QString &key)
@@ -158,12 +169,21 @@ qint64 queryWholeNumber(const QUrlQuery &query, const QString &key, qint64 fallb
 {
     if (!query.hasQueryItem(key))
         return fallback;
-    qint64 value = 0;
-    if (!parseWhole(query.queryItemValue(key, QUrl::FullyDecoded).trimmed(), &value, true))
-        refuse(key, u"must be a whole number"_s);
+    const qint64 value = queryWhole(query, key);
     if (value < min || value > max)
         refuse(key, u"must lie between %1 and %2"_s.arg(min).arg(max));
     return value;
+}
+
+qint64 queryLimit(const QUrlQuery &query, qint64 fallback)
+{
+    const QString key = u"limit"_s;
+    if (!query.hasQueryItem(key))
+        return fallback;
+    const qint64 value = queryWhole(query, key);
+    if (value < 1)
+        refuse(key, u"must be at least 1"_s);
+    return std::min(value, maxPageSize);
 }
 
 QString queryDate(const QUrlQuery &query, const QString &key)

@@ -23,13 +23,18 @@ qint64 wholeNumber(const QJsonObject &body, const QString &key, bool allowNegati
 std::optional<qint64> optionalWholeNumber(const QJsonObject &body, const QString &key);
 // A record id: a positive whole number, as a number or as text.
 qint64 id(const QJsonObject &body, const QString &key);
-// A real amount (prices in a cart), as a number or as text; never negative.
-double amount(const QJsonObject &body, const QString &key);
+// An amount of money in whole kip, as a number or as text ("15000", 15000, 15000.0); never
+// negative. A fraction of a kip is refused rather than rounded.
+qint64 kip(const QJsonObject &body, const QString &key);
 // Base64 text of a picture (strictly decoded); null or absent gives nullopt.
 std::optional<QString> optionalPicture(const QJsonObject &body, const QString &key);
 
 QString queryText(const QUrlQuery &query, const QString &key, int maxLength = shortText);
 qint64 queryWholeNumber(const QUrlQuery &query, const QString &key, qint64 fallback, qint64 min, qint64 max);
+// The page size "limit" of a paged list: at least 1; a larger value than maxPageSize is answered
+// with maxPageSize entries, so one request never reads the whole database.
+constexpr qint64 maxPageSize = 500;
+qint64 queryLimit(const QUrlQuery &query, qint64 fallback);
 // yyyy-MM-dd, or empty.
 QString queryDate(const QUrlQuery &query, const QString &key);
 

@@ -6,8 +6,7 @@
 
 #include <QHash>
 #include <QJsonArray>
-
-#include <cmath>
+#include <QtNumeric>
 
 using namespace Qt::StringLiterals;
 
@@ -15,14 +14,30 @@ namespace brisko::server {
 
 namespace {
 
+// A cart line as recorded: the selling price is the cashier's, the cost the catalogue's.
 struct Line
 {
     qint64 productId;
     QString name;
     qint64 quantity;
-    double buyPrice;
-    double salePrice;
+    qint64 salePrice;
+    qint64 buyPrice = 0;
 };
+
+// What the catalogue says about one product of the cart.
+struct Stocked
+{
+    QString name;
+    qint64 buyPrice;
+};
+
+// Adds price × quantity to a running sum; a cart too large for whole-kip arithmetic is refused.
+void addAmount(qint64 *sum, qint64 price, qint64 quantity)
+{
+    qint64 amount = 0;
+    if (qMulOverflow(price, quantity, &amount) || qAddOverflow(*sum, amount, sum))
+        throw ApiError{400, u"The cart's amounts are too large"_s};
+}
 
 } // namespace
 
@@ -39,6 +54,8 @@ QHttpServerResponse ShopServer::createPayment(Call &call)
     if (items.size() > 1000)
         throw ApiError{400, u"\"items\" holds too many lines"_s};
 
+    // The cart's "buy_price" is not read: the cost of a sale is what the shop's own catalogue
+    // says the goods cost, whatever the cashier's screen held.
     QList<Line> lines;
     QHash<qint64, qint64> wanted;
     for (const QJsonValue &value : items) {
@@ -46,8 +63,7 @@ QHttpServerResponse ShopServer::createPayment(Call &call)
             throw ApiError{400, u"Every cart line must be an object"_s};
         const QJsonObject item = value.toObject();
         Line line{input::id(item, u"id"_s), input::optionalText(item, u"product_name"_s).value_or(QString()),
-                  input::wholeNumber(item, u"product_quantity"_s), input::amount(item, u"buy_price"_s),
-                  input::amount(item, u"sale_price"_s)};
+                  input::wholeNumber(item, u"product_quantity"_s), input::kip(item, u"sale_price"_s)};
         if (line.quantity < 1)
             throw ApiError{400, u"\"product_quantity\" of a cart line must be at least 1"_s};
         wanted[line.productId] += line.quantity;
@@ -57,8 +73,10 @@ QHttpServerResponse ShopServer::createPayment(Call &call)
     const QString orderNumber = input::optionalText(call.body, u"payment_code"_s, 64).value_or(QString()).trimmed();
 
     // Every product must be this shop's, still on sale, and in stock for the whole cart.
+    QHash<qint64, Stocked> catalogue;
     for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
-        QSqlQuery product = sql(u"SELECT product_name, product_quantity, product_status FROM products WHERE id = ? AND user_id = ?"_s,
+        QSqlQuery product = sql(u"SELECT product_name, product_quantity, product_status, buy_price FROM products "
+                                u"WHERE id = ? AND user_id = ?"_s,
                                 {it.key(), call.userId});
         if (!product.next())
             throw ApiError{404, u"No product with id %1 in this shop"_s.arg(it.key())};
@@ -68,17 +86,22 @@ QHttpServerResponse ShopServer::createPayment(Call &call)
             throw ApiError{409, u"Not enough \"%1\" in stock: %2 left, %3 asked"_s.arg(product.value(0).toString())
                                     .arg(product.value(1).toLongLong())
                                     .arg(it.value())};
+        catalogue.insert(it.key(), Stocked{product.value(0).toString(), product.value(3).toLongLong()});
     }
 
-    double total = 0;
-    double capital = 0;
-    for (const Line &line : std::as_const(lines)) {
-        total += line.salePrice * double(line.quantity);
-        capital += line.buyPrice * double(line.quantity);
+    qint64 total = 0;
+    qint64 capital = 0;
+    for (Line &line : lines) {
+        const Stocked &stocked = catalogue[line.productId];
+        line.buyPrice = stocked.buyPrice;
+        if (line.name.trimmed().isEmpty())
+            line.name = stocked.name;
+        addAmount(&total, line.salePrice, line.quantity);
+        addAmount(&capital, line.buyPrice, line.quantity);
     }
-    if (double(discount) > total)
+    if (discount > total)
         throw ApiError{400, u"The discount is larger than the total"_s};
-    const double toPay = total - double(discount);
+    const qint64 toPay = total - discount;
 
     QString code;
     if (!orderNumber.isEmpty()) {
@@ -101,17 +124,12 @@ QHttpServerResponse ShopServer::createPayment(Call &call)
     const QString date = stamp(now());
     const qint64 paymentId = insert(u"INSERT INTO payments (user_id, payment_code, total_amount, total_discount, total_payment, "
                                     u"total_capital, total_profit, payment_date) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s,
-                                    {call.userId, code, total, double(discount), toPay, capital, toPay - capital, date});
+                                    {call.userId, code, total, discount, toPay, capital, toPay - capital, date});
     for (const Line &line : std::as_const(lines)) {
-        QString name = line.name.trimmed();
-        if (name.isEmpty()) {
-            QSqlQuery product = sql(u"SELECT product_name FROM products WHERE id = ?"_s, {line.productId});
-            product.next();
-            name = product.value(0).toString();
-        }
         insert(u"INSERT INTO payment_items (payment_id, product_id, product_name, quantity, buy_price, sale_price) "
                u"VALUES (?, ?, ?, ?, ?, ?)"_s,
-               {paymentId, line.productId, name.left(input::shortText), line.quantity, line.buyPrice, line.salePrice});
+               {paymentId, line.productId, line.name.trimmed().left(input::shortText), line.quantity, line.buyPrice,
+                line.salePrice});
         sql(u"UPDATE products SET product_quantity = product_quantity - ?, updated_at = ? WHERE id = ?"_s,
             {line.quantity, date, line.productId});
     }
@@ -119,7 +137,7 @@ QHttpServerResponse ShopServer::createPayment(Call &call)
                        {u"payment_code"_s, code},
                        {u"payment_date"_s, date},
                        {u"total_amount"_s, total},
-                       {u"total_discount"_s, double(discount)},
+                       {u"total_discount"_s, discount},
                        {u"total_payment"_s, toPay}};
 }
 

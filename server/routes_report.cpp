@@ -23,7 +23,7 @@ QString dayStart(const QDate &date)
 
 QHttpServerResponse ShopServer::reportSale(Call &call)
 {
-    const qint64 limit = input::queryWholeNumber(call.query, u"limit"_s, 10, 1, 100'000);
+    const qint64 limit = input::queryLimit(call.query, 10);
     const qint64 offset = input::queryWholeNumber(call.query, u"offset"_s, 0, 0, 1'000'000);
     const QString date = input::queryDate(call.query, u"date"_s);
     // Paging counts day groups: "limit" days, newest first, each with every sale of that day.
@@ -37,45 +37,71 @@ QHttpServerResponse ShopServer::reportSale(Call &call)
     QSqlQuery days = sql(u"SELECT DISTINCT substr(payment_date, 1, 10) AS day FROM payments WHERE "_s + where
                              + u" ORDER BY day DESC LIMIT ? OFFSET ?"_s,
                          values);
-    QJsonArray groups;
-    while (days.next()) {
-        const QString day = days.value(0).toString();
-        QSqlQuery sales = sql(u"SELECT id, payment_code, total_amount, total_discount, total_payment, total_capital, "
-                              u"total_profit, payment_date, cancelled FROM payments "
-                              u"WHERE user_id = ? AND substr(payment_date, 1, 10) = ? ORDER BY payment_date DESC, id DESC"_s,
-                              {call.userId, day});
-        QJsonArray records;
-        while (sales.next()) {
-            QJsonArray items;
-            QSqlQuery lines = sql(u"SELECT product_id, product_name, quantity, sale_price FROM payment_items "
-                                  u"WHERE payment_id = ? ORDER BY id"_s,
-                                  {sales.value(0).toLongLong()});
-            while (lines.next()) {
-                items.append(QJsonObject{{u"product_id"_s, lines.value(0).toLongLong()},
-                                         {u"item"_s, lines.value(1).toString()},
-                                         {u"quantity"_s, lines.value(2).toLongLong()},
-                                         {u"amount"_s, lines.value(3).toDouble()}});
-            }
-            const QString code = sales.value(1).toString();
-            QSqlQuery shipments = sql(u"SELECT "_s + trackingColumns()
-                                          + u" FROM trackings WHERE user_id = ? AND payment_code = ? ORDER BY id"_s,
-                                      {call.userId, code});
-            QJsonArray shipping;
-            while (shipments.next())
-                shipping.append(trackingRecord(shipments));
-            records.append(QJsonObject{{u"payment_code"_s, code},
-                                       {u"payment_date"_s, sales.value(7).toString()},
-                                       {u"items"_s, items},
-                                       {u"total_amount"_s, sales.value(2).toDouble()},
-                                       {u"total_discount"_s, sales.value(3).toDouble()},
-                                       {u"total_payment"_s, sales.value(4).toDouble()},
-                                       {u"total_capital"_s, sales.value(5).toDouble()},
-                                       {u"total_profit"_s, sales.value(6).toDouble()},
-                                       {u"cancelled"_s, sales.value(8).toInt() != 0},
-                                       {u"shipping"_s, shipping}});
-        }
-        groups.append(QJsonObject{{u"date"_s, day}, {u"payment_code"_s, records}});
+    QStringList pageDays;
+    while (days.next())
+        pageDays.append(days.value(0).toString());
+    if (pageDays.isEmpty())
+        return QJsonArray();
+
+    // The page's days follow each other among the days with sales, so its sales are exactly those
+    // from the oldest day's start to the end of the newest day. Three more reads fetch the sales,
+    // their lines and their shipments, however many days and sales the page holds.
+    const QVariantList range{call.userId, pageDays.last(),
+                             dayStart(QDate::fromString(pageDays.first(), u"yyyy-MM-dd"_s).addDays(1))};
+    const QString inRange = u"user_id = ? AND payment_date >= ? AND payment_date < ?"_s;
+
+    QHash<qint64, QJsonArray> itemsOf;
+    QSqlQuery lines = sql(u"SELECT payment_id, product_id, product_name, quantity, sale_price FROM payment_items "
+                          u"WHERE payment_id IN (SELECT id FROM payments WHERE "_s
+                              + inRange + u") ORDER BY id"_s,
+                          range);
+    while (lines.next()) {
+        itemsOf[lines.value(0).toLongLong()].append(QJsonObject{{u"product_id"_s, lines.value(1).toLongLong()},
+                                                                {u"item"_s, lines.value(2).toString()},
+                                                                {u"quantity"_s, lines.value(3).toLongLong()},
+                                                                {u"amount"_s, lines.value(4).toLongLong()}});
     }
+    QHash<QString, QJsonArray> shippingOf;
+    QSqlQuery shipments = sql(u"SELECT "_s + trackingColumns()
+                                  + u" FROM trackings WHERE user_id = ? AND payment_code IN (SELECT payment_code FROM payments WHERE "_s
+                                  + inRange + u") ORDER BY id"_s,
+                              QVariantList{call.userId} + range);
+    while (shipments.next()) {
+        const QJsonObject record = trackingRecord(shipments);
+        shippingOf[record.value(u"payment_code"_s).toString()].append(record);
+    }
+
+    QSqlQuery sales = sql(u"SELECT id, payment_code, total_amount, total_discount, total_payment, total_capital, "
+                          u"total_profit, payment_date, cancelled FROM payments WHERE "_s
+                              + inRange + u" ORDER BY payment_date DESC, id DESC"_s,
+                          range);
+    QJsonArray groups;
+    QString day;
+    QJsonArray records;
+    auto closeDay = [&] {
+        if (!records.isEmpty())
+            groups.append(QJsonObject{{u"date"_s, day}, {u"payment_code"_s, records}});
+        records = QJsonArray();
+    };
+    while (sales.next()) {
+        const QString saleDay = sales.value(7).toString().left(10);
+        if (saleDay != day) {
+            closeDay();
+            day = saleDay;
+        }
+        const QString code = sales.value(1).toString();
+        records.append(QJsonObject{{u"payment_code"_s, code},
+                                   {u"payment_date"_s, sales.value(7).toString()},
+                                   {u"items"_s, itemsOf.value(sales.value(0).toLongLong())},
+                                   {u"total_amount"_s, sales.value(2).toLongLong()},
+                                   {u"total_discount"_s, sales.value(3).toLongLong()},
+                                   {u"total_payment"_s, sales.value(4).toLongLong()},
+                                   {u"total_capital"_s, sales.value(5).toLongLong()},
+                                   {u"total_profit"_s, sales.value(6).toLongLong()},
+                                   {u"cancelled"_s, sales.value(8).toInt() != 0},
+                                   {u"shipping"_s, shippingOf.value(code)}});
+    }
+    closeDay();
     return groups;
 }
 
@@ -91,14 +117,14 @@ QJsonObject ShopServer::saleSummary(qint64 userId, const QString &from, const QS
         where += u" AND payment_date < ?"_s;
         values.append(to);
     }
-    QSqlQuery query = sql(u"SELECT COUNT(*), TOTAL(total_payment), TOTAL(total_capital), TOTAL(total_profit) FROM payments WHERE "_s
+    QSqlQuery query = sql(u"SELECT COUNT(*), COALESCE(SUM(total_payment), 0), COALESCE(SUM(total_capital), 0), COALESCE(SUM(total_profit), 0) FROM payments WHERE "_s
                               + where,
                           values);
     query.next();
     return QJsonObject{{u"count_item"_s, query.value(0).toLongLong()},
-                       {u"total_all"_s, query.value(1).toDouble()},
-                       {u"total_capital"_s, query.value(2).toDouble()},
-                       {u"total_profit"_s, query.value(3).toDouble()}};
+                       {u"total_all"_s, query.value(1).toLongLong()},
+                       {u"total_capital"_s, query.value(2).toLongLong()},
+                       {u"total_profit"_s, query.value(3).toLongLong()}};
 }
 
 QHttpServerResponse ShopServer::reportSummaryPeriods(Call &call)
@@ -140,25 +166,37 @@ QHttpServerResponse ShopServer::reportSummaryRange(Call &call)
     return QJsonArray{summary};
 }
 
-QJsonObject ShopServer::shipmentTotals(qint64 userId, const QString &condition, const QVariantList &values)
+QJsonObject ShopServer::shipmentTotals(qint64 userId, const ShipmentFilter &filter)
 {
+    QString condition;
+    QVariantList bound{userId};
+    switch (filter.kind) {
+    case ShipmentFilter::Kind::All:
+        break;
+    case ShipmentFilter::Kind::Status:
+        condition = u" AND t.tracking_status = ?"_s;
+        bound.append(filter.value);
+        break;
+    case ShipmentFilter::Kind::PaymentCode:
+        condition = u" AND t.payment_code = ?"_s;
+        bound.append(filter.value);
+        break;
+    }
     // Shipments of one sale make one order: its money is the sale's, counted once. A parcel
     // recorded without a sale counts alone, with its own amount and no known cost.
-    QVariantList bound{userId};
-    bound += values;
     QSqlQuery query = sql(u"SELECT t.payment_code, t.sale_price, p.id, p.total_payment, p.total_capital "
                           u"FROM trackings t LEFT JOIN payments p ON p.payment_code = t.payment_code AND p.user_id = t.user_id "
                           u"WHERE t.user_id = ?"_s
                               + condition,
                           bound);
     qint64 orders = 0;
-    double sale = 0;
-    double cost = 0;
+    qint64 sale = 0;
+    qint64 cost = 0;
     QSet<qint64> counted;
     while (query.next()) {
         if (query.value(2).isNull()) {
             ++orders;
-            sale += query.value(1).toString().toDouble();
+            sale += query.value(1).toLongLong();
             continue;
         }
         const qint64 paymentId = query.value(2).toLongLong();
@@ -166,8 +204,8 @@ QJsonObject ShopServer::shipmentTotals(qint64 userId, const QString &condition, 
             continue;
         counted.insert(paymentId);
         ++orders;
-        sale += query.value(3).toDouble();
-        cost += query.value(4).toDouble();
+        sale += query.value(3).toLongLong();
+        cost += query.value(4).toLongLong();
     }
     return QJsonObject{{u"total"_s, orders},
                        {u"total_price_sale"_s, sale},
@@ -177,7 +215,7 @@ QJsonObject ShopServer::shipmentTotals(qint64 userId, const QString &condition, 
 
 QHttpServerResponse ShopServer::trackingSummary(Call &call)
 {
-    return shipmentTotals(call.userId, QString(), {});
+    return shipmentTotals(call.userId, ShipmentFilter::all());
 }
 
 QHttpServerResponse ShopServer::trackingByStatus(Call &call)
@@ -185,7 +223,7 @@ QHttpServerResponse ShopServer::trackingByStatus(Call &call)
     const QString status = input::queryText(call.query, u"status"_s, 100);
     if (!trackingStatuses().contains(status))
         throw ApiError{400, u"\"status\" is not one of the nine shipment statuses"_s};
-    QJsonObject totals = shipmentTotals(call.userId, u" AND t.tracking_status = ?"_s, {status});
+    QJsonObject totals = shipmentTotals(call.userId, ShipmentFilter::byStatus(status));
     totals.insert(u"status"_s, status);
     return totals;
 }
@@ -195,7 +233,7 @@ QHttpServerResponse ShopServer::trackingByOrderNumber(Call &call)
     const QString code = input::queryText(call.query, u"order_number"_s, 64).trimmed();
     if (code.isEmpty())
         throw ApiError{400, u"\"order_number\" is missing"_s};
-    QJsonObject totals = shipmentTotals(call.userId, u" AND t.payment_code = ?"_s, {code});
+    QJsonObject totals = shipmentTotals(call.userId, ShipmentFilter::byPaymentCode(code));
     if (totals.value(u"total"_s).toInteger() == 0) {
         // A sale not shipped yet still has its figures.
         QSqlQuery sale = sql(u"SELECT total_payment, total_capital FROM payments WHERE payment_code = ? AND user_id = ?"_s,
@@ -203,9 +241,9 @@ QHttpServerResponse ShopServer::trackingByOrderNumber(Call &call)
         if (!sale.next())
             throw ApiError{404, u"No sale or shipment with this code in this shop"_s};
         totals = QJsonObject{{u"total"_s, 1},
-                             {u"total_price_sale"_s, sale.value(0).toDouble()},
-                             {u"total_price_buy"_s, sale.value(1).toDouble()},
-                             {u"total_profit"_s, sale.value(0).toDouble() - sale.value(1).toDouble()}};
+                             {u"total_price_sale"_s, sale.value(0).toLongLong()},
+                             {u"total_price_buy"_s, sale.value(1).toLongLong()},
+                             {u"total_profit"_s, sale.value(0).toLongLong() - sale.value(1).toLongLong()}};
     }
     totals.insert(u"order_number"_s, code);
     return totals;

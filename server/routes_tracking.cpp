@@ -79,7 +79,7 @@ QJsonObject ShopServer::trackingRecord(const QSqlQuery &q)
         {u"user_id"_s, q.value(cUser).toLongLong()},
         {u"payment_code"_s, q.value(cPaymentCode).isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(q.value(cPaymentCode).toString())},
         {u"product_detail"_s, q.value(cProductDetail).toString()},
-        {u"sale_price"_s, q.value(cSalePrice).toString()},
+        {u"sale_price"_s, QString::number(q.value(cSalePrice).toLongLong())},
         {u"client_name"_s, q.value(cClientName).toString()},
         {u"client_phone"_s, q.value(cClientPhone).toString()},
         {u"client_address"_s, q.value(cClientAddress).toString()},
@@ -133,7 +133,7 @@ void ShopServer::applyStatus(qint64 trackingId, const QString &oldStatus, const 
 QHttpServerResponse ShopServer::listTracking(Call &call)
 {
     const qint64 offset = input::queryWholeNumber(call.query, u"offset"_s, 0, 0, 1'000'000'000);
-    const qint64 limit = input::queryWholeNumber(call.query, u"limit"_s, 10, 1, 100'000);
+    const qint64 limit = input::queryLimit(call.query, 10);
     const QString keyword = input::queryText(call.query, u"keyword"_s, 100).trimmed();
     QString where = u"user_id = ?"_s;
     QVariantList values{call.userId};
@@ -214,8 +214,9 @@ namespace {
 
 struct TrackingFields
 {
-    QString productDetail, salePrice, clientName, clientPhone, clientAddress, company, dateOrder, payOption,
-        payHipping, status;
+    QString productDetail;
+    qint64 salePrice = 0;
+    QString clientName, clientPhone, clientAddress, company, dateOrder, payOption, payHipping, status;
 };
 
 } // namespace
@@ -224,7 +225,7 @@ static TrackingFields readTracking(const QJsonObject &body, const std::function<
 {
     TrackingFields f;
     f.productDetail = input::text(body, u"product_detail"_s, input::longText).trimmed();
-    f.salePrice = QString::number(input::wholeNumber(body, u"sale_price"_s));
+    f.salePrice = input::wholeNumber(body, u"sale_price"_s);
     f.clientName = input::nonEmptyText(body, u"client_name"_s);
     f.clientPhone = input::nonEmptyText(body, u"client_phone"_s, 32);
     f.clientAddress = input::nonEmptyText(body, u"client_address"_s, input::longText);

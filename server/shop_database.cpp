@@ -1,9 +1,13 @@
 #include "shop_database.h"
 
+#include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -11,10 +15,17 @@ namespace brisko::server {
 
 namespace {
 
-const QStringList &schema()
+struct Table
 {
-    static const QStringList statements = {
-        uR"(CREATE TABLE IF NOT EXISTS users (
+    QString name;
+    QString columns;
+};
+
+// Every amount of money is a whole number of kip in an INTEGER column.
+const QList<Table> &tables()
+{
+    static const QList<Table> list = {
+        {u"users"_s, uR"(
             id INTEGER PRIMARY KEY AUTOINCREMENT,
             name TEXT NOT NULL,
             phone TEXT NOT NULL UNIQUE,
@@ -26,16 +37,16 @@ const QStringList &schema()
             app_version TEXT,
             app_version_at TEXT,
             firebase_token TEXT,
-            created_at TEXT NOT NULL))"_s,
-        uR"(CREATE TABLE IF NOT EXISTS sessions (
+            created_at TEXT NOT NULL)"_s},
+        {u"sessions"_s, uR"(
             id INTEGER PRIMARY KEY AUTOINCREMENT,
             user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
             token_hash TEXT NOT NULL UNIQUE,
             token_expires INTEGER NOT NULL,
             refresh_hash TEXT NOT NULL UNIQUE,
             refresh_expires INTEGER NOT NULL,
-            created_at TEXT NOT NULL))"_s,
-        uR"(CREATE TABLE IF NOT EXISTS products (
+            created_at TEXT NOT NULL)"_s},
+        {u"products"_s, uR"(
             id INTEGER PRIMARY KEY AUTOINCREMENT,
             user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
             product_name TEXT NOT NULL,
@@ -47,39 +58,39 @@ const QStringList &schema()
             product_photo TEXT,
             product_status INTEGER NOT NULL DEFAULT 1,
             created_at TEXT NOT NULL,
-            updated_at TEXT NOT NULL))"_s,
-        uR"(CREATE TABLE IF NOT EXISTS orders (
+            updated_at TEXT NOT NULL)"_s},
+        {u"orders"_s, uR"(
             id INTEGER PRIMARY KEY AUTOINCREMENT,
             user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
             order_number TEXT NOT NULL UNIQUE,
             platform_order TEXT,
-            order_date TEXT NOT NULL))"_s,
-        uR"(CREATE TABLE IF NOT EXISTS payments (
+            order_date TEXT NOT NULL)"_s},
+        {u"payments"_s, uR"(
             id INTEGER PRIMARY KEY AUTOINCREMENT,
             user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
             payment_code TEXT NOT NULL UNIQUE,
-            total_amount REAL NOT NULL,
-            total_discount REAL NOT NULL,
-            total_payment REAL NOT NULL,
-            total_capital REAL NOT NULL,
-            total_profit REAL NOT NULL,
+            total_amount INTEGER NOT NULL,
+            total_discount INTEGER NOT NULL,
+            total_payment INTEGER NOT NULL,
+            total_capital INTEGER NOT NULL,
+            total_profit INTEGER NOT NULL,
             payment_date TEXT NOT NULL,
             cancelled INTEGER NOT NULL DEFAULT 0,
-            cancelled_at TEXT))"_s,
-        uR"(CREATE TABLE IF NOT EXISTS payment_items (
+            cancelled_at TEXT)"_s},
+        {u"payment_items"_s, uR"(
             id INTEGER PRIMARY KEY AUTOINCREMENT,
             payment_id INTEGER NOT NULL REFERENCES payments(id) ON DELETE CASCADE,
             product_id INTEGER NOT NULL,
             product_name TEXT NOT NULL,
             quantity INTEGER NOT NULL,
-            buy_price REAL NOT NULL,
-            sale_price REAL NOT NULL))"_s,
-        uR"(CREATE TABLE IF NOT EXISTS trackings (
+            buy_price INTEGER NOT NULL,
+            sale_price INTEGER NOT NULL)"_s},
+        {u"trackings"_s, uR"(
             id INTEGER PRIMARY KEY AUTOINCREMENT,
             user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
             payment_code TEXT,
             product_detail TEXT NOT NULL,
-            sale_price TEXT NOT NULL,
+            sale_price INTEGER NOT NULL,
             client_name TEXT NOT NULL,
             client_phone TEXT NOT NULL,
             client_address TEXT NOT NULL,
@@ -92,21 +103,38 @@ const QStringList &schema()
             tracking_number TEXT NOT NULL DEFAULT '',
             notify_arrived INTEGER NOT NULL DEFAULT 0,
             notify_delivered INTEGER NOT NULL DEFAULT 0,
-            created_at TEXT NOT NULL))"_s,
-        uR"(CREATE TABLE IF NOT EXISTS logistics (
+            created_at TEXT NOT NULL)"_s},
+        {u"logistics"_s, uR"(
             id INTEGER PRIMARY KEY AUTOINCREMENT,
             user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
             logistics_name TEXT NOT NULL,
             user_lg TEXT NOT NULL,
             password_sealed BLOB NOT NULL,
             token TEXT,
-            created_at TEXT NOT NULL))"_s,
-        uR"(CREATE TABLE IF NOT EXISTS sync_runs (
+            created_at TEXT NOT NULL)"_s},
+        {u"sync_runs"_s, uR"(
             id INTEGER PRIMARY KEY AUTOINCREMENT,
             user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
             ran_at TEXT NOT NULL,
             accounts INTEGER NOT NULL,
-            pending INTEGER NOT NULL))"_s,
+            pending INTEGER NOT NULL)"_s},
+        // One row per Idempotency-Key a shop used: the request it came with (as a digest) and the
+        // answer given, so that a repeat is answered the same without doing the write again.
+        {u"idempotency_keys"_s, uR"(
+            user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+            idempotency_key TEXT NOT NULL,
+            request_digest TEXT NOT NULL,
+            status INTEGER NOT NULL,
+            answer BLOB NOT NULL,
+            created_at INTEGER NOT NULL,
+            PRIMARY KEY (user_id, idempotency_key))"_s},
+    };
+    return list;
+}
+
+const QStringList &indexes()
+{
+    static const QStringList statements = {
         u"CREATE INDEX IF NOT EXISTS products_user ON products(user_id, product_status)"_s,
         u"CREATE INDEX IF NOT EXISTS orders_user ON orders(user_id)"_s,
         u"CREATE INDEX IF NOT EXISTS payments_user ON payments(user_id, payment_date)"_s,
@@ -115,8 +143,182 @@ const QStringList &schema()
         u"CREATE INDEX IF NOT EXISTS trackings_code ON trackings(user_id, payment_code)"_s,
         u"CREATE INDEX IF NOT EXISTS logistics_user ON logistics(user_id)"_s,
         u"CREATE INDEX IF NOT EXISTS sessions_user ON sessions(user_id)"_s,
+        u"CREATE INDEX IF NOT EXISTS idempotency_age ON idempotency_keys(created_at)"_s,
     };
     return statements;
+}
+
+// Columns that hold money, by table. Databases made before amounts were whole kip declared some
+// of them REAL (sale totals, sold lines) or TEXT (a parcel's amount); they are rebuilt on open.
+struct MoneyColumns
+{
+    QString table;
+    QStringList columns;
+};
+
+const QList<MoneyColumns> &moneyColumns()
+{
+    static const QList<MoneyColumns> list = {
+        {u"products"_s, {u"buy_price"_s, u"sale_price"_s}},
+        {u"payments"_s, {u"total_amount"_s, u"total_discount"_s, u"total_payment"_s, u"total_capital"_s, u"total_profit"_s}},
+        {u"payment_items"_s, {u"buy_price"_s, u"sale_price"_s}},
+        {u"trackings"_s, {u"sale_price"_s}},
+    };
+    return list;
+}
+
+const Table &tableNamed(const QString &name)
+{
+    for (const Table &table : tables()) {
+        if (table.name == name)
+            return table;
+    }
+    qFatal("no table %s", qPrintable(name));
+}
+
+class Upgrade
+{
+public:
+    explicit Upgrade(QSqlDatabase db)
+        : m_db(std::move(db))
+        , m_query(m_db)
+    {
+    }
+
+    bool run(const QString &statement, QString *error)
+    {
+        if (m_query.exec(statement))
+            return true;
+        *error = statement.simplified().left(80) + u": "_s + m_query.lastError().text();
+        return false;
+    }
+
+    // The stored columns of a table and their declared types; empty when the table is missing.
+    QList<std::pair<QString, QString>> columns(const QString &table)
+    {
+        QList<std::pair<QString, QString>> result;
+        if (m_query.exec(u"PRAGMA table_info(\"%1\")"_s.arg(table))) {
+            while (m_query.next())
+                result.append({m_query.value(1).toString(), m_query.value(2).toString().toUpper()});
+        }
+        return result;
+    }
+
+    QSqlQuery &query() { return m_query; }
+
+private:
+    QSqlDatabase m_db;
+    QSqlQuery m_query;
+};
+
+// Brings every money column to INTEGER. Each text or real amount is rounded to the nearest kip
+// (half away from zero); a value that is not a number stops the upgrade with the database as it
+// was. A copy of the database is written beside it first, and the whole change is one transaction
+// that is checked row by row before it commits.
+bool upgradeMoneyColumns(const QSqlDatabase &db, const QString &path, QString *error)
+{
+    Upgrade upgrade(db);
+    QList<MoneyColumns> stale;
+    for (const MoneyColumns &money : moneyColumns()) {
+        const auto stored = upgrade.columns(money.table);
+        for (const auto &[name, type] : stored) {
+            if (money.columns.contains(name) && type != u"INTEGER"_s) {
+                stale.append(money);
+                break;
+            }
+        }
+    }
+    if (stale.isEmpty())
+        return true;
+
+    for (const MoneyColumns &money : std::as_const(stale)) {
+        for (const QString &column : money.columns) {
+            if (!upgrade.run(u"SELECT rowid, \"%1\" FROM \"%2\" WHERE typeof(\"%1\") NOT IN ('integer', 'real') "
+                             u"OR abs(\"%1\") > 1e15"_s.arg(column, money.table),
+                             error))
+                return false;
+            while (upgrade.query().next()) {
+                bool ok = false;
+                const double value = upgrade.query().value(1).toString().trimmed().toDouble(&ok);
+                if (!ok || !std::isfinite(value) || std::fabs(value) > 1e15) {
+                    *error = u"%1.%2 of row %3 holds \"%4\", which is not an amount; the database was left unchanged"_s
+                                 .arg(money.table, column, upgrade.query().value(0).toString(),
+                                      upgrade.query().value(1).toString().left(40));
+                    return false;
+                }
+            }
+        }
+    }
+
+    const QString copy = path + u".before-whole-kip-"_s + QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss"_s);
+    QSqlQuery backup(db);
+    if (!backup.prepare(u"VACUUM INTO ?"_s) || (backup.addBindValue(copy), !backup.exec())) {
+        *error = u"Cannot write the copy "_s + copy + u" before upgrading the database: "_s + backup.lastError().text();
+        return false;
+    }
+
+    // Rebuilding a table that others refer to needs the foreign keys off (outside a transaction),
+    // else dropping the old table would delete the rows that refer to it.
+    if (!upgrade.run(u"PRAGMA foreign_keys = OFF"_s, error) || !upgrade.run(u"BEGIN IMMEDIATE"_s, error))
+        return false;
+    auto fail = [&] {
+        QString ignored;
+        upgrade.run(u"ROLLBACK"_s, &ignored);
+        return false;
+    };
+    for (const MoneyColumns &money : std::as_const(stale)) {
+        const QString fresh = money.table + u"_whole_kip"_s;
+        QStringList names;
+        QStringList values;
+        for (const auto &[name, type] : upgrade.columns(money.table)) {
+            names.append(u'"' + name + u'"');
+            values.append(money.columns.contains(name)
+                              ? u"CAST(round(CAST(\"%1\" AS REAL)) AS INTEGER)"_s.arg(name)
+                              : u'"' + name + u'"');
+        }
+        if (!upgrade.run(u"CREATE TABLE \"%1\" (%2)"_s.arg(fresh, tableNamed(money.table).columns), error)
+            || !upgrade.run(u"INSERT INTO \"%1\" (%2) SELECT %3 FROM \"%4\" ORDER BY rowid"_s.arg(
+                                fresh, names.join(u", "_s), values.join(u", "_s), money.table),
+                            error))
+            return fail();
+        // Every row came across, and no amount moved by more than the rounding.
+        QStringList moved;
+        for (const QString &column : money.columns)
+            moved.append(u"abs(n.\"%1\" - CAST(o.\"%1\" AS REAL)) > 0.5"_s.arg(column));
+        if (!upgrade.run(u"SELECT (SELECT COUNT(*) FROM \"%1\") - (SELECT COUNT(*) FROM \"%2\"), "
+                         u"(SELECT COUNT(*) FROM \"%1\" o JOIN \"%2\" n ON n.rowid = o.rowid WHERE %3)"_s.arg(
+                             money.table, fresh, moved.join(u" OR "_s)),
+                         error)
+            || !upgrade.query().next())
+            return fail();
+        if (upgrade.query().value(0).toLongLong() != 0 || upgrade.query().value(1).toLongLong() != 0) {
+            *error = u"Upgrading the amounts of %1 did not keep every row; the database was left unchanged"_s.arg(money.table);
+            return fail();
+        }
+        // Ids of deleted rows are not handed out again: the table's id counter comes across too.
+        if (!upgrade.run(u"SELECT seq FROM sqlite_sequence WHERE name = '%1'"_s.arg(money.table), error))
+            return fail();
+        const qint64 lastId = upgrade.query().next() ? upgrade.query().value(0).toLongLong() : 0;
+        if (!upgrade.run(u"DROP TABLE \"%1\""_s.arg(money.table), error)
+            || !upgrade.run(u"ALTER TABLE \"%1\" RENAME TO \"%2\""_s.arg(fresh, money.table), error)
+            || !upgrade.run(u"SELECT COALESCE(MAX(id), 0) FROM \"%1\""_s.arg(money.table), error) || !upgrade.query().next())
+            return fail();
+        const qint64 highest = std::max(lastId, upgrade.query().value(0).toLongLong());
+        if (!upgrade.run(u"DELETE FROM sqlite_sequence WHERE name = '%1'"_s.arg(money.table), error)
+            || !upgrade.run(u"INSERT INTO sqlite_sequence (name, seq) VALUES ('%1', %2)"_s.arg(money.table).arg(highest), error))
+            return fail();
+    }
+    if (!upgrade.run(u"PRAGMA foreign_key_check"_s, error))
+        return fail();
+    if (upgrade.query().next()) {
+        *error = u"Upgrading the amounts left a broken reference in %1; the database was left unchanged"_s.arg(
+            upgrade.query().value(0).toString());
+        return fail();
+    }
+    if (!upgrade.run(u"COMMIT"_s, error))
+        return fail();
+    qInfo("Amounts of money are now stored as whole kip; the database before the change is in %s", qPrintable(copy));
+    return true;
 }
 
 } // namespace
@@ -129,16 +331,24 @@ bool openShopDatabase(const QString &path, const QString &connectionName, QStrin
         *error = db.lastError().text();
         return false;
     }
-    QSqlQuery query(db);
     // WAL keeps readers and the writer apart; FULL makes each commit durable before it returns,
     // so a signal or a power cut after an answer never loses that answer's write.
-    const QStringList pragmas = {u"PRAGMA foreign_keys = ON"_s, u"PRAGMA journal_mode = WAL"_s,
-                                 u"PRAGMA synchronous = FULL"_s, u"PRAGMA busy_timeout = 5000"_s};
-    for (const QString &statement : pragmas + schema()) {
-        if (!query.exec(statement)) {
-            *error = query.lastError().text();
+    QStringList statements = {u"PRAGMA journal_mode = WAL"_s, u"PRAGMA synchronous = FULL"_s,
+                              u"PRAGMA busy_timeout = 5000"_s};
+    Upgrade upgrade(db);
+    for (const QString &statement : std::as_const(statements)) {
+        if (!upgrade.run(statement, error))
             return false;
-        }
+    }
+    if (!upgradeMoneyColumns(db, path, error))
+        return false;
+    statements = {u"PRAGMA foreign_keys = ON"_s};
+    for (const Table &table : tables())
+        statements.append(u"CREATE TABLE IF NOT EXISTS %1 (%2)"_s.arg(table.name, table.columns));
+    statements += indexes();
+    for (const QString &statement : std::as_const(statements)) {
+        if (!upgrade.run(statement, error))
+            return false;
     }
     return true;
 }

@@ -10,6 +10,8 @@
 #include <QTcpSocket>
 #include <QTextStream>
 
+#include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -26,13 +28,29 @@ QHttpServerResponse errorAnswer(int status, const QString &detail)
                                static_cast<QHttpServerResponse::StatusCode>(status));
 }
 
-QByteArray header(const QHttpServerRequest &request, QByteArrayView name)
+std::optional<QByteArray> header(const QHttpServerRequest &request, QByteArrayView name)
 {
     for (const auto &[key, value] : request.headers()) {
         if (key.compare(name, Qt::CaseInsensitive) == 0)
             return value;
     }
-    return {};
+    return std::nullopt;
+}
+
+// The request as a text that two sends of the same request share: method, path, and the body as
+// compact JSON with sorted keys (or, without a body, the query items in order).
+QString requestFingerprint(const QHttpServerRequest &request, const QJsonObject &body, const QUrlQuery &query)
+{
+    QString text = QString::number(int(request.method())) + u' ' + request.url().path() + u'\n';
+    if (request.method() == Method::Post) {
+        text += QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact));
+    } else {
+        auto items = query.queryItems(QUrl::FullyDecoded);
+        std::sort(items.begin(), items.end());
+        for (const auto &[key, value] : std::as_const(items))
+            text += key + u'=' + value + u'\n';
+    }
+    return text;
 }
 
 bool sameId(const QJsonValue &value, qint64 id, bool *wellFormed)
@@ -84,19 +102,19 @@ ShopServer::ShopServer(ServerSettings settings, QString connectionName, QObject 
         {Method::Post, u"/product/edit_image"_s, &ShopServer::editImage},
         {Method::Post, u"/product/update-quantity"_s, &ShopServer::updateQuantity},
         {Method::Get, u"/product/list-order"_s, &ShopServer::listOrder},
-        {Method::Get, u"/product/create-order"_s, &ShopServer::createOrder},
+        {.method = Method::Get, .path = u"/product/create-order"_s, .handler = &ShopServer::createOrder, .idempotent = true},
         {Method::Post, u"/product/delete-order"_s, &ShopServer::deleteOrder},
         {Method::Post, u"/product/cancle-order"_s, &ShopServer::cancelSale},
         {Method::Get, u"/product/report-sale"_s, &ShopServer::reportSale},
 
-        {Method::Post, u"/payment/create"_s, &ShopServer::createPayment},
+        {.method = Method::Post, .path = u"/payment/create"_s, .handler = &ShopServer::createPayment, .idempotent = true},
         {Method::Get, u"/payment/report-sale-summary-dmy"_s, &ShopServer::reportSummaryPeriods},
         {Method::Get, u"/payment/report-sale-summary-by-search"_s, &ShopServer::reportSummaryRange},
 
         {Method::Get, u"/tracking/list"_s, &ShopServer::listTracking},
         {Method::Get, u"/tracking/list-notification-tracking-long"_s, &ShopServer::listLongPending},
         {Method::Get, u"/tracking/address"_s, &ShopServer::addresses},
-        {Method::Post, u"/tracking/create"_s, &ShopServer::createTracking},
+        {.method = Method::Post, .path = u"/tracking/create"_s, .handler = &ShopServer::createTracking, .idempotent = true},
         {Method::Post, u"/tracking/update"_s, &ShopServer::updateTracking},
         {Method::Post, u"/tracking/delete-by-payment-code"_s, &ShopServer::deleteByPaymentCode},
         {Method::Post, u"/tracking/tracking_status"_s, &ShopServer::setTrackingStatus},
@@ -210,7 +228,7 @@ QHttpServerResponse ShopServer::dispatch(const QHttpServerRequest &request)
         if (!db.transaction())
             throw std::runtime_error("cannot begin a transaction: " + db.lastError().text().toStdString());
         inTransaction = true;
-        QHttpServerResponse response = (this->*route->handler)(call);
+        QHttpServerResponse response = route->idempotent ? answerOnce(*route, call) : (this->*route->handler)(call);
         if (!db.commit())
             throw std::runtime_error("cannot commit: " + db.lastError().text().toStdString());
         return response;
@@ -228,7 +246,7 @@ QHttpServerResponse ShopServer::dispatch(const QHttpServerRequest &request)
 
 void ShopServer::authenticate(Call &call)
 {
-    const QByteArray authorization = header(call.request, "authorization").trimmed();
+    const QByteArray authorization = header(call.request, "authorization").value_or(QByteArray()).trimmed();
     if (!authorization.startsWith("Bearer ") || authorization.size() <= 7)
         throw ApiError{401, u"Sign in first: the request carries no bearer token"_s};
     const QString token = QString::fromLatin1(authorization.mid(7).trimmed());
@@ -267,8 +285,42 @@ void ShopServer::checkOwner(Call &call)
     }
 }
 
+QHttpServerResponse ShopServer::answerOnce(const Route &route, Call &call)
+{
+    // A client that lost the answer to a write sends it again with the same key; the key is stored
+    // with the answer in the write's own transaction, so the repeat finds either both or neither.
+    const std::optional<QByteArray> given = header(call.request, "idempotency-key");
+    if (!given)
+        return (this->*route.handler)(call);
+    const QByteArray key = given->trimmed();
+    const bool visible = std::all_of(key.cbegin(), key.cend(), [](char c) { return c > 0x20 && c < 0x7f; });
+    if (key.isEmpty() || key.size() > 255 || !visible)
+        throw ApiError{400, u"\"Idempotency-Key\" must be 1 to 255 visible ASCII characters"_s};
+
+    const qint64 nowSecs = now().toSecsSinceEpoch();
+    sql(u"DELETE FROM idempotency_keys WHERE created_at < ?"_s, {nowSecs - idempotencyKeySeconds});
+    const QString digest = crypto::digest(requestFingerprint(call.request, call.body, call.query));
+    QSqlQuery stored = sql(u"SELECT request_digest, status, answer FROM idempotency_keys WHERE user_id = ? AND idempotency_key = ?"_s,
+                           {call.userId, QString::fromLatin1(key)});
+    if (stored.next()) {
+        if (stored.value(0).toString() != digest)
+            throw ApiError{409, u"This Idempotency-Key was used for a different request; send a new key for a new one"_s};
+        return QHttpServerResponse(QByteArrayLiteral("application/json"), stored.value(2).toByteArray(),
+                                   static_cast<QHttpServerResponse::StatusCode>(stored.value(1).toInt()));
+    }
+    QHttpServerResponse response = (this->*route.handler)(call);
+    // Only a success is kept: a refused request changed nothing and may be sent again as it is.
+    if (response.statusCode() == QHttpServerResponse::StatusCode::Ok) {
+        insert(u"INSERT INTO idempotency_keys (user_id, idempotency_key, request_digest, status, answer, created_at) "
+               u"VALUES (?, ?, ?, ?, ?, ?)"_s,
+               {call.userId, QString::fromLatin1(key), digest, int(response.statusCode()), response.data(), nowSecs});
+    }
+    return response;
+}
+
 QSqlQuery ShopServer::sql(const QString &statement, const QVariantList &values)
 {
+    ++m_statements;
     QSqlQuery query(database());
     if (!query.prepare(statement))
         throw std::runtime_error("cannot prepare: " + query.lastError().text().toStdString());

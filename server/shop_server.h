@@ -37,6 +37,12 @@ public:
     static const QStringList &trackingStatuses();
     static const QStringList &paymentTypes();
 
+    // An "Idempotency-Key" and the answer it was given are kept this long.
+    static constexpr qint64 idempotencyKeySeconds = 24 * 60 * 60;
+
+    // SQL statements run since the server started; tests read it to show what a request costs.
+    qint64 statementCount() const { return m_statements; }
+
 protected:
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
     void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
@@ -59,11 +65,24 @@ private:
         Handler handler;
         bool open = false;       // answered without a bearer token
         bool idSuffix = false;   // path is a prefix followed by a numeric id
+        bool idempotent = false; // honours an "Idempotency-Key" header (a write that must happen once)
+    };
+    // Which shipments a set of shipment totals covers.
+    struct ShipmentFilter
+    {
+        enum class Kind { All, Status, PaymentCode };
+        Kind kind = Kind::All;
+        QString value; // the status or the sale code
+
+        static ShipmentFilter all() { return {}; }
+        static ShipmentFilter byStatus(const QString &status) { return {Kind::Status, status}; }
+        static ShipmentFilter byPaymentCode(const QString &code) { return {Kind::PaymentCode, code}; }
     };
 
     QHttpServerResponse dispatch(const QHttpServerRequest &request);
     void authenticate(Call &call);
     void checkOwner(Call &call);
+    QHttpServerResponse answerOnce(const Route &route, Call &call);
 
     // Runs one statement with bound values; a database failure becomes a server error.
     QSqlQuery sql(const QString &statement, const QVariantList &values = {});
@@ -87,7 +106,7 @@ private:
     static QJsonObject productRecord(const QSqlQuery &query);
     QJsonObject ownedProduct(qint64 userId, qint64 productId);
     QJsonObject saleSummary(qint64 userId, const QString &from, const QString &to);
-    QJsonObject shipmentTotals(qint64 userId, const QString &condition, const QVariantList &values);
+    QJsonObject shipmentTotals(qint64 userId, const ShipmentFilter &filter);
     void applyStatus(qint64 trackingId, const QString &oldStatus, const QString &newStatus);
     QDateTime parseClientTime(const QJsonObject &body, const QString &key);
 
@@ -142,6 +161,7 @@ private:
     QString m_connectionName;
     QList<Route> m_routes;
     qint64 m_clockOffset = 0;
+    qint64 m_statements = 0;
 };
 
 } // namespace brisko::server
