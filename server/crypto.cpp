@@ -11,13 +11,15 @@ bool initialise()
     return sodium_init() >= 0;
 }
 
-QString hashPassword(const QString &password)
+QString hashPassword(const QString &password, HashCost cost)
 {
     const QByteArray utf8 = password.toUtf8();
     char out[crypto_pwhash_STRBYTES];
     // Interactive limits: about 64 MiB and a fraction of a second per sign-in on a shop computer.
+    const bool minimal = cost == HashCost::Minimal;
     if (crypto_pwhash_str_alg(out, utf8.constData(), static_cast<unsigned long long>(utf8.size()),
-                              crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE,
+                              minimal ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                              minimal ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE,
                               crypto_pwhash_ALG_ARGON2ID13)
         != 0) {
         return {};

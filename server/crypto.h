@@ -9,7 +9,10 @@ namespace brisko::server::crypto {
 bool initialise();
 
 // argon2id in libsodium's self-describing string form (salt and cost parameters included).
-QString hashPassword(const QString &password);
+// Every real account uses the interactive limits; the minimal ones exist for test servers, which
+// sign up a fresh shop for every test.
+enum class HashCost { Interactive, Minimal };
+QString hashPassword(const QString &password, HashCost cost = HashCost::Interactive);
 bool verifyPassword(const QString &hash, const QString &password);
 
 // A random URL-safe text carrying `bytes` bytes of entropy.

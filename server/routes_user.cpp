@@ -30,7 +30,7 @@ QHttpServerResponse ShopServer::signup(Call &call)
     if (password.size() < 6)
         throw ApiError{400, u"The password must have at least 6 characters"_s};
     checkUniqueContact(phone, email, 0);
-    const QString hash = crypto::hashPassword(password);
+    const QString hash = crypto::hashPassword(password, m_settings.passwordCost);
     if (hash.isEmpty())
         throw std::runtime_error("password hashing failed");
     const qint64 id = insert(u"INSERT INTO users (name, phone, email, password_hash, created_at) VALUES (?, ?, ?, ?, ?)"_s,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "crypto.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -15,6 +17,7 @@ struct ServerSettings
     QString downloadUrl;
     QByteArray carrierKey; // 32 bytes; seals carrier passwords at rest
     qint64 maxBodyBytes = 16 * 1024 * 1024;
+    crypto::HashCost passwordCost = crypto::HashCost::Interactive; // Minimal only in tests
 };
 
 } // namespace brisko::server

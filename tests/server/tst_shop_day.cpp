@@ -1,12 +1,15 @@
 // A shop's day over real HTTP: accounts, products, an order sold at the counter, the reports,
 // a cancellation, a shipment moved through its statuses, carrier accounts, and a second shop
-// that can neither see nor change any of it.
+// that can neither see nor change any of it. Every test starts from an empty server and builds
+// the shop it needs, so each one runs on its own.
 #include "crypto.h"
 #include "server_fixture.h"
 
 #include <QDate>
 #include <QSqlQuery>
 #include <QTest>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -15,7 +18,7 @@ class ShopDayTest : public QObject
     Q_OBJECT
 
 private:
-    ServerFixture *m_fx = nullptr;
+    std::unique_ptr<ServerFixture> m_fx;
     ServerFixture::Shop m_shop;
     ServerFixture::Shop m_other;
     qint64 m_coffee = 0;
@@ -66,6 +69,90 @@ private:
             ids.append(entry.toObject().value(u"Tracking"_s).toObject().value(u"id"_s).toInteger());
         return ids;
     }
+    // The shop of the day and a second one, both signed in.
+    void openShops()
+    {
+        m_shop = m_fx->openShop(u"ຮ້ານດາວ"_s, u"02055512345"_s, u"dao@shop.la"_s);
+        m_other = m_fx->openShop(u"ຮ້ານອື່ນ"_s, u"02099988877"_s, u"other@shop.la"_s);
+    }
+    qint64 addProduct(const QString &name, const QString &code, int quantity, int buyPrice, int salePrice, const QString &unit)
+    {
+        const auto created = m_fx->post(u"/product/create"_s,
+                                        {{u"user_id"_s, m_shop.id}, {u"product_name"_s, name}, {u"product_code"_s, code},
+                                         {u"product_quantity"_s, QString::number(quantity)},
+                                         {u"buy_price"_s, QString::number(buyPrice)}, {u"sale_price"_s, QString::number(salePrice)},
+                                         {u"product_unit"_s, unit}, {u"product_photo"_s, QJsonValue::Null}, {u"product_status"_s, 1}},
+                                        m_shop.token);
+        return created.status == 200 ? created.object().value(u"id"_s).toInteger() : 0;
+    }
+    // Coffee (22 in stock, bought at 8,000, sold at 18,000) and tea (5, 3,000, 5,000).
+    void stockShelf()
+    {
+        m_coffee = addProduct(u"ກາເຟເຢັນ ໃຫຍ່"_s, u"C01"_s, 22, 8000, 18000, u"ແກ້ວ"_s);
+        m_tea = addProduct(u"ຊາ"_s, u"T01"_s, 5, 3000, 5000, u"ຈອກ"_s);
+        QVERIFY(m_coffee > 0 && m_tea > 0);
+    }
+    QJsonArray counterCart() const
+    {
+        return QJsonArray{
+            QJsonObject{{u"id"_s, m_coffee}, {u"product_name"_s, u"ກາເຟເຢັນ ໃຫຍ່"_s}, {u"product_quantity"_s, 2},
+                        {u"buy_price"_s, 8000.0}, {u"sale_price"_s, 18000.0}},
+            QJsonObject{{u"id"_s, m_tea}, {u"product_name"_s, u"ຊາ"_s}, {u"product_quantity"_s, 1},
+                        {u"buy_price"_s, 3000.0}, {u"sale_price"_s, 5000.0}},
+        };
+    }
+    // An online order paid at the counter: two coffees and a tea, 1,000 off.
+    void sellOrder()
+    {
+        m_orderNumber = m_fx->get(u"/product/create-order"_s, mine({{u"platform_order"_s, u"Facebook"_s}}), m_shop.token)
+                            .object().value(u"order_number"_s).toString();
+        QVERIFY(!m_orderNumber.isEmpty());
+        const auto sale = m_fx->post(u"/payment/create"_s,
+                                     {{u"user_id"_s, m_shop.id}, {u"items"_s, counterCart()}, {u"discount_amount"_s, u"1000"_s},
+                                      {u"payment_code"_s, m_orderNumber}},
+                                     m_shop.token);
+        QCOMPARE(sale.status, 200);
+        m_saleCode = sale.object().value(u"payment_code"_s).toString();
+    }
+    QJsonObject shipmentRecord() const
+    {
+        return {{u"user_id"_s, m_shop.id}, {u"product_detail"_s, u"ກາເຟ"_s}, {u"sale_price"_s, u"54000"_s},
+                {u"client_name"_s, u"ນາງ ແກ້ວ"_s}, {u"client_phone"_s, u"55512399"_s},
+                {u"client_address"_s, u"ສາຂາ ໂພນຕ້ອງ, ຈັນທະບູລີ, ນະຄອນຫຼວງ"_s},
+                {u"company_logistic"_s, u"ອານຸສິດ"_s}, {u"date_order"_s, u"2024-05-01T14:30:00.000"_s},
+                {u"pay_option"_s, u"ຈ່າຍເຄື່ອງປາຍທາງ (COD)"_s}, {u"pay_hipping"_s, u"false"_s},
+                {u"tracking_status"_s, statusAt(0)}, {u"payment_code"_s, m_shippedSale},
+                {u"date_update"_s, u"2024-05-01T14:30:00.000"_s}, {u"tracking_number"_s, QString()}};
+    }
+    // Three coffees sold and sent as one parcel.
+    void shipSale()
+    {
+        const auto sale = m_fx->post(u"/payment/create"_s,
+                                     {{u"user_id"_s, m_shop.id},
+                                      {u"items"_s, QJsonArray{QJsonObject{{u"id"_s, m_coffee}, {u"product_name"_s, u"ກາເຟ"_s},
+                                                                          {u"product_quantity"_s, 3}, {u"buy_price"_s, 8000.0},
+                                                                          {u"sale_price"_s, 18000.0}}}},
+                                      {u"discount_amount"_s, u"0"_s}, {u"payment_code"_s, QString()}},
+                                     m_shop.token);
+        QCOMPARE(sale.status, 200);
+        m_shippedSale = sale.object().value(u"payment_code"_s).toString();
+        QVERIFY(!m_shippedSale.isEmpty());
+
+        const auto created = m_fx->post(u"/tracking/create"_s, shipmentRecord(), m_shop.token);
+        QCOMPARE(created.status, 200);
+        m_tracking = created.object().value(u"id"_s).toInteger();
+        QVERIFY(m_tracking > 0);
+    }
+    // The parcel as the day leaves it: a tracking number, the customer's full name, sent from the origin.
+    void trackParcel()
+    {
+        QJsonObject edited = shipmentRecord();
+        edited.insert(u"id"_s, m_tracking);
+        edited.insert(u"client_name"_s, u"ນາງ ແກ້ວມະນີ"_s);
+        QCOMPARE(m_fx->post(u"/tracking/update"_s, edited, m_shop.token).status, 200);
+        QCOMPARE(m_fx->post(u"/tracking/tracking_number"_s, {{u"tracking_id"_s, m_tracking}, {u"tracking_number"_s, u"AN-778899"_s}}, m_shop.token).status, 200);
+        QCOMPARE(m_fx->post(u"/tracking/tracking_status"_s, {{u"tracking_id"_s, m_tracking}, {u"tracking_status"_s, statusAt(2)}}, m_shop.token).status, 200);
+    }
     QList<qint64> searchIds(const QString &keyword)
     {
         QList<qint64> ids;
@@ -78,13 +165,18 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase()
+    void init()
     {
-        m_fx = new ServerFixture;
+        m_fx = std::make_unique<ServerFixture>();
+        m_shop = m_other = ServerFixture::Shop();
+        m_coffee = m_tea = m_tracking = 0;
+        m_orderNumber.clear();
+        m_saleCode.clear();
+        m_shippedSale.clear();
     }
-    void cleanupTestCase()
+    void cleanup()
     {
-        delete m_fx;
+        m_fx.reset();
     }
 
     void signUpAndSignIn()
@@ -137,6 +229,9 @@ private Q_SLOTS:
 
     void expiredTokenIsRefreshed()
     {
+        openShops();
+        if (QTest::currentTestFailed())
+            return;
         m_fx->server().setClockOffset(2 * 3600);
         const auto expired = m_fx->get(u"/product/list"_s, mine(), m_shop.token);
         QCOMPARE(expired.status, 401);
@@ -166,11 +261,14 @@ private Q_SLOTS:
         QCOMPARE(m_fx->get(u"/product/list"_s, mine(), m_shop.token).status, 200);
         // The other shop signed in before the clock moved; it signs in again.
         const auto login = m_fx->post(u"/user/login"_s, {{u"email"_s, u"other@shop.la"_s}, {u"password"_s, u"secret-pass"_s}});
-        m_other.token = login.object().value(u"access_token"_s).toString();
+        QCOMPARE(login.status, 200);
     }
 
     void productsAndStock()
     {
+        openShops();
+        if (QTest::currentTestFailed())
+            return;
         const auto created = m_fx->post(u"/product/create"_s,
                                         {{u"user_id"_s, m_shop.id}, {u"product_name"_s, u"ກາເຟເຢັນ"_s}, {u"product_code"_s, u"C01"_s},
                                          {u"product_quantity"_s, u"20"_s}, {u"buy_price"_s, u"8000"_s},
@@ -235,6 +333,10 @@ private Q_SLOTS:
 
     void orderSoldAtTheCounter()
     {
+        openShops();
+        stockShelf();
+        if (QTest::currentTestFailed())
+            return;
         const auto order = m_fx->get(u"/product/create-order"_s, mine({{u"platform_order"_s, u"Facebook"_s}}), m_shop.token);
         QCOMPARE(order.status, 200);
         m_orderNumber = order.object().value(u"order_number"_s).toString();
@@ -248,12 +350,7 @@ private Q_SLOTS:
         QCOMPARE(m_fx->post(u"/product/delete-order"_s, {{u"order_id"_s, second.object().value(u"id"_s).toInteger()}}, m_shop.token).status, 200);
         QCOMPARE(m_fx->get(u"/product/list-order"_s, mine(), m_shop.token).array().size(), 1);
 
-        const QJsonArray cart{
-            QJsonObject{{u"id"_s, m_coffee}, {u"product_name"_s, u"ກາເຟເຢັນ ໃຫຍ່"_s}, {u"product_quantity"_s, 2},
-                        {u"buy_price"_s, 8000.0}, {u"sale_price"_s, 18000.0}},
-            QJsonObject{{u"id"_s, m_tea}, {u"product_name"_s, u"ຊາ"_s}, {u"product_quantity"_s, 1},
-                        {u"buy_price"_s, 3000.0}, {u"sale_price"_s, 5000.0}},
-        };
+        const QJsonArray cart = counterCart();
         const auto sale = m_fx->post(u"/payment/create"_s,
                                      {{u"user_id"_s, m_shop.id}, {u"items"_s, cart}, {u"discount_amount"_s, u"1000"_s},
                                       {u"payment_code"_s, m_orderNumber}},
@@ -276,6 +373,11 @@ private Q_SLOTS:
 
     void saleShowsInEveryReport()
     {
+        openShops();
+        stockShelf();
+        sellOrder();
+        if (QTest::currentTestFailed())
+            return;
         const QJsonObject sale = saleInReport(m_saleCode);
         QCOMPARE(sale.value(u"total_amount"_s).toDouble(), 41000.0);
         QCOMPARE(sale.value(u"total_discount"_s).toDouble(), 1000.0);
@@ -319,6 +421,11 @@ private Q_SLOTS:
 
     void cancelledSaleReturnsStock()
     {
+        openShops();
+        stockShelf();
+        sellOrder();
+        if (QTest::currentTestFailed())
+            return;
         const auto cancelled = m_fx->post(u"/product/cancle-order"_s, {{u"payment_code"_s, m_saleCode}}, m_shop.token);
         QCOMPARE(cancelled.status, 200);
         QCOMPARE(cancelled.object().value(u"status"_s), QJsonValue(true));
@@ -335,28 +442,11 @@ private Q_SLOTS:
 
     void shipmentThroughItsStatuses()
     {
-        const auto sale = m_fx->post(u"/payment/create"_s,
-                                     {{u"user_id"_s, m_shop.id},
-                                      {u"items"_s, QJsonArray{QJsonObject{{u"id"_s, m_coffee}, {u"product_name"_s, u"ກາເຟ"_s},
-                                                                          {u"product_quantity"_s, 3}, {u"buy_price"_s, 8000.0},
-                                                                          {u"sale_price"_s, 18000.0}}}},
-                                      {u"discount_amount"_s, u"0"_s}, {u"payment_code"_s, QString()}},
-                                     m_shop.token);
-        QCOMPARE(sale.status, 200);
-        m_shippedSale = sale.object().value(u"payment_code"_s).toString();
-        QVERIFY(!m_shippedSale.isEmpty());
-
-        const QJsonObject record{{u"user_id"_s, m_shop.id}, {u"product_detail"_s, u"ກາເຟ"_s}, {u"sale_price"_s, u"54000"_s},
-                                 {u"client_name"_s, u"ນາງ ແກ້ວ"_s}, {u"client_phone"_s, u"55512399"_s},
-                                 {u"client_address"_s, u"ສາຂາ ໂພນຕ້ອງ, ຈັນທະບູລີ, ນະຄອນຫຼວງ"_s},
-                                 {u"company_logistic"_s, u"ອານຸສິດ"_s}, {u"date_order"_s, u"2024-05-01T14:30:00.000"_s},
-                                 {u"pay_option"_s, u"ຈ່າຍເຄື່ອງປາຍທາງ (COD)"_s}, {u"pay_hipping"_s, u"false"_s},
-                                 {u"tracking_status"_s, statusAt(0)}, {u"payment_code"_s, m_shippedSale},
-                                 {u"date_update"_s, u"2024-05-01T14:30:00.000"_s}, {u"tracking_number"_s, QString()}};
-        const auto created = m_fx->post(u"/tracking/create"_s, record, m_shop.token);
-        QCOMPARE(created.status, 200);
-        m_tracking = created.object().value(u"id"_s).toInteger();
-        QVERIFY(m_tracking > 0);
+        openShops();
+        stockShelf();
+        shipSale();
+        if (QTest::currentTestFailed())
+            return;
 
         const auto list = m_fx->get(u"/tracking/list"_s, mine({{u"offset"_s, u"0"_s}, {u"limit"_s, u"10"_s}, {u"keyword"_s, QString()}}), m_shop.token).array();
         QCOMPARE(list.size(), 1);
@@ -368,7 +458,7 @@ private Q_SLOTS:
         QVERIFY(saleInReport(m_shippedSale).value(u"shipping"_s).toArray().size() == 1);
 
         // The form's edit keeps the sale code and the tracking number.
-        QJsonObject edited = record;
+        QJsonObject edited = shipmentRecord();
         edited.insert(u"id"_s, m_tracking);
         edited.insert(u"client_name"_s, u"ນາງ ແກ້ວມະນີ"_s);
         QCOMPARE(m_fx->post(u"/tracking/update"_s, edited, m_shop.token).status, 200);
@@ -431,6 +521,12 @@ private Q_SLOTS:
     }
     void searchShipments()
     {
+        openShops();
+        stockShelf();
+        shipSale();
+        trackParcel();
+        if (QTest::currentTestFailed())
+            return;
         QFETCH(QString, keyword);
         QFETCH(bool, found);
         QCOMPARE(searchIds(keyword).contains(m_tracking), found);
@@ -438,6 +534,9 @@ private Q_SLOTS:
 
     void carrierAccounts()
     {
+        openShops();
+        if (QTest::currentTestFailed())
+            return;
         const auto saved = m_fx->post(u"/logistics/"_s, {{u"user_id"_s, m_shop.id}, {u"user_lg"_s, u"02055512345"_s},
                                                          {u"password_lg"_s, u"carrier-secret"_s},
                                                          {u"logistics_name"_s, u"ອະນຸສິດ"_s}, {u"token"_s, QJsonValue::Null}},
@@ -477,6 +576,9 @@ private Q_SLOTS:
 
     void profileEdits()
     {
+        openShops();
+        if (QTest::currentTestFailed())
+            return;
         const auto edited = m_fx->post(u"/user/edit-profile"_s, {{u"user_id"_s, m_shop.id}, {u"name"_s, u"ຮ້ານດາວ 2"_s},
                                                                  {u"phone"_s, u"02055512345"_s}, {u"email"_s, u"dao@shop.la"_s},
                                                                  {u"platform_order"_s, u"FB Page, WhatsApp"_s}},
@@ -501,6 +603,11 @@ private Q_SLOTS:
 
     void otherShopSeesNothing()
     {
+        openShops();
+        stockShelf();
+        shipSale();
+        if (QTest::currentTestFailed())
+            return;
         const QString other = m_other.token;
         QUrlQuery own;
         own.addQueryItem(u"user_id"_s, userIdText(m_other.id));
@@ -545,12 +652,20 @@ private Q_SLOTS:
 
     void deleteShipmentsOfASale()
     {
+        openShops();
+        stockShelf();
+        shipSale();
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(m_fx->post(u"/tracking/delete-by-payment-code"_s, {{u"payment_code"_s, m_shippedSale}}, m_shop.token).status, 200);
         QCOMPARE(searchIds(QString()).size(), 0);
     }
 
     void blockedAccountIsRefused()
     {
+        openShops();
+        if (QTest::currentTestFailed())
+            return;
         const QString key = m_fx->post(u"/user/login"_s, {{u"email"_s, u"dao@shop.la"_s}, {u"password"_s, u"secret-pass"_s}})
                                 .object().value(u"user"_s).toObject().value(u"key_active"_s).toString();
         QSqlQuery block(m_fx->database());
