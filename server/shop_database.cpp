@@ -201,6 +201,7 @@ public:
             while (m_query.next())
                 result.append({m_query.value(1).toString(), m_query.value(2).toString().toUpper()});
         }
+        m_query.finish();
         return result;
     }
 
@@ -250,6 +251,7 @@ bool upgradeMoneyColumns(const QSqlDatabase &db, const QString &path, QString *e
         }
     }
 
+    upgrade.query().finish(); // VACUUM needs every statement of the connection finished
     const QString copy = path + u".before-whole-kip-"_s + QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss"_s);
     QSqlQuery backup(db);
     if (!backup.prepare(u"VACUUM INTO ?"_s) || (backup.addBindValue(copy), !backup.exec())) {
@@ -340,6 +342,7 @@ bool openShopDatabase(const QString &path, const QString &connectionName, QStrin
         if (!upgrade.run(statement, error))
             return false;
     }
+    upgrade.query().finish(); // "journal_mode" answers with a row
     if (!upgradeMoneyColumns(db, path, error))
         return false;
     statements = {u"PRAGMA foreign_keys = ON"_s};

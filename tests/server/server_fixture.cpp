@@ -52,7 +52,7 @@ QSqlDatabase ServerFixture::database() const
 }
 
 ServerFixture::Reply ServerFixture::send(const QByteArray &verb, const QString &path, const QUrlQuery &query,
-                                         const QByteArray &body, const QString &token)
+                                         const QByteArray &body, const QString &token, const Headers &headers)
 {
     QUrl url(u"http://127.0.0.1:%1"_s.arg(m_port) + path);
     url.setQuery(query);
@@ -61,6 +61,8 @@ ServerFixture::Reply ServerFixture::send(const QByteArray &verb, const QString &
     request.setRawHeader("Accept", "application/json");
     if (!token.isEmpty())
         request.setRawHeader("Authorization", "Bearer " + token.toLatin1());
+    for (const auto &[name, value] : headers)
+        request.setRawHeader(name, value);
     QNetworkReply *reply = m_network.sendCustomRequest(request, verb, body);
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);

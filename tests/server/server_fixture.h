@@ -44,8 +44,9 @@ public:
     Reply post(const QString &path, const QJsonObject &body, const QString &token = {});
     Reply postRaw(const QString &path, const QByteArray &body, const QString &token = {});
     Reply remove(const QString &path, const QString &token = {});
+    using Headers = QList<std::pair<QByteArray, QByteArray>>;
     Reply send(const QByteArray &verb, const QString &path, const QUrlQuery &query, const QByteArray &body,
-               const QString &token);
+               const QString &token, const Headers &headers = {});
 
     // Signs up and signs in a shop; fails the current test when either step is refused.
     Shop openShop(const QString &name, const QString &phone, const QString &email,

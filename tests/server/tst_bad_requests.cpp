@@ -159,6 +159,11 @@ private Q_SLOTS:
         row("cart line not an object", "POST", u"/payment/create"_s, QString(), json(with(cart(1), u"items"_s, QJsonArray{1})), t, 400);
         row("discount above the total", "POST", u"/payment/create"_s, QString(), json(cart(1, QString(), u"5000"_s)), t, 400);
         row("discount as a list", "POST", u"/payment/create"_s, QString(), json(cart(1, QString(), QJsonArray())), t, 400);
+        row("price with a fraction of a kip", "POST", u"/payment/create"_s, QString(),
+            json(with(cart(1), u"items"_s, QJsonArray{QJsonObject{{u"id"_s, m_product}, {u"product_quantity"_s, 1}, {u"sale_price"_s, 2000.5}}})), t, 400);
+        row("price as words", "POST", u"/payment/create"_s, QString(),
+            json(with(cart(1), u"items"_s, QJsonArray{QJsonObject{{u"id"_s, m_product}, {u"product_quantity"_s, 1}, {u"sale_price"_s, u"cheap"_s}}})), t, 400);
+        row("limit of zero", "GET", u"/product/report-sale"_s, u"limit=0&offset=0&date="_s, {}, t, 400);
         row("unknown status", "POST", u"/tracking/create"_s, QString(), json(with(trackingBody(), u"tracking_status"_s, u"lost"_s)), t, 400);
         row("unknown payment type", "POST", u"/tracking/create"_s, QString(), json(with(trackingBody(), u"pay_option"_s, u"cash"_s)), t, 400);
         row("pay_hipping not a truth", "POST", u"/tracking/create"_s, QString(), json(with(trackingBody(), u"pay_hipping"_s, u"maybe"_s)), t, 400);

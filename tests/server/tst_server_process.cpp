@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
@@ -53,7 +54,7 @@ struct Answer
 };
 
 Answer call(quint16 port, const QByteArray &verb, const QString &path, const QUrlQuery &query = {},
-            const QJsonObject &body = {}, const QString &token = {})
+            const QJsonObject &body = {}, const QString &token = {}, const QByteArray &idempotencyKey = {})
 {
     static QNetworkAccessManager network;
     QUrl url(u"http://127.0.0.1:%1"_s.arg(port) + path);
@@ -62,6 +63,8 @@ Answer call(quint16 port, const QByteArray &verb, const QString &path, const QUr
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
     if (!token.isEmpty())
         request.setRawHeader("Authorization", "Bearer " + token.toLatin1());
+    if (!idempotencyKey.isEmpty())
+        request.setRawHeader("Idempotency-Key", idempotencyKey);
     QNetworkReply *reply = network.sendCustomRequest(request, verb, verb == "POST" ? QJsonDocument(body).toJson() : QByteArray());
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
@@ -117,6 +120,67 @@ private Q_SLOTS:
         QVERIFY(second.port != 0);
         QCOMPARE(call(second.port, "POST", u"/user/login"_s, {}, {{u"email"_s, u"0201"_s}, {u"password"_s, u"123456"_s}}).status, 200);
         QVERIFY(stop(second));
+    }
+
+    // The answer to a sale is lost: the client hangs up as soon as the request is sent. The cashier
+    // confirms again with the same key, and the shop has one sale with the stock taken once.
+    void saleWithLostAnswerIsRecordedOnce()
+    {
+        QTemporaryDir dir;
+        const QString database = dir.filePath(u"shop.sqlite"_s);
+        Running server = start({u"--database"_s, database});
+        QVERIFY(server.port != 0);
+        QCOMPARE(call(server.port, "POST", u"/user/signup"_s, {},
+                      {{u"name"_s, u"ຮ້ານ"_s}, {u"phone"_s, u"0201"_s}, {u"email"_s, u"a@b.la"_s}, {u"password"_s, u"123456"_s}})
+                     .status,
+                 200);
+        const QString token = call(server.port, "POST", u"/user/login"_s, {}, {{u"email"_s, u"0201"_s}, {u"password"_s, u"123456"_s}})
+                                  .json.object().value(u"access_token"_s).toString();
+        const auto product = call(server.port, "POST", u"/product/create"_s, {},
+                                  {{u"product_name"_s, u"ກາເຟ"_s}, {u"product_code"_s, u"C1"_s}, {u"product_quantity"_s, u"10"_s},
+                                   {u"buy_price"_s, u"8000"_s}, {u"sale_price"_s, u"18000"_s}, {u"product_unit"_s, u"ແກ້ວ"_s}},
+                                  token);
+        QCOMPARE(product.status, 200);
+        const QJsonObject sale{{u"items"_s, QJsonArray{QJsonObject{{u"id"_s, product.json.object().value(u"id"_s)},
+                                                                   {u"product_name"_s, u"ກາເຟ"_s}, {u"product_quantity"_s, 2},
+                                                                   {u"buy_price"_s, 8000.0}, {u"sale_price"_s, 18000.0}}}},
+                               {u"discount_amount"_s, u"0"_s},
+                               {u"payment_code"_s, QString()}};
+
+        const QByteArray body = QJsonDocument(sale).toJson(QJsonDocument::Compact);
+        QTcpSocket socket;
+        socket.connectToHost(u"127.0.0.1"_s, server.port);
+        QVERIFY(socket.waitForConnected(30000));
+        socket.write("POST /payment/create HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+                     "Authorization: Bearer " + token.toLatin1() + "\r\nIdempotency-Key: lost-answer-1\r\n"
+                     "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        QVERIFY(socket.waitForBytesWritten(30000));
+        socket.abort();
+        // The server's console names every request it answered: the sale was recorded.
+        QByteArray console;
+        while (!console.contains("/payment/create") && server.process->waitForReadyRead(30000))
+            console += server.process->readAllStandardOutput();
+        QVERIFY2(console.contains("/payment/create 200"), console.constData());
+
+        const auto retry = call(server.port, "POST", u"/payment/create"_s, {}, sale, token, "lost-answer-1");
+        QCOMPARE(retry.status, 200);
+        const QString code = retry.json.object().value(u"payment_code"_s).toString();
+        QVERIFY(!code.isEmpty());
+        const auto products = call(server.port, "GET", u"/product/list"_s, {}, {}, token).json.array();
+        QCOMPARE(products.at(0).toObject().value(u"product_quantity"_s).toString(), u"8"_s);
+        QVERIFY(stop(server));
+
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"sales"_s);
+            db.setDatabaseName(database);
+            QVERIFY(db.open());
+            QSqlQuery query(db);
+            QVERIFY(query.exec(u"SELECT payment_code FROM payments"_s));
+            QVERIFY(query.next());
+            QCOMPARE(query.value(0).toString(), code);
+            QVERIFY(!query.next());
+        }
+        QSqlDatabase::removeDatabase(u"sales"_s);
     }
 
     void demoShopFillsEveryScreen()

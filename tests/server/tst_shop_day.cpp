@@ -6,6 +6,7 @@
 #include "server_fixture.h"
 
 #include <QDate>
+#include <QSet>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -417,6 +418,172 @@ private Q_SLOTS:
         const auto byOrder = m_fx->get(u"/tracking/report-by-order-number"_s, mine({{u"order_number"_s, m_saleCode}}), m_shop.token).object();
         QCOMPARE(byOrder.value(u"total_price_sale"_s).toDouble(), 40000.0);
         QCOMPARE(byOrder.value(u"total_profit"_s).toDouble(), 21000.0);
+    }
+
+    // The cart gives the selling price; what the goods cost is what the catalogue says, whatever
+    // the cart sent, and a later change of the catalogue leaves the recorded sale as it was.
+    void saleCostComesFromTheCatalogue_data()
+    {
+        QTest::addColumn<QJsonValue>("cartBuyPrice");
+        QTest::newRow("cart cost as the catalogue") << QJsonValue(8000.0);
+        QTest::newRow("cart cost too low") << QJsonValue(1);
+        QTest::newRow("cart cost too high, as text") << QJsonValue(u"999999"_s);
+        QTest::newRow("cart without a cost") << QJsonValue(QJsonValue::Undefined);
+    }
+    void saleCostComesFromTheCatalogue()
+    {
+        QFETCH(QJsonValue, cartBuyPrice);
+        openShops();
+        stockShelf();
+        if (QTest::currentTestFailed())
+            return;
+        QJsonObject line{{u"id"_s, m_coffee}, {u"product_name"_s, u"ກາເຟເຢັນ ໃຫຍ່"_s}, {u"product_quantity"_s, 2},
+                         {u"sale_price"_s, 18000.0}};
+        if (!cartBuyPrice.isUndefined())
+            line.insert(u"buy_price"_s, cartBuyPrice);
+        const auto sale = m_fx->post(u"/payment/create"_s,
+                                     {{u"user_id"_s, m_shop.id}, {u"items"_s, QJsonArray{line}}, {u"discount_amount"_s, u"1000"_s},
+                                      {u"payment_code"_s, QString()}},
+                                     m_shop.token);
+        QCOMPARE(sale.status, 200);
+        QCOMPARE(sale.object().value(u"total_payment"_s).toInteger(), 35000);
+        const QString code = sale.object().value(u"payment_code"_s).toString();
+
+        QJsonObject edit = product(m_coffee);
+        edit.insert(u"buy_price"_s, u"9500"_s);
+        edit.insert(u"user_id"_s, m_shop.id);
+        QCOMPARE(m_fx->post(u"/product/update"_s, edit, m_shop.token).status, 200);
+
+        const QJsonObject reported = saleInReport(code);
+        QCOMPARE(reported.value(u"total_amount"_s).toInteger(), 36000);
+        QCOMPARE(reported.value(u"total_payment"_s).toInteger(), 35000);
+        QCOMPARE(reported.value(u"total_capital"_s).toInteger(), 16000);
+        QCOMPARE(reported.value(u"total_profit"_s).toInteger(), 19000);
+        const auto byOrder = m_fx->get(u"/tracking/report-by-order-number"_s, mine({{u"order_number"_s, code}}), m_shop.token).object();
+        QCOMPARE(byOrder.value(u"total_price_buy"_s).toInteger(), 16000);
+        const auto all = m_fx->get(u"/payment/report-sale-summary-by-search"_s, mine({{u"date_start"_s, QString()}, {u"date_end"_s, QString()}}),
+                                   m_shop.token).array();
+        QCOMPARE(all.at(0).toObject().value(u"total_capital"_s).toInteger(), 16000);
+        QCOMPARE(all.at(0).toObject().value(u"total_profit"_s).toInteger(), 19000);
+
+        // Stored as whole kip.
+        QSqlQuery stored(m_fx->database());
+        QVERIFY(stored.exec(u"SELECT buy_price, typeof(buy_price), sale_price, typeof(sale_price) FROM payment_items"_s));
+        QVERIFY(stored.next());
+        QCOMPARE(stored.value(0).toLongLong(), 8000);
+        QCOMPARE(stored.value(1).toString(), u"integer"_s);
+        QCOMPARE(stored.value(2).toLongLong(), 18000);
+        QCOMPARE(stored.value(3).toString(), u"integer"_s);
+    }
+
+    // A page of the sales report costs the same few reads whatever it holds: one day with one
+    // sale, or ten days of several sales, each with lines and some with a parcel.
+    void reportPageReadsAreFixed()
+    {
+        openShops();
+        stockShelf();
+        if (QTest::currentTestFailed())
+            return;
+        const qint64 water = addProduct(u"ນ້ຳ"_s, u"W1"_s, 1000, 2000, 4000, u"ຕຸກ"_s);
+        QVERIFY(water > 0);
+        auto readPage = [&](QJsonArray *groups) {
+            const qint64 before = m_fx->server().statementCount();
+            const auto reply = m_fx->get(u"/product/report-sale"_s, mine({{u"limit"_s, u"10"_s}, {u"offset"_s, u"0"_s}}), m_shop.token);
+            *groups = reply.array();
+            return m_fx->server().statementCount() - before;
+        };
+
+        sellOrder();
+        QJsonArray groups;
+        const qint64 oneSale = readPage(&groups);
+        QCOMPARE(groups.size(), 1);
+
+        QSet<QString> shipped;
+        for (int daysAgo = 1; daysAgo <= 12; ++daysAgo) {
+            m_fx->server().setClockOffset(-daysAgo * 86400);
+            for (int s = 0; s < 3; ++s) {
+                const QJsonArray cart{
+                    QJsonObject{{u"id"_s, water}, {u"product_name"_s, u"ນ້ຳ"_s}, {u"product_quantity"_s, 1}, {u"sale_price"_s, 4000}},
+                    QJsonObject{{u"id"_s, water}, {u"product_name"_s, u"ນ້ຳ"_s}, {u"product_quantity"_s, 2}, {u"sale_price"_s, 4000}}};
+                const auto sale = m_fx->post(u"/payment/create"_s, {{u"items"_s, cart}, {u"discount_amount"_s, 0}, {u"payment_code"_s, QString()}},
+                                             m_shop.token);
+                QCOMPARE(sale.status, 200);
+                if (s == 1) {
+                    m_shippedSale = sale.object().value(u"payment_code"_s).toString();
+                    QCOMPARE(m_fx->post(u"/tracking/create"_s, shipmentRecord(), m_shop.token).status, 200);
+                    shipped.insert(m_shippedSale);
+                }
+            }
+        }
+        m_fx->server().setClockOffset(0);
+        const qint64 tenDays = readPage(&groups);
+        QCOMPARE(tenDays, oneSale);
+
+        // The page itself: ten days, newest first, each day's sales with their own lines and parcels.
+        QCOMPARE(groups.size(), 10);
+        QCOMPARE(groups.at(0).toObject().value(u"payment_code"_s).toArray().at(0).toObject().value(u"payment_code"_s).toString(), m_saleCode);
+        QString previousDay = u"9999"_s;
+        for (const auto &group : std::as_const(groups)) {
+            const QString day = group.toObject().value(u"date"_s).toString();
+            QVERIFY(day < previousDay);
+            previousDay = day;
+            const QJsonArray sales = group.toObject().value(u"payment_code"_s).toArray();
+            QCOMPARE(sales.size(), day == groups.at(0).toObject().value(u"date"_s).toString() ? 1 : 3);
+            for (const auto &value : sales) {
+                const QJsonObject sale = value.toObject();
+                const QString code = sale.value(u"payment_code"_s).toString();
+                QVERIFY(sale.value(u"payment_date"_s).toString().startsWith(day));
+                QCOMPARE(sale.value(u"items"_s).toArray().size(), 2);
+                const QJsonArray shipping = sale.value(u"shipping"_s).toArray();
+                QCOMPARE(shipping.size(), shipped.contains(code) ? 1 : 0);
+                for (const auto &parcel : shipping)
+                    QCOMPARE(parcel.toObject().value(u"payment_code"_s).toString(), code);
+            }
+        }
+    }
+
+    // Paged lists answer at most 500 entries, whatever "limit" asks for.
+    void pageSizeIsCapped_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("shipment list") << u"/tracking/list"_s;
+        QTest::newRow("sales report (days)") << u"/product/report-sale"_s;
+    }
+    void pageSizeIsCapped()
+    {
+        QFETCH(QString, path);
+        openShops();
+        if (QTest::currentTestFailed())
+            return;
+        // 501 parcels and 501 days of sales, written straight into the database.
+        QSqlDatabase db = m_fx->database();
+        QVERIFY(db.transaction());
+        QSqlQuery row(db);
+        for (int i = 0; i < 501; ++i) {
+            const QString when = QDate(2022, 1, 1).addDays(i).toString(u"yyyy-MM-dd"_s) + u" 10:00:00"_s;
+            row.prepare(u"INSERT INTO payments (user_id, payment_code, total_amount, total_discount, total_payment, total_capital, "
+                        u"total_profit, payment_date) VALUES (?, ?, 1000, 0, 1000, 500, 500, ?)"_s);
+            row.addBindValue(m_shop.id);
+            row.addBindValue(u"PM-%1"_s.arg(i));
+            row.addBindValue(when);
+            QVERIFY(row.exec());
+            row.prepare(u"INSERT INTO trackings (user_id, product_detail, sale_price, client_name, client_phone, client_address, "
+                        u"company_logistic, date_order, date_update, pay_option, pay_hipping, tracking_status, created_at) "
+                        u"VALUES (?, 'x', 1000, 'x', '020', 'x', 'x', ?, ?, ?, 'false', ?, ?)"_s);
+            for (const QVariant &value : {QVariant(m_shop.id), QVariant(when), QVariant(when), QVariant(brisko::server::ShopServer::paymentTypes().at(0)),
+                                          QVariant(statusAt(0)), QVariant(when)})
+                row.addBindValue(value);
+            QVERIFY(row.exec());
+        }
+        QVERIFY(db.commit());
+
+        auto count = [&](const QString &limit, const QString &offset) {
+            return m_fx->get(path, mine({{u"limit"_s, limit}, {u"offset"_s, offset}}), m_shop.token).array().size();
+        };
+        QCOMPARE(count(u"100000"_s, u"0"_s), 500);
+        QCOMPARE(count(u"501"_s, u"0"_s), 500);
+        QCOMPARE(count(u"499"_s, u"0"_s), 499);
+        QCOMPARE(count(u"500"_s, u"500"_s), 1);
     }
 
     void cancelledSaleReturnsStock()
