@@ -83,7 +83,7 @@ ServerFixture::Reply ServerFixture::get(const QString &path, const QUrlQuery &qu
 
 ServerFixture::Reply ServerFixture::post(const QString &path, const QJsonObject &body, const QString &token)
 {
-    return send("POST", path, {}, QJsonDocument(body).toJson(QJsonDocument::Compact), token);
+    return send("POST", path, {}, json(body), token);
 }
 
 ServerFixture::Reply ServerFixture::postRaw(const QString &path, const QByteArray &body, const QString &token)
@@ -134,6 +134,11 @@ QString ServerFixture::snapshot() const
         }
     }
     return out;
+}
+
+QByteArray json(const QJsonObject &object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
 QString statusAt(int index)

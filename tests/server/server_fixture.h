@@ -64,6 +64,8 @@ private:
     quint16 m_port = 0;
 };
 
+// A body as the program sends it: compact JSON.
+QByteArray json(const QJsonObject &object);
 // The nine statuses by position, as the program uses them.
 QString statusAt(int index);
 QString userIdText(qint64 id);

@@ -22,11 +22,6 @@ struct Request
     QString table; // where the write adds its row
 };
 
-QByteArray json(const QJsonObject &object)
-{
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
-}
-
 } // namespace
 
 class IdempotencyTest : public QObject

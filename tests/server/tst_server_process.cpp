@@ -75,6 +75,14 @@ Answer call(quint16 port, const QByteArray &verb, const QString &path, const QUr
     return answer;
 }
 
+bool signUp(quint16 port)
+{
+    return call(port, "POST", u"/user/signup"_s, {},
+                {{u"name"_s, u"ຮ້ານ"_s}, {u"phone"_s, u"0201"_s}, {u"email"_s, u"a@b.la"_s}, {u"password"_s, u"123456"_s}})
+               .status
+        == 200;
+}
+
 bool stop(Running &running)
 {
     ::kill(pid_t(running.process->processId()), SIGTERM);
@@ -95,10 +103,7 @@ private Q_SLOTS:
         const QString database = dir.filePath(u"shop.sqlite"_s);
         Running first = start({u"--database"_s, database});
         QVERIFY(first.port != 0);
-        QCOMPARE(call(first.port, "POST", u"/user/signup"_s, {},
-                      {{u"name"_s, u"ຮ້ານ"_s}, {u"phone"_s, u"0201"_s}, {u"email"_s, u"a@b.la"_s}, {u"password"_s, u"123456"_s}})
-                     .status,
-                 200);
+        QVERIFY(signUp(first.port));
         QVERIFY(stop(first));
 
         // The key file was made beside the database, for the owner only.
@@ -130,10 +135,7 @@ private Q_SLOTS:
         const QString database = dir.filePath(u"shop.sqlite"_s);
         Running server = start({u"--database"_s, database});
         QVERIFY(server.port != 0);
-        QCOMPARE(call(server.port, "POST", u"/user/signup"_s, {},
-                      {{u"name"_s, u"ຮ້ານ"_s}, {u"phone"_s, u"0201"_s}, {u"email"_s, u"a@b.la"_s}, {u"password"_s, u"123456"_s}})
-                     .status,
-                 200);
+        QVERIFY(signUp(server.port));
         const QString token = call(server.port, "POST", u"/user/login"_s, {}, {{u"email"_s, u"0201"_s}, {u"password"_s, u"123456"_s}})
                                   .json.object().value(u"access_token"_s).toString();
         const auto product = call(server.port, "POST", u"/product/create"_s, {},
