@@ -33,7 +33,8 @@ QString queryText(const QUrlQuery &query, const QString &key, int maxLength = sh
 qint64 queryWholeNumber(const QUrlQuery &query, const QString &key, qint64 fallback, qint64 min, qint64 max);
 // The page size "limit" of a paged list: at least 1; a larger value than maxPageSize is answered
 // with maxPageSize entries, so one request never reads the whole database.
-constexpr qint64 maxPageSize = 500;
+// Large enough for a list's reload, which asks for every row loaded so far in one request.
+constexpr qint64 maxPageSize = 5000;
 qint64 queryLimit(const QUrlQuery &query, qint64 fallback);
 // yyyy-MM-dd, or empty.
 QString queryDate(const QUrlQuery &query, const QString &key);

@@ -555,11 +555,12 @@ private Q_SLOTS:
         openShops();
         if (QTest::currentTestFailed())
             return;
-        // 501 parcels and 501 days of sales, written straight into the database.
+        // One more parcel and day of sales than a page may hold, written straight into the database.
+        const int cap = int(brisko::server::input::maxPageSize);
         QSqlDatabase db = m_fx->database();
         QVERIFY(db.transaction());
         QSqlQuery row(db);
-        for (int i = 0; i < 501; ++i) {
+        for (int i = 0; i <= cap; ++i) {
             const QString when = QDate(2022, 1, 1).addDays(i).toString(u"yyyy-MM-dd"_s) + u" 10:00:00"_s;
             row.prepare(u"INSERT INTO payments (user_id, payment_code, total_amount, total_discount, total_payment, total_capital, "
                         u"total_profit, payment_date) VALUES (?, ?, 1000, 0, 1000, 500, 500, ?)"_s);
@@ -580,10 +581,10 @@ private Q_SLOTS:
         auto count = [&](const QString &limit, const QString &offset) {
             return m_fx->get(path, mine({{u"limit"_s, limit}, {u"offset"_s, offset}}), m_shop.token).array().size();
         };
-        QCOMPARE(count(u"100000"_s, u"0"_s), 500);
-        QCOMPARE(count(u"501"_s, u"0"_s), 500);
-        QCOMPARE(count(u"499"_s, u"0"_s), 499);
-        QCOMPARE(count(u"500"_s, u"500"_s), 1);
+        QCOMPARE(count(u"100000"_s, u"0"_s), cap);
+        QCOMPARE(count(QString::number(cap + 1), u"0"_s), cap);
+        QCOMPARE(count(QString::number(cap - 1), u"0"_s), cap - 1);
+        QCOMPARE(count(QString::number(cap), QString::number(cap)), 1);
     }
 
     void cancelledSaleReturnsStock()
