@@ -3,6 +3,7 @@
 // that can neither see nor change any of it. Every test starts from an empty server and builds
 // the shop it needs, so each one runs on its own.
 #include "crypto.h"
+#include "json_input.h"
 #include "server_fixture.h"
 
 #include <QDate>
