@@ -2,10 +2,14 @@
 
 #include "config/config.h"
 #include "config/preferences.h"
-#include "kit/detached.h"
+#include "core/detached.h"
+#include "kit/helpers.h"
+#include "kit/nav_table.h"
 #include "kit/navigator.h"
 #include "services/api_tracking.h"
 #include "services/api_user.h"
+#include "kit/route_names.h"
+#include "config/preference_keys.h"
 
 #include <QPointer>
 
@@ -18,22 +22,14 @@ void Home::initState()
 
 QVariantList Home::tiles() const
 {
-    auto tile = [](const QString &title, const QString &icon) { return QVariantMap{{QStringLiteral("title"), title}, {QStringLiteral("icon"), icon}}; };
-    return {
-        tile(QStringLiteral("ບໍລິຫານສີນຄ້າ"), QStringLiteral("home")),
-        tile(QStringLiteral("ຂາຍເຄື່ອງ"), QStringLiteral("shopping_cart")),
-        tile(QStringLiteral("ຈັດສົ່ງສີນຄ້າ"), QStringLiteral("local_shipping")),
-        tile(QStringLiteral("ລາຍງານ"), QStringLiteral("settings")),
-        tile(QStringLiteral("ເກັບກໍາລາຍຮັບ"), QStringLiteral("list")),
-        tile(QStringLiteral("ເກັບກໍາລາຍຈ່າຍ"), QStringLiteral("pie_chart")),
-    };
+    return NavTable::toVariant(NavTable::homeTiles());
 }
 
 QCoro::Task<> Home::getUser()
 {
     QPointer<Home> self(this);
-    if (!preferences().contains(QStringLiteral("user"))) {
-        navigator().replaceAllWith(QStringLiteral("Login"));
+    if (!preferences().contains(PrefKeys::user)) {
+        navigator().replaceAllWith(RouteNames::Login);
         co_return;
     }
     startDetached(ApiUser::protectedRoute(), "server choice");
@@ -50,14 +46,13 @@ QCoro::Task<> Home::getUser()
 QCoro::Task<> Home::loadListTrackingArrivedOrReceived()
 {
     QPointer<Home> self(this);
-    const QStringList statuses = config()->trackingStatuses;
-    const QStringList arrivedStatus(statuses.at(3));
+    const QStringList arrivedStatus(config()->status(Config::Arrived));
     const QJsonArray arrived = co_await ApiTracking::listTrackingCheckingStatus(arrivedStatus, 1, 0);
     if (!self)
         co_return;
     if (!arrived.isEmpty())
         m_arrived = arrived;
-    const QStringList collectedStatus(statuses.at(4));
+    const QStringList collectedStatus(config()->status(Config::Collected));
     const QJsonArray collected = co_await ApiTracking::listTrackingCheckingStatus(collectedStatus, 0, 1);
     if (!self)
         co_return;
@@ -70,7 +65,7 @@ QCoro::Task<> Home::getListNotificationTracking()
 {
     QPointer<Home> self(this);
     const QStringList statuses = config()->trackingStatuses;
-    const QStringList pendingStatuses{statuses.at(6), statuses.at(8)};
+    const QStringList pendingStatuses{statuses.at(Config::Done), statuses.at(Config::ReturnDone)};
     const QJsonArray pending = co_await ApiTracking::listNotificationTrackingLong(pendingStatuses);
     if (!self)
         co_return;
@@ -80,52 +75,33 @@ QCoro::Task<> Home::getListNotificationTracking()
 
 void Home::openTile(int index)
 {
-    switch (index) {
-    case 0:
-        navigator().replaceAllWith(QStringLiteral("ListProduct"));
-        break;
-    case 1:
-        navigator().replaceAllWith(QStringLiteral("Pos"));
-        break;
-    case 2:
-        navigator().replaceAllWith(QStringLiteral("ListTracking"));
-        break;
-    case 3:
-        navigator().pushNamed(QStringLiteral("MenuReport"));
-        break;
-    case 4:
-    case 5:
-        navigator().replaceAllWith(QStringLiteral("Home"));
-        break;
-    default:
-        break;
-    }
+    NavTable::open(context(), NavTable::homeTiles(), index);
 }
 
 void Home::openArrived()
 {
     if (!m_arrived.isEmpty())
-        navigator().pushNamed(QStringLiteral("CheckTrackingArrived"), {{QStringLiteral("statuses"), QStringList{config()->trackingStatuses.at(3)}}});
+        navigator().pushNamed(RouteNames::CheckTrackingArrived, {{QStringLiteral("statuses"), QStringList{config()->status(Config::Arrived)}}});
 }
 
 void Home::openCollected()
 {
     if (!m_collected.isEmpty())
-        navigator().pushNamed(QStringLiteral("CheckTrackingReceived"), {{QStringLiteral("statuses"), QStringList{config()->trackingStatuses.at(4)}}});
+        navigator().pushNamed(RouteNames::CheckTrackingReceived, {{QStringLiteral("statuses"), QStringList{config()->status(Config::Collected)}}});
 }
 
 void Home::openByStatus()
 {
-    navigator().pushNamed(QStringLiteral("ReportTracking"));
+    navigator().pushNamed(RouteNames::ReportTracking);
 }
 
 void Home::openLongPending()
 {
     const QStringList statuses = config()->trackingStatuses;
-    navigator().pushNamed(QStringLiteral("ListNotificationTrackingLong"), {{QStringLiteral("statuses"), QStringList{statuses.at(6), statuses.at(8)}}});
+    navigator().pushNamed(RouteNames::ListNotificationTrackingLong, {{QStringLiteral("statuses"), QStringList{statuses.at(Config::Done), statuses.at(Config::ReturnDone)}}});
 }
 
 void Home::help()
 {
-    startDetached(config()->openWhatsApp(QStringLiteral("+856") + config()->supportPhone, QStringLiteral("ສະບາຍດີ")), "help");
+    startDetached(Helpers::openWhatsApp(context(), QStringLiteral("+856") + config()->supportPhone, QStringLiteral("ສະບາຍດີ")), "help");
 }

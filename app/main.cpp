@@ -4,22 +4,23 @@
 #include "config/preferences.h"
 #include "config/registry.h"
 #include "config/secret_store.h"
+#include "core/console.h"
+#include "core/detached.h"
 #include "home.h"
 #include "kit/app_context.h"
-#include "kit/console.h"
-#include "kit/detached.h"
 #include "kit/fonts.h"
+#include "kit/helpers.h"
 #include "kit/image_store.h"
 #include "kit/navigator.h"
-#include "product/form_product.h"
-#include "product/list_order.h"
-#include "product/list_product.h"
-#include "product/payment.h"
-#include "product/pos.h"
-#include "product/receipt.h"
-#include "profile/login.h"
-#include "profile/signup.h"
+#include "kit/notifier.h"
+#include "kit/route_module.h"
+#include "kit/route_names.h"
+#include "menu/menu_routes.h"
+#include "product/product_routes.h"
+#include "profile/profile_routes.h"
 #include "services/api_user.h"
+#include "services/session_guard.h"
+#include "config/preference_keys.h"
 
 #include <QPointer>
 #include <QQmlComponent>
@@ -27,52 +28,26 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 
-namespace {
-
-const QString kQml = QStringLiteral("qrc:/qt/qml/Brisko/");
-
-template<typename S>
-Navigator::Factory screenFactory(AppContext &context, const QString &name, const QString &qmlFile, Route::Kind kind = Route::Kind::Screen)
-{
-    AppContext *ctx = &context;
-    return [ctx, name, qmlFile, kind](const QVariantMap &) {
-        return new Route(name, kind, new S(*ctx), QUrl(kQml + qmlFile));
-    };
-}
-
-// A screen made with the route's arguments.
-template<typename S>
-Navigator::Factory screenFactoryWithArgs(AppContext &context, const QString &name, const QString &qmlFile)
-{
-    AppContext *ctx = &context;
-    return [ctx, name, qmlFile](const QVariantMap &args) { return new Route(name, Route::Kind::Screen, new S(*ctx, args), QUrl(kQml + qmlFile)); };
-}
-
-} // namespace
-
 void Brisko::registerScreens(AppContext &context)
 {
     Navigator &nav = *context.navigator;
-    nav.registerScreen(QStringLiteral("Login"), screenFactory<Login>(context, QStringLiteral("Login"), QStringLiteral("profile/Login.qml")));
-    nav.registerScreen(QStringLiteral("Signup"), screenFactory<Signup>(context, QStringLiteral("Signup"), QStringLiteral("profile/Signup.qml")));
-    nav.registerScreen(QStringLiteral("Home"), screenFactory<Home>(context, QStringLiteral("Home"), QStringLiteral("Home.qml")));
-    nav.registerScreen(QStringLiteral("ListProduct"), screenFactory<ListProduct>(context, QStringLiteral("ListProduct"), QStringLiteral("product/ListProduct.qml")));
-    nav.registerScreen(QStringLiteral("FormProduct"), screenFactoryWithArgs<FormProduct>(context, QStringLiteral("FormProduct"), QStringLiteral("product/FormProduct.qml")));
-    nav.registerScreen(QStringLiteral("ListOrder"), screenFactory<ListOrder>(context, QStringLiteral("ListOrder"), QStringLiteral("product/ListOrder.qml")));
-    AppContext *ctx = &context;
-    nav.registerScreen(QStringLiteral("Pos"), [ctx](const QVariantMap &args) {
-        return new Route(QStringLiteral("Pos"), Route::Kind::Screen, new Pos(*ctx, args.value(QStringLiteral("forOrder")).toBool()),
-                         QUrl(kQml + QStringLiteral("product/Pos.qml")));
+    RouteModule::add<Home>(nav, context, RouteNames::Home, QStringLiteral("Home.qml"));
+    ProfileRoutes::registerRoutes(nav, context);
+    MenuRoutes::registerRoutes(nav, context);
+    ProductRoutes::registerRoutes(nav, context);
+    // Screens that entries already lead to and that this build does not have yet. Each leaves
+    // this list when its area registers it.
+    nav.setPendingRoutes({
+        RouteNames::ListTracking,
+        RouteNames::FormTracking,
+        RouteNames::MenuReport,
+        RouteNames::ReportTracking,
+        RouteNames::CheckTrackingArrived,
+        RouteNames::CheckTrackingReceived,
+        RouteNames::ListNotificationTrackingLong,
+        RouteNames::ListProfile,
+        RouteNames::MultiImageWatermark,
     });
-    nav.registerScreen(QStringLiteral("Payment"), [ctx](const QVariantMap &args) {
-        auto *cart = qobject_cast<Cart *>(args.value(QStringLiteral("cart")).value<QObject *>());
-        return new Route(QStringLiteral("Payment"), Route::Kind::Screen, new Payment(*ctx, cart), QUrl(kQml + QStringLiteral("product/Payment.qml")));
-    });
-    nav.registerScreen(QStringLiteral("Receipt"), [ctx](const QVariantMap &args) {
-        return new Route(QStringLiteral("Receipt"), Route::Kind::Screen, new Receipt(*ctx, Receipt::Sale::fromArgs(args)),
-                         QUrl(kQml + QStringLiteral("product/Receipt.qml")));
-    });
-    nav.registerScreen(QStringLiteral("Term"), screenFactory<Screen>(context, QStringLiteral("Term"), QStringLiteral("menu/Term.qml"), Route::Kind::Sheet));
 }
 
 MyApp::MyApp(Options options, QObject *parent) : QObject(parent), m_options(std::move(options))
@@ -85,9 +60,17 @@ MyApp::MyApp(Options options, QObject *parent) : QObject(parent), m_options(std:
     });
     m_navigator = std::make_unique<Navigator>();
     m_context = std::make_unique<AppContext>(m_navigator.get(), m_preferences.get(), m_options.platform);
-    m_context->apiServers = m_options.apiServers;
+    m_notifier = std::make_unique<Notifier>(*m_navigator);
+    m_context->notifier = m_notifier.get();
     Registry::put<AppContext>(m_context.get());
-    m_config = std::make_unique<Config>(m_context.get());
+    // Requests read the preferences and servers here; their failures go through the session
+    // guard, which reaches the screen through the notifier.
+    m_sessionGuard = std::make_unique<SessionGuard>(*m_context);
+    m_clientEnvironment = std::make_unique<ClientEnvironment>(m_preferences.get());
+    m_clientEnvironment->apiServers = m_options.apiServers;
+    m_clientEnvironment->errorHook = m_sessionGuard->hook();
+    Registry::put<ClientEnvironment>(m_clientEnvironment.get());
+    m_config = std::make_unique<Config>(m_clientEnvironment.get());
     Registry::put<Config>(m_config.get());
     Brisko::registerScreens(*m_context);
 }
@@ -102,6 +85,8 @@ MyApp::~MyApp()
         Registry::remove<Config>();
     if (Registry::get<AppContext>() == m_context.get())
         Registry::remove<AppContext>();
+    if (Registry::get<ClientEnvironment>() == m_clientEnvironment.get())
+        Registry::remove<ClientEnvironment>();
 }
 
 void MyApp::start()
@@ -111,7 +96,7 @@ void MyApp::start()
         startDetached(requestNotificationPermission(), "notification permission");
         startDetached(checkInitialMessage(), "initial message");
     }
-    m_navigator->replaceAllWith(QStringLiteral("Home"));
+    m_navigator->replaceAllWith(RouteNames::Home);
 }
 
 QQuickWindow *MyApp::createWindow(QQmlEngine &engine)
@@ -119,7 +104,7 @@ QQuickWindow *MyApp::createWindow(QQmlEngine &engine)
     Fonts::load();
     if (!engine.imageProvider(QStringLiteral("store")))
         engine.addImageProvider(QStringLiteral("store"), ImageStore::createProvider());
-    QQmlComponent component(&engine, QUrl(kQml + QStringLiteral("Main.qml")));
+    QQmlComponent component(&engine, RouteModule::qml(QStringLiteral("Main.qml")));
     QObject *object = component.createWithInitialProperties(
         {{QStringLiteral("navigator"), QVariant::fromValue<QObject *>(m_navigator.get())},
          {QStringLiteral("config"), QVariant::fromValue<QObject *>(m_config.get())}});
@@ -161,11 +146,11 @@ QCoro::Task<> MyApp::getUser()
         console(QStringLiteral("Token error: ") + error);
         token.clear();
     }
-    m_preferences->setString(QStringLiteral("firebase_token"), token.isEmpty() ? QStringLiteral("canot_get_firebase_token") : token);
+    m_preferences->setString(PrefKeys::firebaseToken, token.isEmpty() ? QStringLiteral("canot_get_firebase_token") : token);
     co_await ApiUser::protectedRoute();
     if (!self)
         co_return;
-    startDetached(m_config->requestBluetoothPermissions(), "Bluetooth permissions");
+    startDetached(Helpers::requestBluetoothPermissions(*m_context), "Bluetooth permissions");
 }
 
 QCoro::Task<> MyApp::requestNotificationPermission()

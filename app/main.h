@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/platform.h"
+#include "core/platform.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -9,7 +9,10 @@
 #include <memory>
 
 class AppContext;
+class ClientEnvironment;
 class Config;
+class Notifier;
+class SessionGuard;
 class Navigator;
 class Preferences;
 class QQmlEngine;
@@ -37,6 +40,9 @@ public:
     Navigator &navigator() { return *m_navigator; }
     Preferences &preferences() { return *m_preferences; }
     Config &config() { return *m_config; }
+    Notifier &notifier() { return *m_notifier; }
+    SessionGuard &sessionGuard() { return *m_sessionGuard; }
+    ClientEnvironment &clientEnvironment() { return *m_clientEnvironment; }
 
     // Shows the first screen and starts the root's tasks without waiting for them.
     void start();
@@ -53,6 +59,9 @@ private:
     std::unique_ptr<Preferences> m_preferences;
     std::unique_ptr<Navigator> m_navigator;
     std::unique_ptr<AppContext> m_context;
+    std::unique_ptr<Notifier> m_notifier;
+    std::unique_ptr<SessionGuard> m_sessionGuard;
+    std::unique_ptr<ClientEnvironment> m_clientEnvironment;
     std::unique_ptr<Config> m_config;
     QPointer<QQuickWindow> m_window;
 };

@@ -7,7 +7,7 @@
 #include "link_opening/link_opening_plugin.h"
 #include "permissions/permissions_plugin.h"
 
-#include "kit/console.h"
+#include "core/console.h"
 #include "main.h"
 
 #include <QApplication>

@@ -100,12 +100,13 @@ int main(int argc, char *argv[])
     const QCommandLineOption databaseOption(u"database"_s, u"SQLite database file (default: in the user's data folder)."_s, u"file"_s);
     const QCommandLineOption demoOption(u"demo"_s, u"Fill a database without accounts with the demo shop."_s);
     const QCommandLineOption tokenOption(u"token-minutes"_s, u"Lifetime of a bearer token in minutes (default 720)."_s, u"minutes"_s, u"720"_s);
+    const QCommandLineOption tokenSecondsOption(u"token-seconds"_s, u"Lifetime of a bearer token in seconds (tests; overrides --token-minutes)."_s, u"seconds"_s);
     const QCommandLineOption refreshOption(u"refresh-days"_s, u"Lifetime of a refresh key in days (default 30)."_s, u"days"_s, u"30"_s);
     const QCommandLineOption pendingOption(u"long-pending-days"_s, u"Age in days from which an open shipment is long-pending (default 7)."_s, u"days"_s, u"7"_s);
     const QCommandLineOption versionOption(u"latest-version"_s, u"Version offered by /user/check-version (default: this build's)."_s, u"version"_s, QStringLiteral(BRISKO_VERSION));
     const QCommandLineOption installerOption(u"installer-url"_s, u"Installer address offered by /user/check-version."_s, u"url"_s);
     const QCommandLineOption keyOption(u"carrier-key"_s, u"Key sealing carrier passwords (64 hex digits); default BRISKO_CARRIER_KEY or a key file beside the database."_s, u"key"_s);
-    parser.addOptions({addressOption, portOption, databaseOption, demoOption, tokenOption, refreshOption, pendingOption,
+    parser.addOptions({addressOption, portOption, databaseOption, demoOption, tokenOption, tokenSecondsOption, refreshOption, pendingOption,
                        versionOption, installerOption, keyOption});
     parser.process(app);
 
@@ -118,7 +119,8 @@ int main(int argc, char *argv[])
     const uint port = parser.value(portOption).toUInt(&portOk);
     bool tokenOk = false, refreshOk = false, pendingOk = false;
     ServerSettings settings;
-    settings.tokenLifetimeSeconds = parser.value(tokenOption).toInt(&tokenOk) * 60;
+    settings.tokenLifetimeSeconds = parser.isSet(tokenSecondsOption) ? parser.value(tokenSecondsOption).toInt(&tokenOk)
+                                                                     : parser.value(tokenOption).toInt(&tokenOk) * 60;
     settings.refreshLifetimeDays = parser.value(refreshOption).toInt(&refreshOk);
     settings.longPendingDays = parser.value(pendingOption).toInt(&pendingOk);
     if (address.isNull() || !portOk || port > 65535 || !tokenOk || settings.tokenLifetimeSeconds <= 0 || !refreshOk

@@ -2,10 +2,11 @@
 //   render_screens OUTPUT_DIR [NAME...]
 // Each screen runs against an in-process fake shop server, as in the tests.
 #include "quick_helpers.h"
+#include "kit/notifier.h"
 #include "test_app.h"
 
 #include "config/config.h"
-#include "kit/delays.h"
+#include "core/delays.h"
 #include "product/calculator.h"
 #include "product/payment.h"
 #include "product/pos.h"
@@ -357,7 +358,7 @@ QList<Shot> shots()
              settle(100);
              HttpResponse failure;
              failure.failure = HttpResponse::Failure::ConnectionError;
-             t.app->config().showDialogError(failure, {});
+             t.app->notifier().showDialogError(failure);
          }},
         {QStringLiteral("success-dialog"), narrow,
          [](TestApp &t, QQuickWindow &) {

@@ -10,12 +10,26 @@
 #include <QVariantList>
 #include <functional>
 
-#include "kit/app_context.h"
+class Preferences;
+
+// What the client preparation reads at request time, installed once by the application: the
+// preference store (server address, token), a list of servers that replaces the built-in one
+// (tests, renders), and the error hook that requests go through.
+class ClientEnvironment : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ClientEnvironment(Preferences *preferences, QObject *parent = nullptr) : QObject(parent), preferences(preferences) { }
+
+    Preferences *preferences;
+    QStringList apiServers;
+    HttpClient::ErrorHook errorHook;
+};
 
 // The program's shared constants (statuses, payment types, carriers, colours, money format,
-// support contact, server addresses) and shared helpers (error dialog, alert, WhatsApp and
-// link opening, Bluetooth permissions, the prepared HTTP client). One instance lives in the
-// registry for the screens; each service operation makes a fresh one for its request.
+// support contact, server addresses) and the preparation of the HTTP client. One instance
+// lives in the registry for the screens; each service operation makes a fresh one for its
+// request. The helpers that act on the screen or the machine live in kit (Helpers).
 class Config : public QObject
 {
     Q_OBJECT
@@ -33,8 +47,12 @@ class Config : public QObject
     Q_PROPERTY(QStringList trackingStatuses MEMBER trackingStatuses CONSTANT)
     Q_PROPERTY(QStringList printerTypes MEMBER printerTypes CONSTANT)
 public:
+    // Reads the registry's client environment.
     explicit Config(QObject *parent = nullptr);
-    Config(AppContext *context, QObject *parent = nullptr);
+    Config(ClientEnvironment *environment, QObject *parent = nullptr);
+
+    // Positions in `trackingStatuses` that the program acts on.
+    enum StatusPosition { WaitingPack = 0, Packed = 1, Sent = 2, Arrived = 3, Collected = 4, WaitingTransfer = 5, Done = 6, Returned = 7, ReturnDone = 8 };
 
     struct LogisticLink
     {
@@ -68,23 +86,20 @@ public:
     // time-outs, and the one error hook.
     HttpClient &baseDioApi();
 
+    // The text of the error dialog for a failed request.
     static QString messageError(const HttpResponse &failure);
-    QCoro::Task<> showDialogError(HttpResponse failure, std::function<void()> onClosed);
-    QCoro::Task<> showAlert();
-    QCoro::Task<> openWhatsApp(QString phone, QString text);
-    QCoro::Task<> openExternal(QString url);
-    QCoro::Task<bool> requestBluetoothPermissions();
 
     // The WhatsApp links tried in order for a phone number and a message.
     static QUrl whatsAppAppLink(const QString &phone, const QString &text);
     static QUrl whatsAppWebLink(const QString &phone, const QString &text);
 
-    AppContext *context() const { return m_context; }
+    QString status(StatusPosition position) const { return trackingStatuses.value(position); }
+    ClientEnvironment *environment() const { return m_environment; }
+    Preferences *preferences() const;
 
 private:
-    QCoro::Task<HttpResponse> onRequestError(HttpClient &client, HttpRequest request, HttpResponse failure, bool mayRefresh);
     void fill();
 
-    QPointer<AppContext> m_context;
+    QPointer<ClientEnvironment> m_environment;
     HttpClient m_httpClient;
 };

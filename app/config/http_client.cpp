@@ -1,6 +1,6 @@
 #include "config/http_client.h"
 
-#include "kit/delays.h"
+#include "core/clock.h"
 
 #include <QCoroNetworkReply>
 #include <QJsonDocument>
@@ -8,7 +8,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
-#include <QTimer>
 #include <QUrlQuery>
 
 QJsonValue HttpResponse::json() const
@@ -47,6 +46,15 @@ QString HttpResponse::failureName() const
         return QStringLiteral("response too large");
     }
     return QStringLiteral("unknown");
+}
+
+namespace {
+thread_local int t_inFlight = 0;
+}
+
+int HttpClient::inFlight()
+{
+    return t_inFlight;
 }
 
 QNetworkAccessManager &HttpClient::network()
@@ -140,8 +148,7 @@ public:
         : m_reply(reply)
         , m_timeouts(timeouts)
     {
-        m_timer.setSingleShot(true);
-        QObject::connect(&m_timer, &QTimer::timeout, this, [this] { expire(); });
+        QObject::connect(&m_timer, &DelayTimer::timeout, this, [this] { expire(); });
         arm(HttpResponse::Failure::ConnectionTimeout, m_timeouts.connect);
         QObject::connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64) {
             if (m_phase == HttpResponse::Failure::ConnectionTimeout || (m_phase == HttpResponse::Failure::SendTimeout && sent > 0))
@@ -168,7 +175,7 @@ private:
         m_phase = phase;
         m_limit = limit;
         if (limit.count() > 0)
-            m_timer.start(Delays::scaled(limit));
+            m_timer.start(limit);
     }
 
     void expire()
@@ -180,7 +187,7 @@ private:
 
     QPointer<QNetworkReply> m_reply;
     HttpTimeouts m_timeouts;
-    QTimer m_timer;
+    DelayTimer m_timer;
     HttpResponse::Failure m_phase = HttpResponse::Failure::ConnectionTimeout;
     HttpResponse::Failure m_expired = HttpResponse::Failure::None;
     std::chrono::milliseconds m_limit{0};
@@ -223,7 +230,9 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
     QNetworkReply *reply = request.body ? network().sendCustomRequest(netRequest, request.method, payload)
                                         : network().sendCustomRequest(netRequest, request.method);
     ReplyWatch watch(reply, request.timeouts);
+    ++t_inFlight;
     co_await qCoro(reply).waitForFinished(std::chrono::milliseconds(-1));
+    --t_inFlight;
 
     const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     response.hasResponse = statusAttr.isValid();

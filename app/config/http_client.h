@@ -84,5 +84,7 @@ public:
     QCoro::Task<HttpResponse> send(HttpRequest request);
 
     QUrl resolve(const HttpRequest &request) const;
+    // Requests of this thread sent and not yet answered (tests wait for none).
+    static int inFlight();
     static QNetworkAccessManager &network();
 };

@@ -1,5 +1,6 @@
 #include "config/preferences.h"
 
+#include "config/preference_keys.h"
 #include "config/secret_store.h"
 
 #include <QJsonDocument>
@@ -7,9 +8,7 @@
 #include <QStandardPaths>
 
 namespace {
-const QString kUser = QStringLiteral("user");
 const QString kKeyActive = QStringLiteral("key_active");
-const QString kPassword = QStringLiteral("password");
 
 QString defaultPath()
 {
@@ -37,7 +36,7 @@ SecretStore &Preferences::secrets()
 
 bool Preferences::isSecret(const QString &key)
 {
-    return key == QStringLiteral("apiKey") || key == kPassword;
+    return key == PrefKeys::apiKey || key == PrefKeys::password;
 }
 
 std::optional<QString> Preferences::getString(const QString &key)
@@ -45,7 +44,7 @@ std::optional<QString> Preferences::getString(const QString &key)
     if (isSecret(key)) {
         if (auto value = secrets().read(key))
             return value;
-        if (key == kPassword && m_settings.contains(key)) {
+        if (key == PrefKeys::password && m_settings.contains(key)) {
             // A password remembered in the clear by an older build: read it once, then keep it
             // protected from now on.
             const QString plain = m_settings.value(key).toString();
@@ -59,7 +58,7 @@ std::optional<QString> Preferences::getString(const QString &key)
     if (!m_settings.contains(key))
         return std::nullopt;
     QString value = m_settings.value(key).toString();
-    if (key == kUser) {
+    if (key == PrefKeys::user) {
         QJsonObject record = QJsonDocument::fromJson(value.toUtf8()).object();
         if (!record.isEmpty() && !record.contains(kKeyActive)) {
             if (auto credential = secrets().read(kKeyActive)) {
@@ -91,7 +90,7 @@ void Preferences::setString(const QString &key, const QString &value)
 {
     if (isSecret(key)) {
         secrets().write(key, value);
-    } else if (key == kUser) {
+    } else if (key == PrefKeys::user) {
         const QJsonDocument doc = QJsonDocument::fromJson(value.toUtf8());
         QJsonObject record = doc.object();
         if (doc.isObject() && record.contains(kKeyActive)) {
@@ -123,7 +122,7 @@ void Preferences::remove(const QString &key)
         if (m_settings.contains(key))
             m_settings.remove(key);
     } else {
-        if (key == kUser)
+        if (key == PrefKeys::user)
             secrets().remove(kKeyActive);
         m_settings.remove(key);
     }

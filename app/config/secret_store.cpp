@@ -1,6 +1,6 @@
 #include "config/secret_store.h"
 
-#include "kit/console.h"
+#include "core/console.h"
 
 #include <QSettings>
 

@@ -6,6 +6,5 @@ DialogState::DialogState(Navigator &navigator, QObject *parent) : QObject(parent
 
 bool DialogState::close(const QVariant &result)
 {
-    auto *route = qobject_cast<Route *>(parent());
-    return m_navigator && route && m_navigator->close(route, result);
+    return m_navigator && m_navigator->closeRouteOf(this, result);
 }

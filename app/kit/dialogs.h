@@ -9,7 +9,7 @@
 
 // The description of one of the program's plain dialogs: an icon, a title, a text and buttons,
 // laid out by MessageDialog.qml. Pressing button i closes the dialog with the result i.
-class DialogSpec : public QObject
+class DialogContent : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(QString icon MEMBER icon CONSTANT)
@@ -47,7 +47,7 @@ public:
 namespace Dialogs {
 
 // A route for a dialog described by `spec`; `name` lets tests and logic tell dialogs apart.
-Route *make(const QString &name, DialogSpec *spec, bool dismissible);
+Route *make(const QString &name, DialogContent *spec, bool dismissible);
 
 // The green check-mark dialog that data-changing operations show.
 Route *success(const QString &text, int textSize = 22, bool dismissible = false);

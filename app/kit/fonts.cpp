@@ -1,6 +1,6 @@
 #include "kit/fonts.h"
 
-#include "kit/console.h"
+#include "core/console.h"
 
 #include <QFont>
 #include <QFontDatabase>

@@ -164,3 +164,18 @@ QImage ImageStore::circle(const QImage &image, int diameter)
     painter.drawImage((diameter - scaled.width()) / 2, (diameter - scaled.height()) / 2, scaled);
     return out;
 }
+
+QString ImageStore::shopLogoSource(const QJsonValue &logo)
+{
+    const QImage decoded = logo.isString() ? decodeBase64(logo.toString()) : QImage();
+    if (decoded.isNull())
+        return QStringLiteral("qrc:/qt/qml/Brisko/assets/logo/logo_bg.png");
+    const QString key = QStringLiteral("shop-logo-") + QString::number(qHash(logo.toString()), 16);
+    if (key != m_shopLogoKey) {
+        if (!m_shopLogoKey.isEmpty())
+            remove(m_shopLogoKey);
+        put(key, circle(decoded, 160));
+        m_shopLogoKey = key;
+    }
+    return url(key);
+}

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QSet>
 #include <QImage>
+#include <QJsonValue>
 #include <QMutex>
 #include <QQuickImageProvider>
 
@@ -32,6 +33,12 @@ public:
     // How many Base64 pictures have been decoded so far (benchmarks check "once each").
     int decodeCount() const;
 
+    // The shop logo of a session record ("logo", Base64) clipped to a circle, as the URL to
+    // show it by; the packaged logo when there is none or it is not a picture. The key follows
+    // the logo's content, so a replaced logo gets a new URL, and the store keeps only the
+    // current one.
+    QString shopLogoSource(const QJsonValue &logo);
+
     // A Base64 picture decoded and clipped to a circle of `diameter` pixels; a null image
     // when the text is not a picture.
     static QImage decodeBase64(const QString &base64);
@@ -46,4 +53,5 @@ private:
     QCache<QString, QImage> m_decoded{int(decodedCacheBytes / 1024)}; // cost in KiB
     QSet<QString> m_notPictures;
     int m_decodes = 0;
+    QString m_shopLogoKey;
 };

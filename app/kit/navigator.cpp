@@ -1,7 +1,8 @@
 #include "kit/navigator.h"
 
-#include "kit/delays.h"
-#include "kit/detached.h"
+#include "core/console.h"
+#include "core/delays.h"
+#include "core/detached.h"
 #include "kit/screen.h"
 
 #include <QCoroSignal>
@@ -50,7 +51,8 @@ QVariant Navigator::data(const QModelIndex &index, int role) const
     case RouteRole:
         return QVariant::fromValue<QObject *>(route);
     case KindRole:
-        return route->kindValue();
+        // Named, so the window's layout reads "screen", "dialog" or "sheet".
+        return route->kind() == Route::Kind::Screen ? QStringLiteral("screen") : route->kind() == Route::Kind::Dialog ? QStringLiteral("dialog") : QStringLiteral("sheet");
     case SourceRole:
         return route->source();
     case ScreenRole:
@@ -75,7 +77,31 @@ void Navigator::registerScreen(const QString &name, Factory factory)
 Route *Navigator::make(const QString &name, const QVariantMap &args)
 {
     auto it = m_factories.constFind(name);
-    return it == m_factories.constEnd() ? nullptr : (*it)(args);
+    if (it != m_factories.constEnd())
+        return (*it)(args);
+    if (m_pending.contains(name)) {
+        console(QStringLiteral("The screen %1 is not in this build yet").arg(name));
+        return nullptr;
+    }
+    // A name that no route module registered is a fault of the program, not of the user.
+    console(QStringLiteral("Unknown route: ") + name);
+    qWarning("Unknown route: %s", qPrintable(name));
+    return nullptr;
+}
+
+void Navigator::setPendingRoutes(const QStringList &names)
+{
+    m_pending = names;
+}
+
+QStringList Navigator::unknownRoutes(const QStringList &names) const
+{
+    QStringList unknown;
+    for (const QString &name : names) {
+        if (!name.isEmpty() && !m_factories.contains(name) && !m_pending.contains(name))
+            unknown << name;
+    }
+    return unknown;
 }
 
 void Navigator::push(Route *route)
@@ -150,6 +176,15 @@ bool Navigator::pushNamed(const QString &name, const QVariantMap &args)
         return false;
     push(route);
     return true;
+}
+
+bool Navigator::closeRouteOf(const QObject *state, const QVariant &result)
+{
+    for (Route *route : std::as_const(m_routes)) {
+        if (route->screen() == state)
+            return close(route, result);
+    }
+    return false;
 }
 
 void Navigator::removeAt(int row, const QVariant &result)

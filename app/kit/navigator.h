@@ -96,7 +96,13 @@ public:
     // without depending on its class.
     void registerScreen(const QString &name, Factory factory);
     bool hasScreen(const QString &name) const { return m_factories.contains(name); }
+    // The route registered under `name`; null (and a logged error, a warning that fails a
+    // test) when no module registered it, or when it is listed as still to come.
     Route *make(const QString &name, const QVariantMap &args = {});
+    // Routes that some entry leads to but that this build does not have yet.
+    void setPendingRoutes(const QStringList &names);
+    // Those of `names` that are neither registered nor still to come.
+    QStringList unknownRoutes(const QStringList &names) const;
 
     void replaceAll(Route *route);
     void push(Route *route);
@@ -107,6 +113,8 @@ public:
     Q_INVOKABLE void closeTop(const QVariant &result = {});
     Q_INVOKABLE void dismissTop();
     bool close(Route *route, const QVariant &result = {});
+    // Closes the route that holds `state` (a screen or a dialog's state object).
+    bool closeRouteOf(const QObject *state, const QVariant &result = {});
     // Closes the topmost dialog or sheet, if there is one above the top screen.
     bool closeTopDialog(const QVariant &result = {});
 
@@ -134,6 +142,7 @@ private:
 
     QList<Route *> m_routes;
     QHash<QString, Factory> m_factories;
+    QStringList m_pending;
     QList<MessageBar *> m_bars;
     int m_generation = 0; // counts replace-alls
 };

@@ -3,7 +3,7 @@
 #include "config/config.h"
 #include "config/registry.h"
 #include "kit/app_context.h"
-#include "menu/menu_left.h"
+#include "kit/navigator.h"
 
 Screen::Screen(AppContext &context, QObject *parent) : QObject(parent), m_context(context) { }
 
@@ -24,14 +24,19 @@ Preferences &Screen::preferences() const
 
 QObject *Screen::menuLeft()
 {
-    if (!m_menuLeft)
-        m_menuLeft = new MenuLeft(m_context, this);
+    if (!m_menuLeft && m_context.makeMenuLeft)
+        m_menuLeft = m_context.makeMenuLeft(this);
     return m_menuLeft;
 }
 
 QObject *Screen::menuFooter()
 {
-    if (!m_menuFooter)
-        m_menuFooter = new MenuFooter(m_context, this);
+    if (!m_menuFooter && m_context.makeMenuFooter)
+        m_menuFooter = m_context.makeMenuFooter(this);
     return m_menuFooter;
+}
+
+bool Screen::closeSelf(const QVariant &result)
+{
+    return navigator().closeRouteOf(this, result);
 }

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "config/config.h"
+
 #include <QObject>
 
 class AppContext;
-class Config;
 class Navigator;
 class Preferences;
 
@@ -20,6 +21,8 @@ public:
     explicit Screen(AppContext &context, QObject *parent = nullptr);
 
     virtual void initState() { }
+    // Closes this screen's own route.
+    bool closeSelf(const QVariant &result = {});
 
     Config *config() const;
     AppContext &context() const { return m_context; }

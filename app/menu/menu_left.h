@@ -40,7 +40,6 @@ private:
     QString m_version;
     QJsonObject m_user;
     QString m_logoSource;
-    int m_logoGeneration = 0;
 };
 
 // The bottom bar shared by the area screens; the home item is always the highlighted one.
@@ -48,9 +47,11 @@ class MenuFooter : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(int currentIndex READ currentIndex CONSTANT)
+    Q_PROPERTY(QVariantList entries READ entries CONSTANT)
 public:
     explicit MenuFooter(AppContext &context, QObject *parent = nullptr);
-    int currentIndex() const { return 2; }
+    int currentIndex() const;
+    QVariantList entries() const;
     Q_INVOKABLE void activate(int index);
 
 private:

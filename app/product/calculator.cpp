@@ -1,8 +1,8 @@
 #include "product/calculator.h"
 
 #include "kit/amount_format.h"
-#include "kit/delays.h"
-#include "kit/detached.h"
+#include "core/delays.h"
+#include "core/detached.h"
 #include "kit/navigator.h"
 #include "product/payment.h"
 

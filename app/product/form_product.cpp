@@ -1,6 +1,6 @@
 #include "product/form_product.h"
 
-#include "kit/detached.h"
+#include "core/detached.h"
 #include "kit/digit_grouping.h"
 #include "kit/navigator.h"
 #include "product/catalogue_model.h"
@@ -10,12 +10,25 @@
 #include <QJsonArray>
 #include <QPointer>
 
-FormProduct::FormProduct(AppContext &context, const QVariantMap &args, QObject *parent) : Screen(context, parent)
+QVariantMap FormProduct::Args::toArgs() const
 {
+    return product ? QVariantMap{{QStringLiteral("product"), *product}} : QVariantMap();
+}
+
+FormProduct::Args FormProduct::Args::fromArgs(const QVariantMap &args)
+{
+    // "product" may be a QJsonObject or a QVariantMap.
     const QVariant product = args.value(QStringLiteral("product"));
-    if (product.isValid()) {
+    if (!product.isValid())
+        return {};
+    return {product.typeId() == QMetaType::QJsonObject ? product.toJsonObject() : QJsonObject::fromVariantMap(product.toMap())};
+}
+
+FormProduct::FormProduct(AppContext &context, const Args &args, QObject *parent) : Screen(context, parent)
+{
+    if (args.product) {
         m_editing = true;
-        m_product = product.typeId() == QMetaType::QJsonObject ? product.toJsonObject() : QJsonObject::fromVariantMap(product.toMap());
+        m_product = *args.product;
     }
 }
 
@@ -213,10 +226,5 @@ void FormProduct::save()
 
 void FormProduct::back()
 {
-    for (Route *route : navigator().routes()) {
-        if (route->screen() == this) {
-            navigator().close(route);
-            return;
-        }
-    }
+    closeSelf();
 }

@@ -32,7 +32,15 @@ class FormProduct : public Screen
     Q_PROPERTY(bool saving READ saving NOTIFY changed)
 public:
     // `args` may hold "product": the record to edit (a QJsonObject or a QVariantMap).
-    FormProduct(AppContext &context, const QVariantMap &args, QObject *parent = nullptr);
+    // The route's arguments: the product to edit, none for a new one.
+    struct Args
+    {
+        std::optional<QJsonObject> product;
+        QVariantMap toArgs() const;
+        static Args fromArgs(const QVariantMap &args);
+    };
+
+    FormProduct(AppContext &context, const Args &args, QObject *parent = nullptr);
 
     void initState() override;
 

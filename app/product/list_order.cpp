@@ -4,12 +4,16 @@
 #include "config/deployment.h"
 #include "config/preferences.h"
 #include "kit/app_context.h"
-#include "kit/detached.h"
+#include "core/detached.h"
+#include "kit/helpers.h"
 #include "kit/dialogs.h"
 #include "kit/navigator.h"
 #include "product/platform_dialog.h"
+#include "product/pos.h"
 #include "services/api_product.h"
 #include "services/session.h"
+#include "kit/route_names.h"
+#include "config/preference_keys.h"
 
 #include <QPointer>
 
@@ -114,7 +118,7 @@ void ListOrder::copyOrder(int row)
     if (row < 0 || row >= m_orders.count())
         return;
     copyNumber(row);
-    ApiProduct::showOrderCopied(navigator());
+    ApiProduct::showOrderCopied(*context().notifier);
 }
 
 void ListOrder::share(int row, int page)
@@ -122,16 +126,15 @@ void ListOrder::share(int row, int page)
     if (row < 0 || row >= m_orders.count() || page < Facebook || page > TikTok)
         return;
     copyNumber(row);
-    if (Config *shared = config())
-        startDetached(shared->openExternal(pageAddress(Page(page))), "outside page");
+    startDetached(Helpers::openExternal(context(), pageAddress(Page(page))), "outside page");
 }
 
 void ListOrder::sell(int row)
 {
     if (row < 0 || row >= m_orders.count())
         return;
-    preferences().setString(QStringLiteral("order_number"), OrderModel::orderNumber(m_orders.order(row)));
-    navigator().pushNamed(QStringLiteral("Pos"), {{QStringLiteral("forOrder"), true}});
+    preferences().setString(PrefKeys::orderNumber, OrderModel::orderNumber(m_orders.order(row)));
+    navigator().pushNamed(RouteNames::Pos, Pos::Args{true}.toArgs());
 }
 
 void ListOrder::deleteOrder(int row)
@@ -144,7 +147,7 @@ void ListOrder::deleteOrder(int row)
 QCoro::Task<> ListOrder::confirmDelete(int orderId)
 {
     QPointer<ListOrder> self(this);
-    auto *spec = new DialogSpec;
+    auto *spec = new DialogContent;
     spec->title = QStringLiteral("ແຈ້ງເຕືອນ");
     spec->text = QStringLiteral("ທ່ານຕ້ອງການລຶບລາຍການສັ່ງຊື້ນີ້ແທ້ບໍ?");
     spec->buttons = QStringList{QStringLiteral("ຍົກເລີກ"), QStringLiteral("ລຶບ")};
@@ -156,4 +159,14 @@ QCoro::Task<> ListOrder::confirmDelete(int orderId)
     if (!self)
         co_return;
     co_await listDataOrder();
+}
+
+QVariantList ListOrder::sharePages() const
+{
+    auto page = [](Page value, const QString &image) { return QVariantMap{{QStringLiteral("page"), int(value)}, {QStringLiteral("image"), image}}; };
+    return {
+        page(Facebook, QStringLiteral("../assets/app/fb.png")),
+        page(WhatsApp, QStringLiteral("../assets/app/whatsapp.png")),
+        page(TikTok, QStringLiteral("../assets/app/tk.png")),
+    };
 }

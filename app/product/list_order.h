@@ -12,6 +12,7 @@
 class ListOrder : public Screen
 {
     Q_OBJECT
+    Q_PROPERTY(QVariantList sharePages READ sharePages CONSTANT)
     Q_PROPERTY(OrderModel *orders READ orders CONSTANT)
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
@@ -41,6 +42,8 @@ public:
     Q_INVOKABLE void addOrder();
     Q_INVOKABLE void copyOrder(int row);
     Q_INVOKABLE void share(int row, int page);
+    // The share buttons of a row: the page each one opens and its picture.
+    QVariantList sharePages() const;
     Q_INVOKABLE void sell(int row);
     Q_INVOKABLE void deleteOrder(int row);
 

@@ -1,12 +1,13 @@
 #include "product/list_product.h"
 
 #include "kit/app_context.h"
-#include "kit/detached.h"
+#include "core/detached.h"
 #include "kit/dialogs.h"
 #include "kit/navigator.h"
 #include "product/stock_dialog.h"
-#include "profile/logo_upload.h"
+#include "kit/picture_picking.h"
 #include "services/api_product.h"
+#include "kit/route_names.h"
 
 #include <QFile>
 #include <QPointer>
@@ -66,7 +67,7 @@ QCoro::Task<> ListProduct::uploadImage(QString productId)
         if (!self)
             co_return;
         if (!path.isEmpty())
-            photo = LogoUpload::encodeFile(path); // empty for a file that is not a picture
+            photo = PicturePicking::encodeFile(path); // empty for a file that is not a picture
     }
     if (!photo.isEmpty()) {
         co_await ApiProduct::editImage(productId, photo);
@@ -136,7 +137,7 @@ void ListProduct::deleteProduct(int row)
 QCoro::Task<> ListProduct::openForm(QVariantMap args, bool scrollAfter)
 {
     QPointer<ListProduct> self(this);
-    const QVariant saved = co_await navigator().open(navigator().make(QStringLiteral("FormProduct"), args));
+    const QVariant saved = co_await navigator().open(navigator().make(RouteNames::FormProduct, args));
     if (!self || saved.typeId() != QMetaType::Bool || !saved.toBool())
         co_return;
     co_await getListProduct();
@@ -147,7 +148,7 @@ QCoro::Task<> ListProduct::openForm(QVariantMap args, bool scrollAfter)
 QCoro::Task<> ListProduct::confirmDelete(int productId)
 {
     QPointer<ListProduct> self(this);
-    auto *spec = new DialogSpec;
+    auto *spec = new DialogContent;
     spec->title = QStringLiteral("ແຈ້ງເຕືອນ");
     spec->text = QStringLiteral("ທ່ານຕ້ອງການລຶບສີນຄ້ານີ້ແທ້ບໍ?");
     spec->buttons = QStringList{QStringLiteral("ຍົກເລີກ"), QStringLiteral("ລຶບ")};
@@ -167,4 +168,26 @@ void ListProduct::select(int row)
 {
     m_selectedRow = row;
     Q_EMIT changed();
+}
+
+QVariantList ListProduct::rowMenu() const
+{
+    auto entry = [](const QString &title, const QString &icon, const QString &ink, const QString &action) {
+        return QVariantMap{{QStringLiteral("title"), title}, {QStringLiteral("icon"), icon}, {QStringLiteral("ink"), ink}, {QStringLiteral("action"), action}};
+    };
+    return {
+        entry(QStringLiteral("ແກ້ໄຂຮູບ"), QStringLiteral("image"), QStringLiteral("#DE000000"), QStringLiteral("changePhoto")),
+        entry(QStringLiteral("ແກ້ໄຂ"), QStringLiteral("edit"), QStringLiteral("#DE000000"), QStringLiteral("editProduct")),
+        entry(QStringLiteral("ລຶບ"), QStringLiteral("delete"), QStringLiteral("#F44336"), QStringLiteral("deleteProduct")),
+    };
+}
+
+void ListProduct::rowAction(const QString &action, int row)
+{
+    if (action == QLatin1String("changePhoto"))
+        changePhoto(row);
+    else if (action == QLatin1String("editProduct"))
+        editProduct(row);
+    else if (action == QLatin1String("deleteProduct"))
+        deleteProduct(row);
 }

@@ -10,6 +10,7 @@
 class ListProduct : public Screen
 {
     Q_OBJECT
+    Q_PROPERTY(QVariantList rowMenu READ rowMenu CONSTANT)
     Q_PROPERTY(CatalogueModel *products READ products CONSTANT)
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(int selectedRow READ selectedRow NOTIFY changed)
@@ -37,6 +38,9 @@ public:
     Q_INVOKABLE void changePhoto(int row);
     Q_INVOKABLE void changeStock(int row);
     Q_INVOKABLE void deleteProduct(int row);
+    // The row menu: title, icon, colour and the name of the action rowAction() runs.
+    QVariantList rowMenu() const;
+    Q_INVOKABLE void rowAction(const QString &action, int row);
 
 Q_SIGNALS:
     void changed();

@@ -3,12 +3,15 @@
 #include "config/config.h"
 #include "config/preferences.h"
 #include "kit/amount_format.h"
-#include "kit/detached.h"
+#include "core/detached.h"
 #include "kit/navigator.h"
 #include "product/calculator.h"
 #include "product/product_record.h"
+#include "product/receipt.h"
 #include "services/api_product.h"
 #include "services/session.h"
+#include "kit/route_names.h"
+#include "config/preference_keys.h"
 
 #include <cmath>
 
@@ -70,7 +73,7 @@ QString Payment::money(double amount) const
 
 OrderedJson Payment::paymentBody()
 {
-    const std::optional<QString> orderNumber = preferences().getString(QStringLiteral("order_number"));
+    const std::optional<QString> orderNumber = preferences().getString(PrefKeys::orderNumber);
     // The discount cut to its whole part, toward zero.
     const double whole = std::trunc(m_discount);
     const QString discount = std::isfinite(whole) && std::abs(whole) < 9e15 ? QString::number(qint64(whole)) : QStringLiteral("0");
@@ -96,18 +99,18 @@ QCoro::Task<> Payment::createPayment()
         co_return;
     const QJsonValue status = answer.value(QStringLiteral("status"));
     if (status.isBool() && status.toBool()) {
-        QVariantMap receipt{
-            {QStringLiteral("total"), m_total},
-            {QStringLiteral("items"), m_cart ? m_cart->toVariantList() : QVariantList()},
-            {QStringLiteral("discount"), m_discount},
-            {QStringLiteral("toPay"), m_toPay},
-            {QStringLiteral("paid"), m_paid},
-            {QStringLiteral("change"), m_change},
-            {QStringLiteral("payment_code"), ProductRecord::text(answer.value(QStringLiteral("payment_code")))},
-            {QStringLiteral("payment_date"), ProductRecord::text(answer.value(QStringLiteral("payment_date")))},
-        };
+        Receipt::Sale sale;
+        sale.total = m_total;
+        if (m_cart)
+            sale.items = m_cart->lines();
+        sale.discount = m_discount;
+        sale.toPay = m_toPay;
+        sale.paid = m_paid;
+        sale.change = m_change;
+        sale.paymentCode = ProductRecord::text(answer.value(QStringLiteral("payment_code")));
+        sale.paymentDate = ProductRecord::text(answer.value(QStringLiteral("payment_date")));
         // This screen ends here.
-        navigator().replaceAllWith(QStringLiteral("Receipt"), receipt);
+        navigator().replaceAllWith(RouteNames::Receipt, sale.toArgs());
         if (!self)
             co_return;
     }
@@ -129,6 +132,5 @@ void Payment::openCalculator()
 
 void Payment::back()
 {
-    if (Route *route = navigator().topScreen(); route && route->screen() == this)
-        navigator().close(route);
+    closeSelf();
 }

@@ -23,7 +23,16 @@ class Payment : public Screen
     Q_PROPERTY(QString discountText READ discountText NOTIFY changed)
     Q_PROPERTY(QString paidText READ paidText NOTIFY changed)
 public:
+    // The route's arguments: the counter's cart, which the payment screen reads and sells.
+    struct Args
+    {
+        Cart *cart = nullptr;
+        QVariantMap toArgs() const { return {{QStringLiteral("cart"), QVariant::fromValue<QObject *>(cart)}}; }
+        static Args fromArgs(const QVariantMap &args) { return {qobject_cast<Cart *>(args.value(QStringLiteral("cart")).value<QObject *>())}; }
+    };
+
     Payment(AppContext &context, Cart *cart, QObject *parent = nullptr);
+    Payment(AppContext &context, const Args &args) : Payment(context, args.cart) { }
 
     void initState() override;
 

@@ -2,9 +2,12 @@
 
 #include "config/config.h"
 #include "config/preferences.h"
-#include "kit/detached.h"
+#include "core/detached.h"
 #include "kit/navigator.h"
+#include "product/payment.h"
 #include "services/api_product.h"
+#include "kit/route_names.h"
+#include "config/preference_keys.h"
 
 using namespace std::chrono_literals;
 
@@ -36,7 +39,7 @@ QCoro::Task<> Pos::loadListProduct()
     QPointer<Pos> self(this);
     // A sale from the menus belongs to no order.
     if (!m_forOrder)
-        preferences().remove(QStringLiteral("order_number"));
+        preferences().remove(PrefKeys::orderNumber);
     m_loading = true;
     Q_EMIT changed();
     try {
@@ -159,13 +162,14 @@ void Pos::pay()
 {
     if (m_cart.isEmpty())
         return;
-    navigator().pushNamed(QStringLiteral("Payment"), {{QStringLiteral("cart"), QVariant::fromValue<QObject *>(&m_cart)}});
+    navigator().pushNamed(RouteNames::Payment, Payment::Args{&m_cart}.toArgs());
 }
 
 void Pos::back()
 {
-    if (Route *route = navigator().topScreen(); route && route->screen() == this && navigator().count() > 1)
-        navigator().close(route);
+    // The counter opened over the order list closes; the counter as the only screen stays.
+    if (navigator().count() > 1)
+        closeSelf();
 }
 
 void Pos::showWarning(const QString &text)

@@ -23,7 +23,16 @@ class Pos : public Screen
     Q_PROPERTY(QString totalText READ totalText NOTIFY changed)
     Q_PROPERTY(QString quantityText READ quantityText WRITE setQuantityText NOTIFY quantityTextChanged)
 public:
+    // The route's arguments: whether the counter sells an online order.
+    struct Args
+    {
+        bool forOrder = false;
+        QVariantMap toArgs() const { return {{QStringLiteral("forOrder"), forOrder}}; }
+        static Args fromArgs(const QVariantMap &args) { return {args.value(QStringLiteral("forOrder")).toBool()}; }
+    };
+
     explicit Pos(AppContext &context, bool forOrder = false, QObject *parent = nullptr);
+    Pos(AppContext &context, const Args &args) : Pos(context, args.forOrder) { }
 
     void initState() override;
 

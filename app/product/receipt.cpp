@@ -2,18 +2,40 @@
 
 #include "config/config.h"
 #include "config/preferences.h"
-#include "kit/console.h"
-#include "kit/detached.h"
+#include "core/console.h"
+#include "core/detached.h"
+#include "kit/app_context.h"
+#include "kit/helpers.h"
 #include "kit/image_store.h"
 #include "kit/navigator.h"
 #include "printing/esc_pos.h"
+#include "product/pos.h"
 #include "services/session.h"
+#include "kit/route_names.h"
+#include "config/preference_keys.h"
 
 #include <QCoroSignal>
 #include <QQuickItemGrabResult>
 #include <cmath>
 
 using namespace std::chrono_literals;
+
+QVariantMap Receipt::Sale::toArgs() const
+{
+    QVariantList lines;
+    for (const CartLine &line : items)
+        lines << line.toMap();
+    return {
+        {QStringLiteral("total"), total},
+        {QStringLiteral("items"), lines},
+        {QStringLiteral("discount"), discount},
+        {QStringLiteral("toPay"), toPay},
+        {QStringLiteral("paid"), paid},
+        {QStringLiteral("change"), change},
+        {QStringLiteral("payment_code"), paymentCode},
+        {QStringLiteral("payment_date"), paymentDate},
+    };
+}
 
 Receipt::Sale Receipt::Sale::fromArgs(const QVariantMap &args)
 {
@@ -41,15 +63,7 @@ void Receipt::initState()
 void Receipt::getUser()
 {
     m_user = Session::record(preferences());
-    const QJsonValue logo = m_user.value(QStringLiteral("logo"));
-    const QImage decoded = logo.isString() ? ImageStore::decodeBase64(logo.toString()) : QImage();
-    if (decoded.isNull()) {
-        m_logoSource = QStringLiteral("qrc:/qt/qml/Brisko/assets/logo/logo_bg.png");
-    } else {
-        const QString key = QStringLiteral("receipt-logo-%1-%2").arg(quintptr(this), 0, 16).arg(++m_logoGeneration);
-        ImageStore::instance().put(key, ImageStore::circle(decoded, 160));
-        m_logoSource = ImageStore::url(key);
-    }
+    m_logoSource = ImageStore::instance().shopLogoSource(m_user.value(QStringLiteral("logo")));
     Q_EMIT changed();
 }
 
@@ -121,14 +135,14 @@ QCoro::Task<> Receipt::initBluetooth()
 {
     QPointer<Receipt> self(this);
     // The answer does not stop the look for printers.
-    co_await config()->requestBluetoothPermissions();
+    co_await Helpers::requestBluetoothPermissions(context());
     if (!self)
         co_return;
     BluetoothPrinter *channel = printer();
     if (channel && channel->isConnected()) {
-        m_connectedAddress = preferences().string(QStringLiteral("connected_device"));
+        m_connectedAddress = preferences().string(PrefKeys::connectedDevice);
     } else {
-        preferences().remove(QStringLiteral("connected_device"));
+        preferences().remove(PrefKeys::connectedDevice);
         m_connectedAddress.clear();
     }
     QList<BluetoothDevice> paired;
@@ -195,7 +209,7 @@ QCoro::Task<> Receipt::connectDevice(QString address)
         co_return;
     if (connected) {
         m_connectedAddress = address;
-        preferences().setString(QStringLiteral("connected_device"), address);
+        preferences().setString(PrefKeys::connectedDevice, address);
         Q_EMIT changed();
         co_return;
     }
@@ -231,10 +245,10 @@ void Receipt::choose(const QString &address)
 
 void Receipt::nextSale()
 {
-    if (preferences().contains(QStringLiteral("order_number")))
-        navigator().replaceAllWith(QStringLiteral("ListOrder"));
+    if (preferences().contains(PrefKeys::orderNumber))
+        navigator().replaceAllWith(RouteNames::ListOrder);
     else
-        navigator().replaceAllWith(QStringLiteral("Pos"), {{QStringLiteral("forOrder"), false}});
+        navigator().replaceAllWith(RouteNames::Pos, Pos::Args{false}.toArgs());
 }
 
 void Receipt::delivery()
@@ -243,7 +257,7 @@ void Receipt::delivery()
     for (const CartLine &line : m_sale.items)
         names << line.productName;
     const double whole = std::trunc(m_sale.toPay);
-    navigator().pushNamed(QStringLiteral("FormTracking"),
+    navigator().pushNamed(RouteNames::FormTracking,
                           {{QStringLiteral("productDetail"), names.join(QStringLiteral(", "))},
                            {QStringLiteral("amount"), QString::number(qint64(std::isfinite(whole) ? whole : 0))},
                            {QStringLiteral("paymentCode"), m_sale.paymentCode}});

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kit/screen.h"
-#include "platform/platform.h"
+#include "core/platform.h"
 #include "product/cart.h"
 
 #include <QCoroTask>
@@ -40,8 +40,10 @@ public:
         double change = 0;
         QString paymentCode;
         QString paymentDate;
+        QVariantMap toArgs() const;
         static Sale fromArgs(const QVariantMap &args);
     };
+    using Args = Sale;
 
     Receipt(AppContext &context, Sale sale, QObject *parent = nullptr);
 
@@ -91,7 +93,6 @@ private:
     QString m_connectedAddress;
     QPointer<QQuickItem> m_printable;
     QPointer<Route> m_sheet;
-    int m_logoGeneration = 0;
 };
 
 // The state behind the printer sheet: the receipt whose printers it lists.

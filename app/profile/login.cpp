@@ -1,9 +1,11 @@
 #include "profile/login.h"
 
 #include "config/preferences.h"
-#include "kit/detached.h"
+#include "core/detached.h"
 #include "kit/navigator.h"
 #include "services/api_user.h"
+#include "kit/route_names.h"
+#include "config/preference_keys.h"
 
 #include <QJsonObject>
 
@@ -33,12 +35,12 @@ void Login::setPassword(const QString &value)
 QCoro::Task<> Login::removeData()
 {
     Preferences &prefs = preferences();
-    prefs.remove(QStringLiteral("apiKey"));
-    prefs.remove(QStringLiteral("user"));
-    if (prefs.contains(QStringLiteral("email"))) {
-        m_email = prefs.string(QStringLiteral("email"));
-        m_password = prefs.string(QStringLiteral("password"));
-        m_remember = prefs.string(QStringLiteral("remember"));
+    prefs.remove(PrefKeys::apiKey);
+    prefs.remove(PrefKeys::user);
+    if (prefs.contains(PrefKeys::email)) {
+        m_email = prefs.string(PrefKeys::email);
+        m_password = prefs.string(PrefKeys::password);
+        m_remember = prefs.string(PrefKeys::remember);
         Q_EMIT changed();
     }
     co_return;
@@ -48,13 +50,13 @@ QCoro::Task<> Login::remember()
 {
     Preferences &prefs = preferences();
     if (m_remember == QStringLiteral("true")) {
-        prefs.setString(QStringLiteral("remember"), QStringLiteral("true"));
-        prefs.setString(QStringLiteral("email"), m_email);
-        prefs.setString(QStringLiteral("password"), m_password);
+        prefs.setString(PrefKeys::remember, QStringLiteral("true"));
+        prefs.setString(PrefKeys::email, m_email);
+        prefs.setString(PrefKeys::password, m_password);
     } else {
-        prefs.setString(QStringLiteral("remember"), QStringLiteral("false"));
-        prefs.remove(QStringLiteral("email"));
-        prefs.remove(QStringLiteral("password"));
+        prefs.setString(PrefKeys::remember, QStringLiteral("false"));
+        prefs.remove(PrefKeys::email);
+        prefs.remove(PrefKeys::password);
     }
     Q_EMIT changed();
     co_return;
@@ -91,5 +93,5 @@ bool Login::submit()
 
 void Login::openSignup()
 {
-    navigator().pushNamed(QStringLiteral("Signup"));
+    navigator().pushNamed(RouteNames::Signup);
 }

@@ -1,6 +1,6 @@
 #include "profile/signup.h"
 
-#include "kit/detached.h"
+#include "core/detached.h"
 #include "kit/navigator.h"
 #include "services/api_user.h"
 
@@ -44,9 +44,5 @@ bool Signup::submit()
 
 void Signup::back()
 {
-    for (Route *route : navigator().routes())
-        if (route->screen() == this) {
-            navigator().close(route);
-            return;
-        }
+    closeSelf();
 }

@@ -23,7 +23,7 @@ Window {
             id: routeItem
             required property int index
             required property var route
-            required property int kind
+            required property string kind
             required property url source
             required property var screen
 
@@ -34,7 +34,7 @@ Window {
             // Dimmed layer under a dialog or a sheet; a tap closes it when it allows that.
             Rectangle {
                 anchors.fill: parent
-                visible: routeItem.kind !== 0
+                visible: routeItem.kind !== "screen"
                 color: "#8A000000"
                 MouseArea {
                     anchors.fill: parent
@@ -44,15 +44,15 @@ Window {
 
             ResponsiveWrapper {
                 anchors.fill: parent
-                visible: routeItem.kind === 0
-                active: routeItem.kind === 0
+                visible: routeItem.kind === "screen"
+                active: routeItem.kind === "screen"
                 source: routeItem.source
                 screen: routeItem.screen
             }
 
             Loader {
                 id: dialogLoader
-                active: routeItem.kind === 1
+                active: routeItem.kind === "dialog"
                 anchors.centerIn: parent
                 width: Math.min(parent.width - 80, 400)
                 Component.onCompleted: if (active) setSource(routeItem.source, { "screen": routeItem.screen, "route": routeItem.route })
@@ -60,7 +60,7 @@ Window {
 
             Loader {
                 id: sheetLoader
-                active: routeItem.kind === 2
+                active: routeItem.kind === "sheet"
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom

@@ -7,7 +7,7 @@
 #include <QJsonObject>
 #include <QString>
 
-class Navigator;
+class Notifier;
 
 // Products, units and online orders on the shop's server, and the cancelling of a sale.
 class ApiProduct
@@ -28,7 +28,7 @@ public:
 
     // The text put on the clipboard for a new order, and the bar that confirms the copy.
     static QString orderClipboardText(const QString &orderNumber);
-    static void showOrderCopied(Navigator &navigator);
+    static void showOrderCopied(Notifier &notifier);
 };
 
 // Sales on the shop's server.

@@ -3,14 +3,12 @@
 #include "config/config.h"
 #include "config/deployment.h"
 #include "config/preferences.h"
+#include "core/console.h"
 #include "kit/app_context.h"
-#include "kit/console.h"
-#include "kit/delays.h"
-#include "kit/detached.h"
-#include "kit/dialogs.h"
-#include "kit/navigator.h"
-#include "services/service_call.h"
+#include "kit/route_names.h"
+#include "services/service_request.h"
 #include "services/session.h"
+#include "config/preference_keys.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -25,17 +23,6 @@ QString jsonText(const QJsonValue &value)
     return value.isObject() ? QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact)) : QString();
 }
 
-// The success dialog, then after `delay` every screen replaced by `screen`.
-QCoro::Task<> successThenReplace(QPointer<Navigator> nav, QString screen, std::chrono::milliseconds delay)
-{
-    if (!nav)
-        co_return;
-    nav->push(Dialogs::success(QStringLiteral("ສຳເລັດການລົງທະບຽນ")));
-    co_await Delays::wait(delay);
-    if (nav)
-        nav->replaceAllWith(screen);
-}
-
 } // namespace
 
 QString ApiUser::appVersion()
@@ -46,27 +33,18 @@ QString ApiUser::appVersion()
 
 QCoro::Task<bool> ApiUser::refreshToken(QJsonObject body)
 {
-    Config config;
-    AppContext *context = config.context();
-    if (!context)
+    const ServiceResult result = co_await ServiceRequest::post(QStringLiteral("/user/refresh-token"), body).send();
+    if (!result.context)
         co_return false;
-    QPointer<AppContext> guard(context);
-    const HttpResponse response = co_await config.baseDioApi().post(QStringLiteral("/user/refresh-token"), body);
-    if (!guard)
-        co_return false;
-    if (response.failed()) {
-        guard->navigator->replaceAllWith(QStringLiteral("Login"));
-        console(response.message);
-        co_return false;
-    }
-    const QJsonObject answer = response.object();
+    const QJsonObject answer = result.object();
     const QJsonValue token = answer.value(QStringLiteral("access_token"));
-    if (response.status == 200 && token.isString() && !token.toString().isEmpty() && answer.value(QStringLiteral("user")).isObject()) {
-        guard->preferences->setString(QStringLiteral("apiKey"), token.toString());
-        guard->preferences->setString(QStringLiteral("user"), jsonText(answer.value(QStringLiteral("user"))));
+    if (result.ok && token.isString() && !token.toString().isEmpty() && answer.value(QStringLiteral("user")).isObject()) {
+        result.context->preferences->setString(PrefKeys::apiKey, token.toString());
+        result.context->preferences->setString(PrefKeys::user, jsonText(answer.value(QStringLiteral("user"))));
         co_return true;
     }
-    guard->navigator->replaceAllWith(QStringLiteral("Login"));
+    if (result.context->notifier)
+        result.context->notifier->backToSignIn();
     co_return false;
 }
 
@@ -75,35 +53,30 @@ QCoro::Task<QJsonObject> ApiUser::protectedRoute()
     const QStringList servers = Config().apiServers;
     for (const QString &address : servers) {
         Config config;
-        if (!config.context())
+        if (!config.preferences())
             co_return {};
-        config.context()->preferences->setString(QStringLiteral("urlAPI"), address);
-        HttpClient &client = config.baseDioApi();
-        HttpTimeouts timeouts = client.timeouts;
+        config.preferences()->setString(PrefKeys::urlAPI, address);
+        HttpTimeouts timeouts = config.baseDioApi().timeouts;
         timeouts.send = 5s;
         timeouts.receive = 5s;
-        const HttpResponse response = co_await client.get(QStringLiteral("/user/protected"), {}, timeouts);
-        if (response.failed()) {
+        const ServiceResult result = co_await ServiceRequest::get(QStringLiteral("/user/protected")).withoutUser().timeouts(timeouts).send();
+        if (result.response.failed()) {
             console(QStringLiteral("❌ Cannot connect to ") + address);
-            console(QStringLiteral("Reason: ") + response.failureName());
+            console(QStringLiteral("Reason: ") + result.response.failureName());
             continue;
         }
-        if (response.status == 200)
-            co_return response.object();
+        if (result.ok)
+            co_return result.object();
     }
     co_return {};
 }
 
 QCoro::Task<QJsonObject> ApiUser::login(QJsonObject body)
 {
-    Config config;
-    QPointer<AppContext> context(config.context());
-    if (!context)
+    const ServiceResult result = co_await ServiceRequest::post(QStringLiteral("/user/login"), body).send();
+    if (!result.ok)
         co_return {};
-    const HttpResponse response = co_await config.baseDioApi().post(QStringLiteral("/user/login"), body);
-    if (!context || !ServiceCall::succeeded(response))
-        co_return {};
-    const QJsonObject answer = response.object();
+    const QJsonObject answer = result.object();
     const QJsonValue token = answer.value(QStringLiteral("access_token"));
     const QJsonValue user = answer.value(QStringLiteral("user"));
     if (!token.isString() || !user.isObject()) {
@@ -111,71 +84,54 @@ QCoro::Task<QJsonObject> ApiUser::login(QJsonObject body)
         console(QStringLiteral("Sign-in answer without access_token or user"));
         co_return {};
     }
-    context->preferences->setString(QStringLiteral("apiKey"), token.toString());
-    context->preferences->setString(QStringLiteral("user"), jsonText(user));
-    startDetached(successThenReplace(context->navigator, QStringLiteral("Home"), 1s), "sign-in");
+    result.context->preferences->setString(PrefKeys::apiKey, token.toString());
+    result.context->preferences->setString(PrefKeys::user, jsonText(user));
+    result.context->notifier->successThenReplace(QStringLiteral("ສຳເລັດການລົງທະບຽນ"), RouteNames::Home, 1s);
     co_return answer;
 }
 
 QCoro::Task<QJsonObject> ApiUser::signup(QJsonObject body)
 {
-    Config config;
-    QPointer<AppContext> context(config.context());
-    if (!context)
+    const ServiceResult result = co_await ServiceRequest::post(QStringLiteral("/user/signup"), body).send();
+    if (!result.ok)
         co_return {};
-    const HttpResponse response = co_await config.baseDioApi().post(QStringLiteral("/user/signup"), body);
-    if (!context || !ServiceCall::succeeded(response))
-        co_return {};
-    context->preferences->setString(QStringLiteral("remember"), QStringLiteral("true"));
-    context->preferences->setString(QStringLiteral("email"), body.value(QStringLiteral("phone")).toString());
-    context->preferences->setString(QStringLiteral("password"), body.value(QStringLiteral("password")).toString());
-    startDetached(successThenReplace(context->navigator, QStringLiteral("Login"), 2s), "sign-up");
-    co_return response.object();
+    Preferences &preferences = *result.context->preferences;
+    preferences.setString(PrefKeys::remember, QStringLiteral("true"));
+    preferences.setString(PrefKeys::email, body.value(QStringLiteral("phone")).toString());
+    preferences.setString(PrefKeys::password, body.value(QStringLiteral("password")).toString());
+    result.context->notifier->successThenReplace(QStringLiteral("ສຳເລັດການລົງທະບຽນ"), RouteNames::Login, 2s);
+    co_return result.object();
 }
 
 QCoro::Task<bool> ApiUser::saveFirebaseToken()
 {
     Config config;
-    AppContext *context = config.context();
-    if (!context)
+    if (!config.preferences())
         co_return false;
-    HttpClient &client = config.baseDioApi();
-    const int userId = Session::userId(*context->preferences);
-    const QString token = context->preferences->string(QStringLiteral("firebase_token"), QStringLiteral("canot_get_firebase_token"));
+    const int userId = Session::userId(*config.preferences());
+    const QString token = config.preferences()->string(PrefKeys::firebaseToken, QStringLiteral("canot_get_firebase_token"));
     QJsonObject body;
     body.insert(QStringLiteral("firebase_token"), token);
     body.insert(QStringLiteral("user_id"), userId);
-    const HttpResponse response = co_await client.post(QStringLiteral("/user/save-firebase-token"), body);
-    co_return ServiceCall::succeeded(response);
+    co_return (co_await ServiceRequest::post(QStringLiteral("/user/save-firebase-token"), body).send()).ok;
 }
 
 QCoro::Task<bool> ApiUser::checkUsedVersion()
 {
-    Config config;
-    AppContext *context = config.context();
-    if (!context)
-        co_return false;
-    HttpClient &client = config.baseDioApi();
-    const int userId = Session::userId(*context->preferences);
-    QueryList query;
-    query.append({QStringLiteral("user_id"), QString::number(userId)});
-    query.append({QStringLiteral("version"), appVersion()});
-    const HttpResponse response = co_await client.get(QStringLiteral("/user/update-version-curent"), query);
-    co_return ServiceCall::succeeded(response) && response.object().value(QStringLiteral("result")).toBool();
+    const ServiceResult result = co_await ServiceRequest::get(QStringLiteral("/user/update-version-curent")).query(QStringLiteral("version"), appVersion()).send();
+    co_return result.ok && result.object().value(QStringLiteral("result")).toBool();
 }
 
 QCoro::Task<int> ApiUser::editLogo(QString userId, QString logo)
 {
-    Config config;
-    QPointer<AppContext> context(config.context());
-    if (!context)
-        co_return 0;
     QJsonObject body;
     body.insert(QStringLiteral("user_id"), userId);
     body.insert(QStringLiteral("logo"), logo);
-    const HttpResponse response = co_await config.baseDioApi().post(QStringLiteral("/user/edit-logo"), body);
-    if (!context || !ServiceCall::succeeded(response) || !response.json().isObject())
+    const ServiceResult result = co_await ServiceRequest::post(QStringLiteral("/user/edit-logo"), body)
+                                     .accept([](const HttpResponse &response) { return response.json().isObject(); })
+                                     .send();
+    if (!result.ok)
         co_return 0;
-    context->preferences->setString(QStringLiteral("user"), QString::fromUtf8(QJsonDocument(response.object()).toJson(QJsonDocument::Compact)));
+    result.context->preferences->setString(PrefKeys::user, jsonText(result.object()));
     co_return 1;
 }

@@ -1,12 +1,13 @@
 #include "services/session.h"
 
 #include "config/preferences.h"
+#include "config/preference_keys.h"
 
 #include <QJsonDocument>
 
 QJsonObject Session::record(Preferences &preferences)
 {
-    const auto stored = preferences.getString(QStringLiteral("user"));
+    const auto stored = preferences.getString(PrefKeys::user);
     if (!stored)
         return {};
     return QJsonDocument::fromJson(stored->toUtf8()).object();
@@ -20,4 +21,9 @@ int Session::userId(Preferences &preferences)
     if (id.isString())
         return id.toString().toInt();
     return 0;
+}
+
+bool Session::hasRecord(Preferences &preferences)
+{
+    return preferences.getString(PrefKeys::user).has_value();
 }

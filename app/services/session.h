@@ -8,6 +8,8 @@ class Preferences;
 namespace Session {
 
 QJsonObject record(Preferences &preferences);
+// Whether a record is stored at all (a visitor has none).
+bool hasRecord(Preferences &preferences);
 // The record's "id"; 0 when there is no readable record.
 int userId(Preferences &preferences);
 

@@ -1,7 +1,7 @@
 #include "bluetooth_printer_plugin.h"
 
-#include "kit/console.h"
-#include "kit/delays.h"
+#include "core/console.h"
+#include "core/delays.h"
 
 #include <QBluetoothAddress>
 #include <QBluetoothDeviceDiscoveryAgent>

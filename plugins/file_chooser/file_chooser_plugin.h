@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/platform.h"
+#include "core/platform.h"
 
 // The system's file chooser, limited to the given extensions.
 class FileChooserPlugin : public FileChooser

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/platform.h"
+#include "core/platform.h"
 
 // Push messaging. This desktop build has no push-messaging service to talk to, so every
 // operation reports that, and the program goes on without push messages.

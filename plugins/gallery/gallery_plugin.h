@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/platform.h"
+#include "core/platform.h"
 
 // Photos from a camera. The desktop build has no camera service, so asking for a photo fails
 // at once and callers fall back to choosing a file.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/platform.h"
+#include "core/platform.h"
 
 // Opens addresses in the application the system associates with their scheme.
 class LinkOpeningPlugin : public LinkOpener

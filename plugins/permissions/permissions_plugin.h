@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/platform.h"
+#include "core/platform.h"
 
 // Run-time permissions. The desktop systems this program runs on do not ask the user for
 // Bluetooth, location or nearby-device access per program, so every request is granted.

@@ -3,8 +3,8 @@
 #include "test_app.h"
 
 #include "config/config.h"
-#include "kit/console.h"
-#include "kit/delays.h"
+#include "core/console.h"
+#include "core/delays.h"
 #include "kit/dialogs.h"
 #include "services/api_tracking.h"
 #include "services/api_user.h"
@@ -28,7 +28,7 @@ QStringList dialogTexts(Navigator &nav)
     QStringList texts;
     for (Route *route : nav.routes())
         if (route->name() == QStringLiteral("ErrorDialog"))
-            texts << qobject_cast<DialogSpec *>(route->screen())->text;
+            texts << qobject_cast<DialogContent *>(route->screen())->text;
     return texts;
 }
 
@@ -266,7 +266,8 @@ private Q_SLOTS:
         auto second = ApiTracking::listNotificationTrackingLong({QStringLiteral("a")});
         QCOMPARE(QCoro::waitFor(std::move(first)).size(), 1);
         QCOMPARE(QCoro::waitFor(std::move(second)).size(), 1);
-        QCOMPARE(t.server.countTo(kRefresh), 2); // each request refreshed once
+        // One refresh in flight serves both; each request is repeated once with the new token.
+        QCOMPARE(t.server.countTo(kRefresh), 1);
         QCOMPARE(served, 4);
     }
 
@@ -309,12 +310,12 @@ private Q_SLOTS:
         b.close();
         TestApp t;
         t.signIn();
-        t.app->context().apiServers = {deadA, deadB};
+        t.app->clientEnvironment().apiServers = {deadA, deadB};
         QCOMPARE(QCoro::waitFor(ApiUser::protectedRoute()), QJsonObject());
         QCOMPARE(t.prefs().string(QStringLiteral("urlAPI")), deadB);
 
         // With a working second address, it is chosen and kept.
-        t.app->context().apiServers = {deadA, t.server.baseUrl()};
+        t.app->clientEnvironment().apiServers = {deadA, t.server.baseUrl()};
         t.server.onJson("GET", QStringLiteral("/user/protected"), 200, QJsonObject{{QStringLiteral("ok"), true}});
         QCOMPARE(QCoro::waitFor(ApiUser::protectedRoute()), (QJsonObject{{QStringLiteral("ok"), true}}));
         QCOMPARE(t.prefs().string(QStringLiteral("urlAPI")), t.server.baseUrl());

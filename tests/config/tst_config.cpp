@@ -2,6 +2,7 @@
 #include "test_app.h"
 
 #include "config/config.h"
+#include "kit/helpers.h"
 #include "config/secret_store.h"
 #include "kit/dialogs.h"
 
@@ -34,7 +35,7 @@ private Q_SLOTS:
 
     void constants()
     {
-        Config config(static_cast<AppContext *>(nullptr));
+        Config config(static_cast<ClientEnvironment *>(nullptr));
         QCOMPARE(config.trackingStatuses.size(), 9);
         QCOMPARE(config.trackingStatuses.at(3), QStringLiteral("ຮອດໄປທາງແລ້ວ"));
         QCOMPARE(config.printerTypes.at(1), QStringLiteral("USB"));
@@ -58,7 +59,7 @@ private Q_SLOTS:
         const QString text = QStringLiteral("ສະບາຍດີ & #1 + ok?");
         // The application's link when something handles it.
         t.links.openableSchemes.insert(QStringLiteral("whatsapp"));
-        QCoro::waitFor(t.app->config().openWhatsApp(QStringLiteral("+8562055512345"), text));
+        QCoro::waitFor(Helpers::openWhatsApp(t.app->context(), QStringLiteral("+8562055512345"), text));
         QCOMPARE(t.links.opened.size(), 1);
         const QUrl app = t.links.opened.at(0);
         QCOMPARE(app.scheme(), QStringLiteral("whatsapp"));
@@ -68,7 +69,7 @@ private Q_SLOTS:
 
         // Otherwise the web link, with the number as the path.
         t.links.openableSchemes.remove(QStringLiteral("whatsapp"));
-        QCoro::waitFor(t.app->config().openWhatsApp(QStringLiteral("+8562055512345"), text));
+        QCoro::waitFor(Helpers::openWhatsApp(t.app->context(), QStringLiteral("+8562055512345"), text));
         const QUrl web = t.links.opened.at(1);
         QCOMPARE(web.scheme(), QStringLiteral("https"));
         QVERIFY(web.path().endsWith(QStringLiteral("8562055512345")));
@@ -76,7 +77,7 @@ private Q_SLOTS:
 
         // Neither: nothing opens and nothing is shown.
         t.links.openableSchemes.clear();
-        QCoro::waitFor(t.app->config().openWhatsApp(QStringLiteral("+8562055512345"), text));
+        QCoro::waitFor(Helpers::openWhatsApp(t.app->context(), QStringLiteral("+8562055512345"), text));
         QCOMPARE(t.links.opened.size(), 2);
         QVERIFY(t.routes().isEmpty());
     }
@@ -100,10 +101,10 @@ private Q_SLOTS:
         QFETCH(int, bars);
         TestApp t;
         t.permissions.answers.insert(QStringLiteral("location"), PermissionService::Status(status));
-        auto task = t.app->config().requestBluetoothPermissions();
+        auto task = Helpers::requestBluetoothPermissions(t.app->context());
         if (!dialog.isEmpty()) {
             QTRY_COMPARE(t.routes(), QStringList{dialog});
-            auto *spec = qobject_cast<DialogSpec *>(t.nav().top()->screen());
+            auto *spec = qobject_cast<DialogContent *>(t.nav().top()->screen());
             QCOMPARE(spec->buttons, (QStringList{QStringLiteral("ປິດ"), QStringLiteral("ໄປທີ່ການຕັ້ງຄ່າ")}));
             t.nav().close(t.nav().top(), 1); // "ໄປທີ່ການຕັ້ງຄ່າ"
         }

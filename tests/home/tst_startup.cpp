@@ -1,9 +1,10 @@
 // Start-up of the whole program, and every screen of the core loaded and drawn headlessly.
 #include "quick_helpers.h"
+#include "kit/notifier.h"
 #include "test_app.h"
 
 #include "config/config.h"
-#include "kit/console.h"
+#include "core/console.h"
 #include "kit/dialogs.h"
 
 #include <QQmlEngine>
@@ -98,7 +99,7 @@ private Q_SLOTS:
         if (screen == QStringLiteral("ErrorDialog")) {
             HttpResponse failure;
             failure.failure = HttpResponse::Failure::ConnectionError;
-            t.app->config().showDialogError(failure, {});
+            t.app->notifier().showDialogError(failure);
         } else if (over.isEmpty()) {
             t.nav().replaceAllWith(screen);
         } else {

@@ -2,7 +2,7 @@
 // connect and write fails, and nothing waits out a time limit to say so.
 #include "bluetooth_printer/bluetooth_printer_plugin.h"
 
-#include "kit/delays.h"
+#include "core/delays.h"
 
 #include <QCoroTask>
 #include <QtTest>

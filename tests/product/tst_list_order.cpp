@@ -167,7 +167,7 @@ private Q_SLOTS:
         QTRY_COMPARE(t.server.countTo(QStringLiteral("/product/create-order")), 1);
         QCOMPARE(t.server.requestsTo(QStringLiteral("/product/create-order")).at(0).queryValues(QStringLiteral("platform_order")), QStringList{QString()});
         QTRY_COMPARE(t.nav().top()->name(), QStringLiteral("OrderCreatedDialog"));
-        auto *spec = qobject_cast<DialogSpec *>(t.nav().top()->screen());
+        auto *spec = qobject_cast<DialogContent *>(t.nav().top()->screen());
         QCOMPARE(spec->title, QStringLiteral("ສ້າງການສັ່ງຊື້ແລ້ວ"));
         QCOMPARE(spec->buttons, QStringList{QStringLiteral("Copy ລະຫັດສັ່ງຊື້")});
         QVERIFY(!t.nav().top()->dismissible());
@@ -236,7 +236,7 @@ private Q_SLOTS:
         ListOrder *list = openList(t, threeOrders());
         t.server.onJson("POST", QStringLiteral("/product/delete-order"), 200, QJsonObject{{QStringLiteral("status"), true}});
         list->deleteOrder(1);
-        auto *spec = qobject_cast<DialogSpec *>(t.nav().top()->screen());
+        auto *spec = qobject_cast<DialogContent *>(t.nav().top()->screen());
         QVERIFY(spec);
         QCOMPARE(spec->text, QStringLiteral("ທ່ານຕ້ອງການລຶບລາຍການສັ່ງຊື້ນີ້ແທ້ບໍ?"));
         t.nav().close(t.nav().top(), 0); // "ຍົກເລີກ"

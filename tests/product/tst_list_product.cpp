@@ -171,7 +171,7 @@ private Q_SLOTS:
         t.server.onJson("POST", QStringLiteral("/product/inactive"), 200, QJsonObject{{QStringLiteral("status"), true}});
         t.server.onJson("GET", QStringLiteral("/product/list"), 200, QJsonArray{});
         list->deleteProduct(0);
-        auto *spec = topState<DialogSpec>(t);
+        auto *spec = topState<DialogContent>(t);
         QVERIFY(spec);
         QCOMPARE(spec->title, QStringLiteral("ແຈ້ງເຕືອນ"));
         QCOMPARE(spec->text, QStringLiteral("ທ່ານຕ້ອງການລຶບສີນຄ້ານີ້ແທ້ບໍ?"));

@@ -3,7 +3,7 @@
 #include "quick_helpers.h"
 #include "test_app.h"
 
-#include "kit/console.h"
+#include "core/console.h"
 #include "printing/esc_pos.h"
 #include "product/receipt.h"
 

@@ -101,7 +101,7 @@ private Q_SLOTS:
         QVERIFY(login->submit());
 
         QTRY_VERIFY(t.routes().contains(QStringLiteral("SuccessDialog")));
-        QCOMPARE(qobject_cast<DialogSpec *>(t.nav().top()->screen())->text, QStringLiteral("ສຳເລັດການລົງທະບຽນ"));
+        QCOMPARE(qobject_cast<DialogContent *>(t.nav().top()->screen())->text, QStringLiteral("ສຳເລັດການລົງທະບຽນ"));
         QTRY_COMPARE(t.routes(), QStringList{QStringLiteral("Home")});
 
         const auto requests = t.server.requestsTo(QStringLiteral("/user/login"));
@@ -132,7 +132,7 @@ private Q_SLOTS:
         login->setPassword(QStringLiteral("wrong"));
         QVERIFY(login->submit());
         QTRY_COMPARE(t.routes(), (QStringList{QStringLiteral("Login"), QStringLiteral("ErrorDialog")}));
-        QCOMPARE(qobject_cast<DialogSpec *>(t.nav().top()->screen())->text, QStringLiteral("ລະຫັດຜ່ານບໍ່ຖືກ! "));
+        QCOMPARE(qobject_cast<DialogContent *>(t.nav().top()->screen())->text, QStringLiteral("ລະຫັດຜ່ານບໍ່ຖືກ! "));
         QCOMPARE(login->email(), QStringLiteral("020555"));
         QVERIFY(!t.prefs().contains(QStringLiteral("apiKey")));
     }

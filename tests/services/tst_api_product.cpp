@@ -13,7 +13,7 @@ namespace {
 QString noticeText(TestApp &t)
 {
     Route *top = t.nav().top();
-    auto *spec = top ? qobject_cast<DialogSpec *>(top->screen()) : nullptr;
+    auto *spec = top ? qobject_cast<DialogContent *>(top->screen()) : nullptr;
     return spec ? spec->text : QString();
 }
 

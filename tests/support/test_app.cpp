@@ -1,14 +1,18 @@
 #include "test_app.h"
 
 #include "config/registry.h"
-#include "kit/delays.h"
+#include "core/delays.h"
 
 #include <QDirIterator>
+#include <QRegularExpression>
+#include <QTest>
 #include <QFile>
 #include <QJsonDocument>
 
 TestApp::TestApp(bool startTasks, double delayScale)
 {
+    // Leading to a route that no module registered is a fault of the program.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("^Unknown route")));
     Delays::setScale(delayScale);
     server.listen();
     MyApp::Options options;

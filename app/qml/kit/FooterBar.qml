@@ -18,13 +18,7 @@ Rectangle {
     Row {
         anchors.fill: parent
         Repeater {
-            model: [
-                { label: "ສັ່ງຊື້", icon: "shopping_cart" },
-                { label: "ຂາຍ", icon: "calculate" },
-                { label: "", icon: "home" },
-                { label: "ຈັດສົ່ງ", icon: "list" },
-                { label: "ລາຍງານ", icon: "list" }
-            ]
+            model: footer.menu.entries
             delegate: Item {
                 required property int index
                 required property var modelData
@@ -47,8 +41,8 @@ Rectangle {
                         anchors.horizontalCenter: parent.horizontalCenter
                     }
                     Text {
-                        visible: modelData.label.length > 0
-                        text: modelData.label
+                        visible: modelData.title.length > 0
+                        text: modelData.title
                         color: footer.config.onPrimaryColor
                         font.pixelSize: 12
                         font.bold: true

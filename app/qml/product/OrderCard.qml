@@ -114,10 +114,9 @@ Item {
             Row {
                 width: parent.width
                 Repeater {
-                    model: ["../assets/app/fb.png", "../assets/app/whatsapp.png", "../assets/app/tk.png"]
+                    model: card.screen.sharePages
                     delegate: Item {
-                        required property int index
-                        required property string modelData
+                        required property var modelData
                         width: column.width / 3
                         height: share.implicitHeight + 4
                         Column {
@@ -128,11 +127,11 @@ Item {
                                 anchors.horizontalCenter: parent.horizontalCenter
                                 width: 24; height: 24
                                 sourceSize: Qt.size(48, 48)
-                                source: modelData
+                                source: modelData.image
                             }
                             Text { text: "ແຈ້ງລະຫັດສັ່ງຊື້"; font.pixelSize: 12; color: "#DE000000"; anchors.horizontalCenter: parent.horizontalCenter }
                         }
-                        MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: card.screen.share(card.index, index) }
+                        MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: card.screen.share(card.index, modelData.page) }
                     }
                 }
             }

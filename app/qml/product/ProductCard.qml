@@ -134,13 +134,8 @@ Item {
             background: Rectangle { color: "white"; radius: 4; border.width: 1; border.color: "#33000000" }
             contentItem: Column {
                 Repeater {
-                    model: [
-                        { label: "ແກ້ໄຂຮູບ", icon: "image", ink: "#DE000000" },
-                        { label: "ແກ້ໄຂ", icon: "edit", ink: "#DE000000" },
-                        { label: "ລຶບ", icon: "delete", ink: "#F44336" }
-                    ]
+                    model: card.screen.rowMenu
                     delegate: Rectangle {
-                        required property int index
                         required property var modelData
                         width: 180
                         height: 48
@@ -150,19 +145,14 @@ Item {
                             x: 16
                             spacing: 12
                             Icon { name: modelData.icon; size: 18; color: modelData.ink; anchors.verticalCenter: parent.verticalCenter }
-                            Text { text: modelData.label; font.pixelSize: 15; color: "#DE000000"; anchors.verticalCenter: parent.verticalCenter }
+                            Text { text: modelData.title; font.pixelSize: 15; color: "#DE000000"; anchors.verticalCenter: parent.verticalCenter }
                         }
                         MouseArea {
                             id: entryArea
                             anchors.fill: parent
                             onClicked: {
                                 menu.close();
-                                if (index === 0)
-                                    card.screen.changePhoto(card.index);
-                                else if (index === 1)
-                                    card.screen.editProduct(card.index);
-                                else
-                                    card.screen.deleteProduct(card.index);
+                                card.screen.rowAction(modelData.action, card.index);
                             }
                         }
                     }

@@ -1,7 +1,8 @@
-#include "kit/delays.h"
+#include "core/delays.h"
 
-#include <QCoroTimer>
-#include <QTimer>
+#include "core/clock.h"
+
+#include <QCoroSignal>
 #include <cmath>
 
 namespace {
@@ -27,10 +28,11 @@ std::chrono::milliseconds scaled(std::chrono::milliseconds delay)
 
 QCoro::Task<> wait(std::chrono::milliseconds delay)
 {
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.start(scaled(delay));
-    co_await timer;
+    // Deleted later rather than with the frame: the frame may end inside the timer's signal.
+    auto *timer = new DelayTimer;
+    timer->start(delay);
+    co_await qCoro(timer, &DelayTimer::timeout);
+    timer->deleteLater();
 }
 
 } // namespace Delays

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/console.h"
+#include "core/console.h"
 
 #include <QCoroTask>
 #include <exception>

@@ -4,7 +4,8 @@
 #include <chrono>
 
 // Every fixed delay of the program (success dialogs, error dialogs, time-outs) goes through
-// here, so tests can shrink time without changing the order in which things happen.
+// here and runs on the program's clock (core/clock.h): tests move a manual clock on instead of
+// waiting, and the real clock can be scaled (benchmarks, renders).
 namespace Delays {
 
 double scale();

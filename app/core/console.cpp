@@ -1,4 +1,4 @@
-#include "kit/console.h"
+#include "core/console.h"
 
 #include <cstdio>
 

@@ -1,13 +1,12 @@
-#include "profile/logo_upload.h"
+#include "kit/picture_picking.h"
 
-#include "kit/console.h"
-#include "services/api_user.h"
+#include "core/console.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 
-QByteArray LogoUpload::toJpeg(const QImage &image, QSize size, int quality)
+QByteArray PicturePicking::toJpeg(const QImage &image, QSize size, int quality)
 {
     const QImage scaled = image.convertToFormat(QImage::Format_RGB32).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QByteArray bytes;
@@ -17,7 +16,7 @@ QByteArray LogoUpload::toJpeg(const QImage &image, QSize size, int quality)
     return bytes;
 }
 
-QString LogoUpload::encodeFile(const QString &path)
+QString PicturePicking::encodeFile(const QString &path)
 {
     QImageReader reader(path);
     reader.setAutoTransform(true);
@@ -32,24 +31,21 @@ QString LogoUpload::encodeFile(const QString &path)
     return QString::fromLatin1(toJpeg(image, QSize(200, 200), 50).toBase64());
 }
 
-QCoro::Task<int> LogoUpload::run(PlatformServices platform, QString userId)
+QCoro::Task<QString> PicturePicking::pickLogo(PlatformServices platform)
 {
     if (platform.camera) {
         const CameraResult photo = co_await platform.camera->takePhoto();
         if (!photo.path.isEmpty()) {
             QFile file(photo.path);
             if (file.open(QIODevice::ReadOnly))
-                co_return co_await ApiUser::editLogo(userId, QString::fromLatin1(file.readAll().toBase64()));
+                co_return QString::fromLatin1(file.readAll().toBase64());
         }
     }
     if (!platform.files)
-        co_return 0;
+        co_return QString();
     const QStringList extensions{QStringLiteral("jpg"), QStringLiteral("png"), QStringLiteral("gif")};
     const QString path = co_await platform.files->chooseFile(extensions);
     if (path.isEmpty())
-        co_return 0;
-    const QString logo = encodeFile(path);
-    if (logo.isEmpty())
-        co_return 0;
-    co_return co_await ApiUser::editLogo(userId, logo);
+        co_return QString();
+    co_return encodeFile(path);
 }

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// The keys of the preference store, spelled as stored.
+namespace PrefKeys {
+
+inline const QString user = QStringLiteral("user");         // the signed-in user's record (JSON)
+inline const QString apiKey = QStringLiteral("apiKey");     // the bearer token (protected)
+inline const QString urlAPI = QStringLiteral("urlAPI");     // the chosen server address
+inline const QString firebaseToken = QStringLiteral("firebase_token");
+inline const QString orderNumber = QStringLiteral("order_number"); // online-order mode
+inline const QString remember = QStringLiteral("remember");
+inline const QString email = QStringLiteral("email");
+inline const QString password = QStringLiteral("password"); // protected
+inline const QString connectedDevice = QStringLiteral("connected_device");
+
+} // namespace PrefKeys

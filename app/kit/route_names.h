@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+// The names of the program's routes. Any part of the program can lead to any screen by its
+// name without depending on the screen's class; each area registers its own screens under
+// these names (its route module), and the application checks at start-up that every name
+// led to is registered or listed as still to come.
+namespace RouteNames {
+
+inline const QString Login = QStringLiteral("Login");
+inline const QString Signup = QStringLiteral("Signup");
+inline const QString Home = QStringLiteral("Home");
+inline const QString Term = QStringLiteral("Term");
+inline const QString ListProduct = QStringLiteral("ListProduct");
+inline const QString FormProduct = QStringLiteral("FormProduct");
+inline const QString ListOrder = QStringLiteral("ListOrder");
+inline const QString Pos = QStringLiteral("Pos");
+inline const QString Payment = QStringLiteral("Payment");
+inline const QString Receipt = QStringLiteral("Receipt");
+// Screens of areas still being built: led to, not yet registered.
+inline const QString ListTracking = QStringLiteral("ListTracking");
+inline const QString FormTracking = QStringLiteral("FormTracking");
+inline const QString MenuReport = QStringLiteral("MenuReport");
+inline const QString ReportTracking = QStringLiteral("ReportTracking");
+inline const QString CheckTrackingArrived = QStringLiteral("CheckTrackingArrived");
+inline const QString CheckTrackingReceived = QStringLiteral("CheckTrackingReceived");
+inline const QString ListNotificationTrackingLong = QStringLiteral("ListNotificationTrackingLong");
+inline const QString ListProfile = QStringLiteral("ListProfile");
+inline const QString MultiImageWatermark = QStringLiteral("MultiImageWatermark");
+
+} // namespace RouteNames

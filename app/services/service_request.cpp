@@ -1,0 +1,129 @@
+#include "services/service_request.h"
+
+#include "config/config.h"
+#include "config/registry.h"
+#include "core/console.h"
+#include "kit/app_context.h"
+#include "services/session.h"
+
+#include <QJsonDocument>
+
+QJsonArray ServiceResult::list() const
+{
+    if (!ok)
+        return {};
+    const QJsonValue body = response.json();
+    if (!body.isArray()) {
+        console(QStringLiteral("A list answer from %1 that is not a list").arg(response.status));
+        return {};
+    }
+    return body.toArray();
+}
+
+ServiceRequest ServiceRequest::get(QString path)
+{
+    ServiceRequest request;
+    request.m_path = std::move(path);
+    return request;
+}
+
+ServiceRequest ServiceRequest::post(QString path, const OrderedJson &body)
+{
+    ServiceRequest request;
+    request.m_method = "POST";
+    request.m_path = std::move(path);
+    request.m_withUser = false;
+    request.m_body = body.toJson();
+    return request;
+}
+
+ServiceRequest ServiceRequest::post(QString path, const QJsonObject &body)
+{
+    ServiceRequest request;
+    request.m_method = "POST";
+    request.m_path = std::move(path);
+    request.m_withUser = false;
+    request.m_body = QJsonDocument(body).toJson(QJsonDocument::Compact);
+    return request;
+}
+
+ServiceRequest &ServiceRequest::query(const QString &key, const QString &value)
+{
+    m_query.append({key, value});
+    return *this;
+}
+
+ServiceRequest &ServiceRequest::query(const QString &key, const QStringList &values)
+{
+    for (const QString &value : values)
+        m_query.append({key, value});
+    return *this;
+}
+
+ServiceRequest &ServiceRequest::withoutUser()
+{
+    m_withUser = false;
+    return *this;
+}
+
+ServiceRequest &ServiceRequest::timeouts(HttpTimeouts timeouts)
+{
+    m_timeouts = timeouts;
+    return *this;
+}
+
+ServiceRequest &ServiceRequest::notice(QString text, int textSize, Notifier::Then then, std::chrono::milliseconds delay, QVariant result)
+{
+    m_notice = Notice{std::move(text), textSize, then, delay, std::move(result)};
+    return *this;
+}
+
+ServiceRequest &ServiceRequest::accept(std::function<bool(const HttpResponse &)> test)
+{
+    m_accept = std::move(test);
+    return *this;
+}
+
+QCoro::Task<ServiceResult> ServiceRequest::send() const
+{
+    // The operation's description is copied into the request's own frame.
+    return run(*this);
+}
+
+QueryList ServiceRequest::userQuery(Preferences &preferences)
+{
+    QueryList query;
+    query.append({QStringLiteral("user_id"), QString::number(Session::userId(preferences))});
+    return query;
+}
+
+QCoro::Task<ServiceResult> ServiceRequest::run(ServiceRequest request)
+{
+    ServiceResult result;
+    Config config;
+    result.context = Registry::get<AppContext>();
+    if (!result.context || !config.preferences())
+        co_return result;
+
+    HttpClient &client = config.baseDioApi();
+    HttpRequest http;
+    http.method = request.m_method;
+    http.path = request.m_path;
+    http.query = request.m_withUser ? userQuery(*config.preferences()) : QueryList();
+    http.query.append(request.m_query);
+    http.body = request.m_body;
+    http.headers = client.headers;
+    http.timeouts = request.m_timeouts.value_or(client.timeouts);
+    result.response = co_await client.fetch(std::move(http));
+
+    if (result.response.failed()) {
+        console(result.response.message);
+        co_return result;
+    }
+    result.ok = result.context && result.response.status == 200 && (!request.m_accept || request.m_accept(result.response));
+    if (result.ok && request.m_notice && result.context->notifier) {
+        const Notice &notice = *request.m_notice;
+        result.context->notifier->success(notice.text, notice.textSize, notice.then, notice.delay, notice.result);
+    }
+    co_return result;
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "config/http_client.h"
+#include "config/ordered_json.h"
+#include "kit/notifier.h"
+
+#include <QCoroTask>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPointer>
+#include <chrono>
+#include <functional>
+#include <optional>
+
+class AppContext;
+class Preferences;
+
+// What a service operation got back. `ok` means the answer was a 200 (and passed the
+// operation's own test); anything else leaves the operation to return its neutral default.
+struct ServiceResult
+{
+    bool ok = false;
+    HttpResponse response;
+    QPointer<AppContext> context; // null when the program went away meanwhile
+
+    // The array of a good answer; an empty list for anything else (a 200 that is not a list
+    // too).
+    QJsonArray list() const;
+    QJsonObject object() const { return ok ? response.object() : QJsonObject(); }
+};
+
+// One request of a service operation, described declaratively: method, path, query or body,
+// the success test, the success notice with its follow-up. Every operation sends through
+// here: a fresh Config prepares the client, a failed request is reported once by the error
+// hook, only a 200 counts as success, and the notice shows only when the operation succeeded
+// and the program is still there.
+class ServiceRequest
+{
+public:
+    // A GET whose query starts with the signed-in shop's "user_id".
+    static ServiceRequest get(QString path);
+    // A POST of a body whose keys reach the server in the order they were added.
+    static ServiceRequest post(QString path, const OrderedJson &body);
+    static ServiceRequest post(QString path, const QJsonObject &body);
+
+    ServiceRequest &query(const QString &key, const QString &value);
+    ServiceRequest &query(const QString &key, const QStringList &values); // the key repeated
+    ServiceRequest &withoutUser();
+    ServiceRequest &timeouts(HttpTimeouts timeouts);
+    ServiceRequest &notice(QString text, int textSize, Notifier::Then then = Notifier::Then::Nothing,
+                           std::chrono::milliseconds delay = std::chrono::milliseconds(0), QVariant result = {});
+    // An extra condition on a 200 answer (for example "it is a JSON object").
+    ServiceRequest &accept(std::function<bool(const HttpResponse &)> test);
+
+    QCoro::Task<ServiceResult> send() const;
+
+    // The query that names the signed-in shop: "user_id" from the stored session record.
+    static QueryList userQuery(Preferences &preferences);
+
+private:
+    struct Notice
+    {
+        QString text;
+        int textSize = 22;
+        Notifier::Then then = Notifier::Then::Nothing;
+        std::chrono::milliseconds delay{0};
+        QVariant result;
+    };
+
+    static QCoro::Task<ServiceResult> run(ServiceRequest request);
+
+    QByteArray m_method = "GET";
+    QString m_path;
+    QueryList m_query;
+    bool m_withUser = true;
+    std::optional<QByteArray> m_body;
+    std::optional<HttpTimeouts> m_timeouts;
+    std::optional<Notice> m_notice;
+    std::function<bool(const HttpResponse &)> m_accept;
+};
