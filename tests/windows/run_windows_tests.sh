@@ -28,16 +28,17 @@ if [ "${3:-}" != inside ]; then
   exec xvfb-run -a -s "-screen 0 2560x1600x24" bash "$0" "$source_dir" "$build_dir" inside
 fi
 
+# One Wine session for all tests instead of one per test program, ended however the tests end.
+# Its background processes start here with their output in a log: CTest would otherwise wait for
+# them to close its output pipe.
+mkdir -p "$WINEPREFIX"
+wineserver -p
+trap 'wineserver -k 2>/dev/null || true' EXIT
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  wineboot -i
+  wineboot -i >"$build_dir/wineboot.log" 2>&1
+else
+  wineboot >"$build_dir/wineboot.log" 2>&1 || true
 fi
 # The spooler test's printer writes its jobs to this file.
 export BRISKO_TEST_PRINTER_OUTPUT="$build_dir/printer-output.bin"
-# One Wine session for all tests instead of one per test program. Its background processes
-# start here, with their output away from CTest's, which would otherwise wait for them to end.
-wineserver -p
-wineboot >/dev/null 2>&1
-status=0
-ctest --test-dir "$build_dir" --output-on-failure --timeout 120 || status=$?
-wineserver -k || true
-exit $status
+ctest --test-dir "$build_dir" --output-on-failure --timeout 120
