@@ -355,6 +355,45 @@ void fails(const std::wstring &name, bool withData, bool withLibrary, bool viewF
     CHECK(log.empty() || log.back() == (viewFails ? "engine-destroy" : "engine-create-failed"), "nothing runs after the failure");
 }
 
+std::wstring versionString(const std::vector<BYTE> &info, const wchar_t *name)
+{
+    wchar_t *value = nullptr;
+    UINT length = 0;
+    const std::wstring path = std::wstring(L"\\StringFileInfo\\040904b0\\") + name;
+    if (!VerQueryValueW(info.data(), path.c_str(), reinterpret_cast<void **>(&value), &length) || !value)
+        return {};
+    return value;
+}
+
+// The icon, version and manifest are in the program file as Windows reads them.
+void resources()
+{
+    const std::wstring program = programFolder() + L"..\\bin\\velmora.exe";
+    const DWORD size = GetFileVersionInfoSizeW(program.c_str(), nullptr);
+    std::vector<BYTE> info(size);
+    if (!CHECK(size && GetFileVersionInfoW(program.c_str(), 0, size, info.data()), "version resource"))
+        return;
+    CHECK(versionString(info, L"ProductName") == L"Brisko", "product name");
+    CHECK(versionString(info, L"ProductVersion") == L"1.7.6+1", "product version");
+    VS_FIXEDFILEINFO *fixed = nullptr;
+    UINT length = 0;
+    VerQueryValueW(info.data(), L"\\", reinterpret_cast<void **>(&fixed), &length);
+    CHECK(fixed && fixed->dwProductVersionMS == MAKELONG(7, 1) && fixed->dwProductVersionLS == MAKELONG(1, 6), "numeric version 1.7.6.1");
+
+    HMODULE module = LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    if (!CHECK(module, "program loads as resources"))
+        return;
+    CHECK(FindResourceW(module, MAKEINTRESOURCEW(101), MAKEINTRESOURCEW(14)), "group icon 101"); // RT_GROUP_ICON
+    HRSRC manifest = FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));        // RT_MANIFEST
+    const std::string text = manifest ? std::string(static_cast<const char *>(LockResource(LoadResource(module, manifest))),
+                                                    SizeofResource(module, manifest))
+                                      : std::string();
+    CHECK(text.find("level=\"asInvoker\"") != std::string::npos, "runs as the invoking user");
+    CHECK(text.find(">PerMonitorV2<") != std::string::npos, "per-monitor DPI awareness v2");
+    CHECK(text.find("{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}") != std::string::npos, "Windows 10 supported");
+    FreeLibrary(module);
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t **argv)
@@ -377,6 +416,7 @@ int wmain(int argc, wchar_t **argv)
         {L"missing-data", [] { fails(L"missing-data", false, false, false); }},
         {L"missing-library", [] { fails(L"missing-library", true, false, false); }},
         {L"view-fails", [] { fails(L"view-fails", true, true, true); }},
+        {L"resources", resources},
     };
     const auto scenario = argc == 2 ? scenarios.find(argv[1]) : scenarios.end();
     if (scenario == scenarios.end()) {
