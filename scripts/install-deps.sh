@@ -17,6 +17,8 @@ packages=(
   libsecret-1-dev libsodium-dev libqrencode-dev libpng-dev zlib1g-dev libzxing-dev
   fonts-noto-core fonts-material-design-icons-iconfont
   xvfb xauth dbus-x11 gnome-keyring
+  # The Windows build (cross-compiled) and its tests under Wine, 64-bit only.
+  g++-mingw-w64-x86-64-win32 wine wine64
 )
 
 missing=()

@@ -1,0 +1,96 @@
+/* The UI engine as the host program sees it: a handful of plain C functions over opaque handles.
+ * The host (a Win32 program, or the Linux one) never sees the engine's own types; any engine that
+ * implements these functions can be put beside it. Texts are UTF-8; a native window is the
+ * platform's window handle (HWND on Windows) carried as a pointer. */
+#ifndef BRISKO_ENGINE_API_H
+#define BRISKO_ENGINE_API_H
+
+#include <stdbool.h>
+#include <stdint.h>
+
+#if defined(_WIN32)
+#  if defined(BRISKO_ENGINE_BUILD)
+#    define BRISKO_ENGINE_EXPORT __declspec(dllexport)
+#  else
+#    define BRISKO_ENGINE_EXPORT __declspec(dllimport)
+#  endif
+#else
+#  define BRISKO_ENGINE_EXPORT __attribute__((visibility("default")))
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct BriskoEngine_ *BriskoEngine;
+typedef struct BriskoViewController_ *BriskoViewController;
+typedef struct BriskoPluginRegistrar_ *BriskoPluginRegistrar;
+
+/* What the engine starts from. Relative paths are resolved against the folder that holds the
+ * host program. */
+typedef struct BriskoEngineProject
+{
+    const char *assets_path;        /* the engine's asset folder, e.g. "data\\assets" */
+    const char *icu_data_path;      /* the engine's text data file, e.g. "data\\icudtl.dat" */
+    const char *app_library_path;   /* the application library, e.g. "data\\app.so" */
+    const char *entry_point;        /* the application library's entry; NULL for its default "main" */
+    int argument_count;             /* the program's arguments without the program itself */
+    const char *const *arguments;
+} BriskoEngineProject;
+
+typedef void (*BriskoFrameCallback)(void *user_data);
+
+/* The engine for `project`, or NULL when it cannot start (a missing asset folder or library).
+ * The project is copied; the caller may release it afterwards. */
+BRISKO_ENGINE_EXPORT BriskoEngine brisko_engine_create(const BriskoEngineProject *project);
+
+/* Tears down an engine that was never handed to a view controller. */
+BRISKO_ENGINE_EXPORT void brisko_engine_destroy(BriskoEngine engine);
+
+/* The registrar through which the native plug-in `plugin_name` attaches to the engine; NULL for a
+ * name the engine does not know. Valid while the engine lives. */
+BRISKO_ENGINE_EXPORT BriskoPluginRegistrar brisko_engine_get_registrar(BriskoEngine engine, const char *plugin_name);
+
+/* Attaches the plug-in that `registrar` was obtained for. */
+BRISKO_ENGINE_EXPORT bool brisko_registrar_register_plugin(BriskoPluginRegistrar registrar);
+
+/* Runs `callback` once, on the UI thread, after the next frame has been drawn. */
+BRISKO_ENGINE_EXPORT void brisko_engine_set_next_frame_callback(BriskoEngine engine, BriskoFrameCallback callback, void *user_data);
+
+/* Re-reads the system's fonts after a font change. */
+BRISKO_ENGINE_EXPORT void brisko_engine_reload_system_fonts(BriskoEngine engine);
+
+/* Reconnects the engine's output to a console created after the engine library was loaded. */
+BRISKO_ENGINE_EXPORT void brisko_engine_resync_output_streams(void);
+
+/* The DPI of a monitor (a HMONITOR on Windows); 96 means 100 %. */
+BRISKO_ENGINE_EXPORT unsigned brisko_monitor_dpi(void *monitor);
+
+/* A view of `width` x `height` physical pixels that takes over `engine` (also on failure, when
+ * it is destroyed). NULL on failure, after "Failed to create view controller." on standard error. */
+BRISKO_ENGINE_EXPORT BriskoViewController brisko_view_controller_create(int width, int height, BriskoEngine engine);
+
+/* Tears down the view and its engine. */
+BRISKO_ENGINE_EXPORT void brisko_view_controller_destroy(BriskoViewController controller);
+
+/* The engine the view runs; NULL when it has none. */
+BRISKO_ENGINE_EXPORT BriskoEngine brisko_view_controller_get_engine(BriskoViewController controller);
+
+/* The view's child window, to be placed into the host's top-level window; NULL when it has none. */
+BRISKO_ENGINE_EXPORT void *brisko_view_controller_get_native_window(BriskoViewController controller);
+
+/* Asks for a frame; does nothing once the first frame has been drawn. */
+BRISKO_ENGINE_EXPORT void brisko_view_controller_force_redraw(BriskoViewController controller);
+
+/* Offers a message of the top-level window to the engine before the host handles it. Returns
+ * true when the engine handled it; `*result` is then the value to return from the window
+ * procedure. */
+BRISKO_ENGINE_EXPORT bool brisko_view_controller_handle_top_level_message(BriskoViewController controller, void *window,
+                                                                          unsigned message, uintptr_t wparam, intptr_t lparam,
+                                                                          intptr_t *result);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
