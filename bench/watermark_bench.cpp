@@ -4,9 +4,12 @@
 //   convert photo logo -geometry +X+Y -composite out.png
 // ImageMagick gets the logo already scaled to the size the pipeline draws it at (800 x 400), so
 // both do the same work: decode, draw, encode PNG, write. Reports time per photo and output size
-// for each, and their ratios. ImageMagick is not a dependency of the program: install the
-// "imagemagick" package to compare; without it only the pipeline's figures are printed.
-//   watermark_bench [ROUNDS]   (each round runs both photos; default 3)
+// for each, and their ratios; also the processor time each used (the pipeline's over both cores),
+// which stays meaningful when other work shares the machine. ImageMagick is not a dependency of
+// the program: install the "imagemagick" package to compare; without it only the pipeline's
+// figures are printed.
+//   watermark_bench [ROUNDS [LEVEL...]]   each round runs both photos (default 3); the pipeline
+//                                         runs once per deflate LEVEL given (default: its own)
 #include "watermark_engine.h"
 
 #include <QElapsedTimer>
@@ -21,9 +24,13 @@
 #include <QThread>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <vector>
+
+#include <sys/resource.h>
+#include <time.h>
 
 namespace {
 
@@ -99,8 +106,23 @@ QString imageMagick()
 struct Figures
 {
     std::vector<double> ms;
+    std::vector<double> cpuMs;
     std::vector<qint64> bytes;
 };
+
+double processCpuMs()
+{
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+double childrenCpuMs()
+{
+    rusage usage;
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
 
 double mean(const std::vector<double> &values)
 {
@@ -136,18 +158,29 @@ int main(int argc, char **argv)
     for (int i = 0; i < rounds; ++i)
         photos << noisy << smooth;
 
+    std::vector<int> levels;
+    for (int i = 2; i < argc; ++i)
+        levels.push_back(atoi(argv[i]));
+    if (levels.empty())
+        levels.push_back(PngWriteOptions().level);
+
     // The program's pipeline: one run over the whole batch, timed from one saved photo to the next.
-    Figures ours[2];
-    {
-        WatermarkJob job{photos, logo, 4, dir.filePath(QStringLiteral("ours"))};
+    std::vector<std::array<Figures, 2>> ours(levels.size());
+    for (std::size_t l = 0; l < levels.size(); ++l) {
+        WatermarkJob job{photos, logo, 4, dir.filePath(QStringLiteral("ours-%1").arg(l))};
         QElapsedTimer clock;
         qint64 last = 0;
+        double lastCpu = processCpuMs();
         WatermarkEngine::Hooks hooks;
+        hooks.png.level = levels[l];
         hooks.saved = [&](int index, const QString &file) {
             const qint64 now = clock.nsecsElapsed();
-            ours[index % 2].ms.push_back(double(now - last) / 1e6);
-            ours[index % 2].bytes.push_back(QFileInfo(file).size());
+            const double cpu = processCpuMs();
+            ours[l][std::size_t(index % 2)].ms.push_back(double(now - last) / 1e6);
+            ours[l][std::size_t(index % 2)].cpuMs.push_back(cpu - lastCpu);
+            ours[l][std::size_t(index % 2)].bytes.push_back(QFileInfo(file).size());
             last = now;
+            lastCpu = cpu;
         };
         clock.start();
         const WatermarkOutcome outcome = WatermarkEngine::run(job, hooks);
@@ -166,6 +199,7 @@ int main(int argc, char **argv)
         for (int i = 0; i < photos.size(); ++i) {
             const QString out = dir.filePath(QStringLiteral("im-%1.png").arg(i));
             QElapsedTimer clock;
+            const double cpuBefore = childrenCpuMs();
             clock.start();
             QProcess process;
             process.start(convert, {photos[i], scaledLogo, QStringLiteral("-geometry"), QStringLiteral("+3180+2580"),
@@ -177,25 +211,31 @@ int main(int argc, char **argv)
                 return 1;
             }
             theirs[i % 2].ms.push_back(ms);
+            theirs[i % 2].cpuMs.push_back(childrenCpuMs() - cpuBefore);
             theirs[i % 2].bytes.push_back(QFileInfo(out).size());
         }
     }
 
-    std::printf("\n%d rounds, %d cores, %s\n", rounds, QThread::idealThreadCount(),
+    double load[1] = {0};
+    getloadavg(load, 1);
+    std::printf("\n%d rounds, %d cores, load average %.1f, %s\n", rounds, QThread::idealThreadCount(), load[0],
                 convert.isEmpty() ? "pipeline only" : qPrintable(QStringLiteral("ImageMagick: ") + convert));
-    std::printf("%-7s %12s %12s %8s %14s %14s %8s\n", "photo", "ours ms", "IM ms", "speed", "ours bytes", "IM bytes", "size");
+    std::printf("%-7s %-9s %9s %9s %11s\n", "photo", "program", "ms/photo", "cpu ms", "bytes");
     for (int k = 0; k < 2; ++k) {
-        const double oursMs = mean(ours[k].ms);
-        const qint64 oursBytes = ours[k].bytes.front();
-        if (theirs[k].ms.empty()) {
-            std::printf("%-7s %12.0f %12s %8s %14lld %14s %8s\n", qPrintable(kinds[k]), oursMs, "-", "-", oursBytes, "-", "-");
+        const auto print = [&](const QString &name, const Figures &f) {
+            std::printf("%-7s %-9s %9.0f %9.0f %11lld\n", qPrintable(kinds[k]), qPrintable(name), mean(f.ms), mean(f.cpuMs), f.bytes.front());
+        };
+        for (std::size_t l = 0; l < levels.size(); ++l)
+            print(QStringLiteral("ours L%1").arg(levels[l]), ours[l][std::size_t(k)]);
+        if (theirs[k].ms.empty())
             continue;
+        print(QStringLiteral("IM"), theirs[k]);
+        for (std::size_t l = 0; l < levels.size(); ++l) {
+            const Figures &f = ours[l][std::size_t(k)];
+            std::printf("%-7s IM / ours L%d: %.2fx faster, %.2fx the processor time; ours / IM: %.3fx the size\n", qPrintable(kinds[k]),
+                        levels[l], mean(theirs[k].ms) / mean(f.ms), mean(f.cpuMs) / mean(theirs[k].cpuMs),
+                        double(f.bytes.front()) / double(theirs[k].bytes.front()));
         }
-        const double theirMs = mean(theirs[k].ms);
-        const qint64 theirBytes = theirs[k].bytes.front();
-        std::printf("%-7s %12.0f %12.0f %7.2fx %14lld %14lld %7.3fx\n", qPrintable(kinds[k]), oursMs, theirMs,
-                    theirMs / oursMs, oursBytes, theirBytes, double(oursBytes) / double(theirBytes));
     }
-    std::printf("speed: ImageMagick's time / ours (higher is better); size: ours / ImageMagick's (lower is better)\n");
     return 0;
 }

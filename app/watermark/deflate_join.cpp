@@ -7,99 +7,133 @@
 namespace DeflateJoin {
 namespace {
 
-// Reads the stream least significant bit first, as deflate packs it. Reads past the end give zeros;
+constexpr std::size_t kSlack = 32; // zero bytes the reader may load past the end
+
+// Reads the stream least significant bit first, as deflate packs it, through a 64-bit buffer that
+// one unaligned load tops up to at least 56 bits. The data must be followed by kSlack zero bytes;
 // callers check overrun() before trusting what they read.
 class BitReader
 {
 public:
-    BitReader(const std::uint8_t *data, std::size_t size) : m_data(data), m_size(size) {}
+    BitReader(const std::uint8_t *data, std::size_t size) : m_begin(data), m_next(data), m_end(data + size) {}
 
-    std::uint32_t peek(int bits) const
+    void refill()
     {
-        const std::size_t byte = std::size_t(m_position >> 3);
-        std::uint64_t window = 0;
-        if (byte + 8 <= m_size) {
-            std::memcpy(&window, m_data + byte, 8);
-        } else {
-            for (std::size_t i = 0; i < 8 && byte + i < m_size; ++i)
-                window |= std::uint64_t(m_data[byte + i]) << (8 * i);
-        }
-        return std::uint32_t((window >> (m_position & 7)) & ((std::uint64_t(1) << bits) - 1));
+        std::uint64_t word;
+        std::memcpy(&word, m_next, 8);
+        m_buffer |= word << m_available;
+        m_next += (63 - m_available) >> 3;
+        m_available |= 56;
     }
-    std::uint32_t take(int bits)
+    std::uint64_t bits() const { return m_buffer; }
+    void skip(unsigned count)
     {
-        const std::uint32_t value = peek(bits);
-        m_position += std::uint64_t(bits);
+        m_buffer >>= count;
+        m_available -= count;
+    }
+    std::uint32_t take(unsigned count)
+    {
+        refill();
+        const std::uint32_t value = std::uint32_t(m_buffer & ((std::uint64_t(1) << count) - 1));
+        skip(count);
         return value;
     }
-    void skip(std::uint64_t bits) { m_position += bits; }
-    void alignToByte() { m_position = (m_position + 7) & ~std::uint64_t(7); }
-    std::uint64_t position() const { return m_position; }
-    bool overrun() const { return m_position > std::uint64_t(m_size) * 8; }
+    std::uint64_t position() const { return std::uint64_t(m_next - m_begin) * 8 - m_available; }
+    void alignToByte() { skip(m_available & 7); }
+    // Moves `bytes` ahead of a byte-aligned position.
+    void skipBytes(std::uint64_t bytes)
+    {
+        const std::uint64_t target = position() / 8 + bytes;
+        m_next = m_begin + std::min<std::uint64_t>(target, std::uint64_t(m_end - m_begin) + 1);
+        m_buffer = 0;
+        m_available = 0;
+    }
+    // Read past the data (a sound stream never does). Checked at least every few dozen bits read,
+    // which keeps every load inside the slack.
+    bool overrun() const { return position() > std::uint64_t(m_end - m_begin) * 8; }
 
 private:
-    const std::uint8_t *m_data;
-    std::size_t m_size;
-    std::uint64_t m_position = 0;
+    const std::uint8_t *m_begin;
+    const std::uint8_t *m_next;
+    const std::uint8_t *m_end;
+    std::uint64_t m_buffer = 0;
+    unsigned m_available = 0;
 };
 
-// A canonical Huffman code as one lookup table indexed by the next `bits` input bits.
+// A canonical Huffman code: codes up to kPrimaryBits long are found with one lookup in a small
+// table; the rare longer ones bit by bit.
 class HuffmanTable
 {
 public:
+    static constexpr int kPrimaryBits = 10;
+
     bool build(const std::uint8_t *lengths, int count)
     {
-        std::array<int, 16> perLength{};
-        int longest = 0;
+        m_perLength.fill(0);
         for (int i = 0; i < count; ++i) {
             if (lengths[i] > 15)
                 return false;
-            ++perLength[lengths[i]];
-            longest = std::max<int>(longest, lengths[i]);
+            ++m_perLength[lengths[i]];
         }
-        m_bits = longest;
-        m_table.assign(std::size_t(1) << longest, 0);
-        if (longest == 0)
-            return true; // no codes: using this table at all is an error
-        perLength[0] = 0;
+        m_perLength[0] = 0;
         int left = 1;
-        std::array<int, 16> next{};
-        for (int length = 1, code = 0; length <= 15; ++length) {
-            left = (left << 1) - perLength[length];
+        for (int length = 1; length <= 15; ++length) {
+            left = (left << 1) - m_perLength[length];
             if (left < 0)
                 return false; // over-subscribed
-            code = (code + perLength[length - 1]) << 1;
-            next[length] = code;
         }
-        for (int symbol = 0; symbol < count; ++symbol) {
-            const int length = lengths[symbol];
-            if (length == 0)
-                continue;
-            const int code = next[length]++;
-            int reversed = 0;
-            for (int i = 0; i < length; ++i)
-                reversed |= ((code >> i) & 1) << (length - 1 - i);
-            for (std::size_t i = std::size_t(reversed); i < m_table.size(); i += std::size_t(1) << length)
-                m_table[i] = std::uint16_t(symbol << 4 | length);
+        // Symbols in canonical order (by code length, then by symbol).
+        std::array<int, 16> offset{};
+        for (int length = 1; length < 15; ++length)
+            offset[length + 1] = offset[length] + m_perLength[length];
+        m_symbols.assign(std::size_t(count), 0);
+        for (int symbol = 0; symbol < count; ++symbol)
+            if (lengths[symbol] != 0)
+                m_symbols[std::size_t(offset[lengths[symbol]]++)] = std::uint16_t(symbol);
+
+        m_primary.fill(0);
+        for (int length = 1, code = 0, index = 0; length <= kPrimaryBits; ++length, code <<= 1) {
+            for (int i = 0; i < m_perLength[length]; ++i, ++code, ++index) {
+                int reversed = 0;
+                for (int b = 0; b < length; ++b)
+                    reversed |= ((code >> b) & 1) << (length - 1 - b);
+                for (int slot = reversed; slot < (1 << kPrimaryBits); slot += 1 << length)
+                    m_primary[std::size_t(slot)] = std::uint16_t(m_symbols[std::size_t(index)] << 4 | length);
+            }
         }
         return true;
     }
 
     // The next symbol, or -1 for a code that does not exist.
+    // The reader must hold at least 15 bits.
     int decode(BitReader &in) const
     {
-        if (m_bits == 0)
-            return -1;
-        const std::uint16_t entry = m_table[in.peek(m_bits)];
-        if ((entry & 15) == 0)
-            return -1;
-        in.skip(entry & 15);
-        return entry >> 4;
+        const std::uint64_t window = in.bits();
+        const std::uint16_t entry = m_primary[window & ((1u << kPrimaryBits) - 1)];
+        if (entry & 15) {
+            in.skip(entry & 15u);
+            return entry >> 4;
+        }
+        // Longer than the table: walk the canonical code one bit at a time.
+        int code = 0, first = 0, index = 0;
+        for (int length = 1; length <= 15; ++length) {
+            code |= int((window >> (length - 1)) & 1);
+            const int count = m_perLength[length];
+            if (code - first < count) {
+                in.skip(unsigned(length));
+                return m_symbols[std::size_t(index + code - first)];
+            }
+            index += count;
+            first = (first + count) << 1;
+            code <<= 1;
+        }
+        return -1;
     }
 
 private:
-    std::vector<std::uint16_t> m_table;
-    int m_bits = 0;
+    std::array<std::uint16_t, 1 << kPrimaryBits> m_primary{};
+    std::array<int, 16> m_perLength{};
+    std::vector<std::uint16_t> m_symbols;
 };
 
 constexpr std::array<std::uint8_t, 29> kLengthExtraBits{0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
@@ -124,6 +158,7 @@ bool readDynamicTables(BitReader &in, HuffmanTable &literals, HuffmanTable &dist
     for (int i = 0; i < total;) {
         if (in.overrun())
             return false;
+        in.refill();
         const int symbol = codeLengths.decode(in);
         if (symbol < 0)
             return false;
@@ -175,7 +210,7 @@ Walk walk(const std::uint8_t *data, std::size_t size)
             const std::uint32_t length = in.take(16);
             if ((length ^ 0xFFFF) != in.take(16))
                 return {};
-            in.skip(std::uint64_t(length) * 8);
+            in.skipBytes(length);
         } else if (type == 1 || type == 2) {
             const HuffmanTable *lit = &literals;
             const HuffmanTable *dist = &distances;
@@ -203,6 +238,8 @@ Walk walk(const std::uint8_t *data, std::size_t size)
             for (;;) {
                 if (in.overrun())
                     return {};
+                // One top-up covers a whole length and distance: at most 15 + 5 + 15 + 13 bits.
+                in.refill();
                 const int symbol = lit->decode(in);
                 if (symbol < 0)
                     return {};
@@ -232,7 +269,10 @@ Walk walk(const std::uint8_t *data, std::size_t size)
 
 bool makeContinuable(std::vector<std::uint8_t> &stream)
 {
-    const Walk w = walk(stream.data(), stream.size());
+    const std::size_t size = stream.size();
+    stream.resize(size + kSlack, 0);
+    const Walk w = walk(stream.data(), size);
+    stream.resize(size);
     // Anything after the final block would be lost data, not padding.
     if (!w.ok || (w.end + 7) / 8 != stream.size())
         return false;

@@ -9,7 +9,9 @@ struct PngWriteOptions
 {
     int threads = 0;                  // cores to compress on; 0: every core of the machine
     qsizetype minPartBytes = 1 << 20; // filtered bytes below which a picture is not split further
-    int level = 8;                    // deflate effort, 1 to 12
+    // Deflate effort, 1 to 12. On 12-megapixel photos 7 compresses about as well as common image
+    // tools at a fraction of the time; 8 is about 3% smaller for smooth photos and 2.5 times slower.
+    int level = 7;
 };
 
 // Encodes Pictures as PNG: 8 bits per sample, RGB or RGBA as the picture is, not interlaced, every

@@ -8,12 +8,32 @@
 #include <QFile>
 #include <QStandardPaths>
 
+#include <future>
+#include <system_error>
+
 namespace WatermarkEngine {
 namespace {
+
+// Beyond this a photo is decoded only when its turn comes.
+constexpr qint64 kPrefetchPixels = 50'000'000;
 
 QString shown(const QString &path)
 {
     return QDir::toNativeSeparators(path);
+}
+
+ImageDecode::Result decodePhoto(const QString &path)
+{
+    return ImageDecode::decodeFile(path, ImageDecode::Channels::Source);
+}
+
+std::future<ImageDecode::Result> decodeAhead(const QString &path)
+{
+    try {
+        return std::async(std::launch::async, decodePhoto, path);
+    } catch (const std::system_error &) {
+        return std::async(std::launch::deferred, decodePhoto, path); // no thread to spare
+    }
 }
 
 // Writes `png` as "brisko-<ms>.png" in `folder`. When that name is taken (a photo saved earlier in
@@ -84,13 +104,21 @@ WatermarkOutcome run(const WatermarkJob &job, const Hooks &hooks)
     if (!logo.error.isEmpty())
         return fail(0, logoPath, QStringLiteral("The logo %1 cannot be used: %2").arg(shown(logoPath), logo.error));
 
+    // The next photo is decoded on another thread while the current one is encoded and saved, which
+    // fills the gaps the encoder leaves on the cores. Saving, reporting and failing stay strictly in
+    // the photos' order: a photo that cannot be decoded stops the run only once the ones before it
+    // are saved. Not done after a very large photo, so that two of those are never held at once.
+    std::future<ImageDecode::Result> next;
     for (int i = 0; i < job.photos.size(); ++i) {
         if (cancelled())
             return outcome;
         const QString &path = job.photos.at(i);
         QByteArray png;
         {
-            ImageDecode::Result photo = ImageDecode::decodeFile(path, ImageDecode::Channels::Source);
+            ImageDecode::Result photo = next.valid() ? next.get() : decodePhoto(path);
+            if (i + 1 < job.photos.size() && photo.error.isEmpty()
+                && qint64(photo.picture.width) * photo.picture.height <= kPrefetchPixels)
+                next = decodeAhead(job.photos.at(i + 1));
             if (!photo.error.isEmpty())
                 return fail(i, path, QStringLiteral("The photo %1 cannot be used: %2").arg(shown(path), photo.error));
             LogoStamp::stamp(photo.picture, logo.picture, job.corner);

@@ -29,8 +29,9 @@ struct WatermarkOutcome
 // The run itself, synchronous: the screen starts it through WatermarkRun, tests and the benchmark
 // call it directly. Decodes the logo once, then for each photo in turn: decode, stamp the logo
 // (LogoStamp), encode PNG (PngWriter) and save it as "brisko-<milliseconds since 1970>.png" in the
-// output folder. Each file is complete and closed before the photo is reported saved. The first
-// failure stops the run; the files already saved stay.
+// output folder. The next photo is decoded ahead while one is encoded; saving, reporting and
+// failing stay in the photos' order. Each file is complete and closed before its photo is reported
+// saved. The first failure stops the run; the files already saved stay.
 namespace WatermarkEngine {
 
 struct Hooks

@@ -16,8 +16,8 @@ struct WatermarkSaved
 };
 
 // A watermark run on a worker thread, driven from the thread that owns this object (the UI
-// thread): the UI never waits for decoding, encoding or writing. Photos are still done strictly
-// one after another, each saved before the next is read.
+// thread): the UI never waits for decoding, encoding or writing. Photos are saved and reported
+// strictly one after another, in the job's order.
 //
 // Destroying this object cancels the run without waiting for it: no signal is emitted any more,
 // nothing further is read, and a photo not yet being written is not saved. A run() task still
