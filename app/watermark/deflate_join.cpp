@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
 namespace DeflateJoin {
 namespace {
 
-constexpr std::size_t kSlack = 32; // zero bytes the reader may load past the end
-
 // Reads the stream least significant bit first, as deflate packs it, through a 64-bit buffer that
-// one unaligned load tops up to at least 56 bits. The data must be followed by kSlack zero bytes;
+// one unaligned load tops up to at least 56 bits. The data must be followed by kSpareBytes zero bytes;
 // callers check overrun() before trusting what they read.
 class BitReader
 {
@@ -267,25 +266,22 @@ Walk walk(const std::uint8_t *data, std::size_t size)
 
 } // namespace
 
-bool makeContinuable(std::vector<std::uint8_t> &stream)
+std::size_t makeContinuable(std::uint8_t *stream, std::size_t size)
 {
-    const std::size_t size = stream.size();
-    stream.resize(size + kSlack, 0);
-    const Walk w = walk(stream.data(), size);
-    stream.resize(size);
+    std::memset(stream + size, 0, kSpareBytes); // what the reader may load past the end
+    const Walk w = walk(stream, size);
     // Anything after the final block would be lost data, not padding.
-    if (!w.ok || (w.end + 7) / 8 != stream.size())
-        return false;
-    stream[std::size_t(w.finalBlockStart >> 3)] &= std::uint8_t(~(1u << (w.finalBlockStart & 7)));
+    if (!w.ok || (w.end + 7) / 8 != size)
+        return 0;
+    stream[w.finalBlockStart >> 3] &= std::uint8_t(~(1u << (w.finalBlockStart & 7)));
     // An empty stored block right after the last code: three zero header bits (not final, stored),
     // zero bits up to the byte boundary, then LEN 0 and NLEN 0xFFFF.
-    const std::size_t headerEnd = std::size_t((w.end + 3 + 7) / 8);
-    stream.resize(headerEnd, 0);
     if (w.end & 7)
-        stream[std::size_t(w.end >> 3)] &= std::uint8_t((1u << (w.end & 7)) - 1);
+        stream[w.end >> 3] &= std::uint8_t((1u << (w.end & 7)) - 1);
+    std::size_t end = std::size_t((w.end + 3 + 7) / 8); // bytes past the old end are already zero
     const std::uint8_t emptyStored[4] = {0x00, 0x00, 0xFF, 0xFF};
-    stream.insert(stream.end(), emptyStored, emptyStored + 4);
-    return true;
+    std::memcpy(stream + end, emptyStored, 4);
+    return end + 4;
 }
 
 } // namespace DeflateJoin

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -24,7 +25,8 @@ struct Band
 {
     int firstRow = 0;
     int endRow = 0;
-    std::vector<std::uint8_t> deflated;
+    std::unique_ptr<std::uint8_t[]> deflated; // not zeroed: every byte used is written
+    std::size_t deflatedSize = 0;
     std::uint32_t adler = 1;
     qsizetype rawBytes = 0;
     bool ok = false;
@@ -60,25 +62,30 @@ void compressBands(const Picture &picture, std::vector<Band> &bands, int threads
         libdeflate_compressor *compressor = libdeflate_alloc_compressor(level);
         if (!compressor)
             return;
-        std::vector<std::uint8_t> filtered;
+        std::unique_ptr<std::uint8_t[]> filtered;
+        std::size_t filteredCapacity = 0;
         for (std::size_t i; (i = next++) < bands.size();) {
             Band &band = bands[i];
             band.rawBytes = (rowBytes + 1) * (band.endRow - band.firstRow);
+            const std::size_t raw = std::size_t(band.rawBytes);
+            const std::size_t bound = libdeflate_deflate_compress_bound(compressor, raw);
             try {
-                filtered.resize(std::size_t(band.rawBytes));
-                band.deflated.resize(libdeflate_deflate_compress_bound(compressor, filtered.size()));
+                if (filteredCapacity < raw) {
+                    filtered = std::make_unique_for_overwrite<std::uint8_t[]>(raw);
+                    filteredCapacity = raw;
+                }
+                band.deflated = std::make_unique_for_overwrite<std::uint8_t[]>(bound + DeflateJoin::kSpareBytes);
             } catch (const std::bad_alloc &) {
                 continue;
             }
             for (int y = band.firstRow; y < band.endRow; ++y)
                 filterRow(picture.row(y), y > 0 ? picture.row(y - 1) : nullptr,
-                          filtered.data() + (rowBytes + 1) * (y - band.firstRow), rowBytes, picture.channels);
-            band.adler = libdeflate_adler32(1, filtered.data(), filtered.size());
-            const std::size_t size = libdeflate_deflate_compress(compressor, filtered.data(), filtered.size(),
-                                                                 band.deflated.data(), band.deflated.size());
-            band.deflated.resize(size);
-            const bool last = i + 1 == bands.size();
-            band.ok = size > 0 && (last || DeflateJoin::makeContinuable(band.deflated));
+                          filtered.get() + (rowBytes + 1) * (y - band.firstRow), rowBytes, picture.channels);
+            band.adler = libdeflate_adler32(1, filtered.get(), raw);
+            band.deflatedSize = libdeflate_deflate_compress(compressor, filtered.get(), raw, band.deflated.get(), bound);
+            if (band.deflatedSize > 0 && i + 1 < bands.size())
+                band.deflatedSize = DeflateJoin::makeContinuable(band.deflated.get(), band.deflatedSize);
+            band.ok = band.deflatedSize > 0;
         }
         libdeflate_free_compressor(compressor);
     };
@@ -137,7 +144,9 @@ QByteArray encode(const Picture &picture, const PngWriteOptions &options, QStrin
         const bool allOk = std::all_of(bands.begin(), bands.end(), [](const Band &band) { return band.ok; });
         if (!allOk && bandCount > 1) {
             // Cannot happen with a sound compressor; one band in one stream is always right.
-            bands.assign(1, Band{0, picture.height});
+            bands.clear();
+            bands.emplace_back();
+            bands.front().endRow = picture.height;
             compressBands(picture, bands, 1, options.level);
         }
         if (!bands.front().ok) {
@@ -151,7 +160,7 @@ QByteArray encode(const Picture &picture, const PngWriteOptions &options, QStrin
         for (std::size_t i = 0; i < bands.size(); ++i) {
             if (i > 0)
                 adler = std::uint32_t(adler32_combine(adler, bands[i].adler, z_off_t(bands[i].rawBytes)));
-            deflatedBytes += qsizetype(bands[i].deflated.size());
+            deflatedBytes += qsizetype(bands[i].deflatedSize);
         }
 
         QByteArray png;
@@ -170,8 +179,8 @@ QByteArray encode(const Picture &picture, const PngWriteOptions &options, QStrin
         QByteArray trailer;
         appendBigEndian(trailer, adler);
         for (std::size_t i = 0; i < bands.size(); ++i) {
-            const QByteArrayView data(reinterpret_cast<const char *>(bands[i].deflated.data()),
-                                      qsizetype(bands[i].deflated.size()));
+            const QByteArrayView data(reinterpret_cast<const char *>(bands[i].deflated.get()),
+                                      qsizetype(bands[i].deflatedSize));
             const QByteArrayView before = i == 0 ? QByteArrayView(zlibHeader, 2) : QByteArrayView();
             const QByteArrayView after = i + 1 == bands.size() ? QByteArrayView(trailer) : QByteArrayView();
             appendChunk(png, "IDAT", {before, data, after});

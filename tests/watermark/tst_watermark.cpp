@@ -585,12 +585,15 @@ private Q_SLOTS:
         QByteArray stream("\x78\xDA", 2);
         for (std::size_t b = 0; b + 1 < cuts.size(); ++b) {
             const std::size_t size = cuts[b + 1] - cuts[b];
-            std::vector<std::uint8_t> band(libdeflate_deflate_compress_bound(compressor, size));
-            band.resize(libdeflate_deflate_compress(compressor, input.data() + cuts[b], size, band.data(), band.size()));
-            QVERIFY(!band.empty());
-            if (b + 2 < cuts.size())
-                QVERIFY(DeflateJoin::makeContinuable(band));
-            stream.append(reinterpret_cast<const char *>(band.data()), qsizetype(band.size()));
+            const std::size_t bound = libdeflate_deflate_compress_bound(compressor, size);
+            std::vector<std::uint8_t> band(bound + DeflateJoin::kSpareBytes, 0xAA);
+            std::size_t written = libdeflate_deflate_compress(compressor, input.data() + cuts[b], size, band.data(), bound);
+            QVERIFY(written > 0);
+            if (b + 2 < cuts.size()) {
+                written = DeflateJoin::makeContinuable(band.data(), written);
+                QVERIFY(written > 0);
+            }
+            stream.append(reinterpret_cast<const char *>(band.data()), qsizetype(written));
         }
         libdeflate_free_compressor(compressor);
         const uLong adler = adler32(1, input.data(), uInt(input.size()));
@@ -608,12 +611,15 @@ private Q_SLOTS:
 
     void makeContinuableRefusesWhatIsNotDeflate()
     {
-        std::vector<std::uint8_t> garbage{0xFF, 0xFF, 0xFF, 0xFF};
-        const auto before = garbage;
-        QVERIFY(!DeflateJoin::makeContinuable(garbage));
-        QCOMPARE(garbage, before);
-        std::vector<std::uint8_t> empty;
-        QVERIFY(!DeflateJoin::makeContinuable(empty));
+        std::vector<std::uint8_t> garbage(4 + DeflateJoin::kSpareBytes, 0xFF);
+        QCOMPARE(DeflateJoin::makeContinuable(garbage.data(), 4), std::size_t(0));
+        QCOMPARE(garbage[0], std::uint8_t(0xFF));
+        std::vector<std::uint8_t> empty(DeflateJoin::kSpareBytes);
+        QCOMPARE(DeflateJoin::makeContinuable(empty.data(), 0), std::size_t(0));
+        // A stream with data after its final block: joining would lose that data.
+        std::vector<std::uint8_t> trailing{0x03, 0x00, 0x42};
+        trailing.resize(3 + DeflateJoin::kSpareBytes);
+        QCOMPARE(DeflateJoin::makeContinuable(trailing.data(), 3), std::size_t(0));
     }
 
     // Whole photos split into bands on several threads still decode exactly.
