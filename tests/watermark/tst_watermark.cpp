@@ -407,6 +407,24 @@ private Q_SLOTS:
         QVERIFY2(diff.isEmpty(), qPrintable(diff));
     }
 
+    // The logo is read once, before the first photo: a run carries on when the logo file goes away
+    // after that.
+    void logoReadOncePerRun()
+    {
+        const Source logo = makeSource(QStringLiteral("rgba8"), 40, 30, 23);
+        const QString logoPath = write(logo.file);
+        const Source photo = makeSource(QStringLiteral("rgb8"), 120, 90, 24);
+        const QString photoPath = write(photo.file);
+        WatermarkEngine::Hooks hooks;
+        hooks.saved = [&](int, const QString &) { QFile::remove(logoPath); };
+        const WatermarkOutcome outcome = WatermarkEngine::run({{photoPath, photoPath, photoPath}, logoPath, 1, freshFolder()}, hooks);
+        QVERIFY(!QFile::exists(logoPath));
+        QCOMPARE(outcome.status, WatermarkOutcome::Status::Done);
+        QCOMPARE(outcome.saved.size(), 3);
+        const QString diff = firstDifference(readOutput(outcome.saved[2]), stamped(photo.pixels, logo.pixels, QRect(20, 20, 24, 18)));
+        QVERIFY2(diff.isEmpty(), qPrintable(diff));
+    }
+
     // Two photos saved in the same millisecond once got the same name, the second replacing the
     // first. Each keeps the name's pattern with a number added, and a file already there stays.
     void sameMillisecondKeepsEveryPhoto()
