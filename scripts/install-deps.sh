@@ -15,6 +15,7 @@ packages=(
   qml6-module-qt5compat-graphicaleffects
   qcoro-qt6-dev
   libsecret-1-dev libsodium-dev libqrencode-dev libpng-dev zlib1g-dev libzxing-dev
+  libjpeg-dev libdeflate-dev
   fonts-noto-core fonts-material-design-icons-iconfont
   xvfb xauth dbus-x11 gnome-keyring
   # The Windows build (cross-compiled) and its tests under Wine, 64-bit only.
