@@ -5,8 +5,7 @@
 #include <QSettings>
 
 #ifdef Q_OS_WIN
-#include <windows.h>
-#include <dpapi.h>
+#include "secret_protection.h"
 #endif
 
 #ifdef BRISKO_HAVE_LIBSECRET
@@ -43,35 +42,38 @@ public:
 
     std::optional<QString> read(const QString &key) override
     {
+        if (const auto kept = m_unprotected.read(key))
+            return kept;
         const QByteArray blob = QByteArray::fromBase64(m_settings->value(groupKey(key)).toByteArray());
         if (blob.isEmpty())
             return std::nullopt;
-        DATA_BLOB in{DWORD(blob.size()), reinterpret_cast<BYTE *>(const_cast<char *>(blob.constData()))};
-        DATA_BLOB out{};
-        if (!CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, 0, &out))
+        const auto secret = brisko::win32::unprotectSecret(std::string_view(blob.constData(), size_t(blob.size())));
+        if (secret.status == brisko::win32::SecretStatus::OtherAccount)
+            console(QStringLiteral("A stored secret belongs to another Windows account or machine: ") + QString::fromStdString(secret.detail));
+        if (secret.status != brisko::win32::SecretStatus::Found)
             return std::nullopt;
-        const QString value = QString::fromUtf8(reinterpret_cast<const char *>(out.pbData), int(out.cbData));
-        SecureZeroMemory(out.pbData, out.cbData);
-        LocalFree(out.pbData);
-        return value;
+        return QString::fromStdString(secret.value);
     }
 
     void write(const QString &key, const QString &value) override
     {
         QByteArray plain = value.toUtf8();
-        DATA_BLOB in{DWORD(plain.size()), reinterpret_cast<BYTE *>(plain.data())};
-        DATA_BLOB out{};
-        if (CryptProtectData(&in, L"Brisko", nullptr, nullptr, nullptr, 0, &out)) {
-            const QByteArray blob(reinterpret_cast<const char *>(out.pbData), int(out.cbData));
-            LocalFree(out.pbData);
-            m_settings->setValue(groupKey(key), blob.toBase64());
-            m_settings->sync();
-        }
+        const auto blob = brisko::win32::protectSecret(std::string_view(plain.constData(), size_t(plain.size())));
         plain.fill('\0');
+        if (!blob) {
+            // Never in the clear on disk: kept for this run only, and said once.
+            console(QStringLiteral("Windows data protection refused a secret; it is kept in memory for this run"));
+            m_unprotected.write(key, value);
+            return;
+        }
+        m_unprotected.remove(key);
+        m_settings->setValue(groupKey(key), QByteArray::fromStdString(*blob).toBase64());
+        m_settings->sync();
     }
 
     void remove(const QString &key) override
     {
+        m_unprotected.remove(key);
         m_settings->remove(groupKey(key));
         m_settings->sync();
     }
@@ -81,6 +83,7 @@ public:
 private:
     static QString groupKey(const QString &key) { return QStringLiteral("protected/") + key; }
     QSettings *m_settings;
+    MemorySecretStore m_unprotected; // what the system refused to protect, for this run only
 };
 #endif
 
