@@ -56,10 +56,14 @@ QCoro::Task<> ListOrder::createOrder()
         co_return;
     m_busy = true;
     Q_EMIT changed();
-    const QJsonObject answer = co_await ApiProduct::createOrder(m_chosenPlatform);
+    // Until it succeeds, the same order keeps its key: pressing again after a lost answer
+    // cannot make a second order.
+    const QString key = m_orderKey.forRequest(m_chosenPlatform.toUtf8());
+    const QJsonObject answer = co_await ApiProduct::createOrder(m_chosenPlatform, key);
     if (!self)
         co_return;
     if (!answer.isEmpty()) {
+        m_orderKey.renew();
         co_await listDataOrder();
         if (!self)
             co_return;

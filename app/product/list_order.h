@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/screen.h"
+#include "services/idempotency_key.h"
 #include "product/order_model.h"
 
 #include <QCoroTask>
@@ -57,6 +58,7 @@ private:
     OrderModel m_orders;
     bool m_loading = true;
     bool m_busy = false;
+    IdempotencyKey m_orderKey;
     QJsonObject m_user;
     QString m_chosenPlatform;
 };

@@ -94,9 +94,13 @@ QCoro::Task<> Payment::createPayment()
     m_submitting = true;
     Q_EMIT changed();
     OrderedJson body = paymentBody();
-    const QJsonObject answer = co_await ApiPayment::createPayment(body);
+    // The same sale keeps its key, so a confirm after a lost answer is recorded once.
+    const QString key = m_saleKey.forRequest(body.toJson());
+    const ApiPayment::Attempt attempt = co_await ApiPayment::createPayment(body, key);
     if (!self)
         co_return;
+    const QJsonObject answer = attempt.answer;
+    m_outcomeUnknown = attempt.outcomeUnknown;
     const QJsonValue status = answer.value(QStringLiteral("status"));
     if (status.isBool() && status.toBool()) {
         Receipt::Sale sale;
@@ -109,6 +113,7 @@ QCoro::Task<> Payment::createPayment()
         sale.change = m_change;
         sale.paymentCode = ProductRecord::text(answer.value(QStringLiteral("payment_code")));
         sale.paymentDate = ProductRecord::text(answer.value(QStringLiteral("payment_date")));
+        m_saleKey.renew();
         // This screen ends here.
         navigator().replaceAllWith(RouteNames::Receipt, sale.toArgs());
         if (!self)
@@ -116,6 +121,11 @@ QCoro::Task<> Payment::createPayment()
     }
     m_submitting = false;
     Q_EMIT changed();
+}
+
+QString Payment::outcomeUnknownText()
+{
+    return QStringLiteral("ບໍ່ໄດ້ຮັບຄຳຕອບຈາກເຊີບເວີ: ການຂາຍນີ້ອາດຖືກບັນທຶກແລ້ວ. ກົດຢືນຢັນອີກຄັ້ງ, ລະບົບຈະບໍ່ບັນທຶກຊ້ຳ.");
 }
 
 void Payment::confirm()

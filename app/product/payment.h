@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/screen.h"
+#include "services/idempotency_key.h"
 #include "product/cart.h"
 
 #include <QCoroTask>
@@ -20,6 +21,8 @@ class Payment : public Screen
     Q_PROPERTY(bool inconsistent READ inconsistent NOTIFY changed)
     Q_PROPERTY(bool paidEnabled READ paidEnabled NOTIFY changed)
     Q_PROPERTY(bool submitting READ submitting NOTIFY changed)
+    Q_PROPERTY(bool outcomeUnknown READ outcomeUnknown NOTIFY changed)
+    Q_PROPERTY(QString outcomeUnknownText READ outcomeUnknownText CONSTANT)
     Q_PROPERTY(QString discountText READ discountText NOTIFY changed)
     Q_PROPERTY(QString paidText READ paidText NOTIFY changed)
 public:
@@ -44,6 +47,9 @@ public:
     bool inconsistent() const { return m_inconsistent; }
     bool paidEnabled() const { return m_paidEnabled; }
     bool submitting() const { return m_submitting; }
+    // The last confirm got no answer: the sale may be recorded; confirming again is safe.
+    bool outcomeUnknown() const { return m_outcomeUnknown; }
+    static QString outcomeUnknownText();
     QString discountText() const { return m_discountText; }
     QString paidText() const { return m_paidText; }
     Cart *cart() const { return m_cart; }
@@ -78,6 +84,8 @@ private:
     bool m_inconsistent = false;
     bool m_paidEnabled = true;
     bool m_submitting = false;
+    bool m_outcomeUnknown = false;
+    IdempotencyKey m_saleKey;
     QString m_discountText = QStringLiteral("0");
     QString m_paidText;
 };

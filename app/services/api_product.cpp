@@ -114,9 +114,12 @@ QCoro::Task<QJsonArray> ApiProduct::listOrder()
     co_return (co_await ServiceRequest::get(QStringLiteral("/product/list-order")).send()).list();
 }
 
-QCoro::Task<QJsonObject> ApiProduct::createOrder(QString platform)
+QCoro::Task<QJsonObject> ApiProduct::createOrder(QString platform, QString idempotencyKey)
 {
-    const ServiceResult result = co_await ServiceRequest::get(QStringLiteral("/product/create-order")).query(QStringLiteral("platform_order"), platform).send();
+    const ServiceResult result = co_await ServiceRequest::get(QStringLiteral("/product/create-order"))
+                                     .query(QStringLiteral("platform_order"), platform)
+                                     .header("Idempotency-Key", idempotencyKey)
+                                     .send();
     if (!result.ok)
         co_return {};
     const QJsonObject answer = result.object();
@@ -151,10 +154,17 @@ QCoro::Task<QJsonObject> ApiProduct::cancleOrder(QString paymentCode)
 
 QCoro::Task<QJsonObject> ApiPayment::createPayment(OrderedJson body)
 {
+    co_return (co_await createPayment(std::move(body), QString())).answer;
+}
+
+QCoro::Task<ApiPayment::Attempt> ApiPayment::createPayment(OrderedJson body, QString idempotencyKey)
+{
     const ServiceResult result = co_await ServiceRequest::post(QStringLiteral("/payment/create"), body)
+                                     .header("Idempotency-Key", idempotencyKey)
                                      .accept([](const HttpResponse &response) { return response.json().isObject(); })
                                      .send();
-    if (!result.ok)
-        co_return QJsonObject{{QStringLiteral("status"), false}};
-    co_return result.object();
+    Attempt attempt;
+    attempt.outcomeUnknown = result.outcomeUnknown();
+    attempt.answer = result.ok ? result.object() : QJsonObject{{QStringLiteral("status"), false}};
+    co_return attempt;
 }

@@ -22,7 +22,8 @@ public:
     static QCoro::Task<int> editImage(QString productId, QString photo);
     static QCoro::Task<int> updateProductQuantity(int productId, QString change);
     static QCoro::Task<QJsonArray> listOrder();
-    static QCoro::Task<QJsonObject> createOrder(QString platform);
+    // With a key, the order is created once however often it is sent (see IdempotencyKey).
+    static QCoro::Task<QJsonObject> createOrder(QString platform, QString idempotencyKey = {});
     static QCoro::Task<int> deleteOrder(int orderId);
     static QCoro::Task<QJsonObject> cancleOrder(QString paymentCode);
 
@@ -35,5 +36,16 @@ public:
 class ApiPayment
 {
 public:
+    // What one attempt at a sale came to: the answer ({"status": false} when it failed), and
+    // whether no answer came at all, so that the server may have recorded it.
+    struct Attempt
+    {
+        QJsonObject answer;
+        bool outcomeUnknown = false;
+    };
+
     static QCoro::Task<QJsonObject> createPayment(OrderedJson body);
+    // The sale sent with its "Idempotency-Key": sending it again after a lost answer cannot
+    // record it twice.
+    static QCoro::Task<Attempt> createPayment(OrderedJson body, QString idempotencyKey);
 };

@@ -29,21 +29,21 @@ ServiceRequest ServiceRequest::get(QString path)
 
 ServiceRequest ServiceRequest::post(QString path, const OrderedJson &body)
 {
-    ServiceRequest request;
-    request.m_method = "POST";
-    request.m_path = std::move(path);
-    request.m_withUser = false;
-    request.m_body = body.toJson();
-    return request;
+    return postJson(std::move(path), body.toJson());
 }
 
 ServiceRequest ServiceRequest::post(QString path, const QJsonObject &body)
+{
+    return postJson(std::move(path), QJsonDocument(body).toJson(QJsonDocument::Compact));
+}
+
+ServiceRequest ServiceRequest::postJson(QString path, QByteArray json)
 {
     ServiceRequest request;
     request.m_method = "POST";
     request.m_path = std::move(path);
     request.m_withUser = false;
-    request.m_body = QJsonDocument(body).toJson(QJsonDocument::Compact);
+    request.m_body = std::move(json);
     return request;
 }
 
@@ -63,6 +63,13 @@ ServiceRequest &ServiceRequest::query(const QString &key, const QStringList &val
 ServiceRequest &ServiceRequest::withoutUser()
 {
     m_withUser = false;
+    return *this;
+}
+
+ServiceRequest &ServiceRequest::header(const QByteArray &name, const QString &value)
+{
+    if (!value.isEmpty())
+        m_headers.insert(name, value.toUtf8());
     return *this;
 }
 
@@ -113,6 +120,7 @@ QCoro::Task<ServiceResult> ServiceRequest::run(ServiceRequest request)
     http.query.append(request.m_query);
     http.body = request.m_body;
     http.headers = client.headers;
+    http.headers.insert(request.m_headers);
     http.timeouts = request.m_timeouts.value_or(client.timeouts);
     result.response = co_await client.fetch(std::move(http));
 

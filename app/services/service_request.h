@@ -20,6 +20,8 @@ class Preferences;
 struct ServiceResult
 {
     bool ok = false;
+    // No answer came (time limit, dropped connection): the server may or may not have done it.
+    bool outcomeUnknown() const { return response.failed() && !response.hasResponse; }
     HttpResponse response;
     QPointer<AppContext> context; // null when the program went away meanwhile
 
@@ -46,6 +48,8 @@ public:
     ServiceRequest &query(const QString &key, const QString &value);
     ServiceRequest &query(const QString &key, const QStringList &values); // the key repeated
     ServiceRequest &withoutUser();
+    // An extra request header (empty values are not sent).
+    ServiceRequest &header(const QByteArray &name, const QString &value);
     ServiceRequest &timeouts(HttpTimeouts timeouts);
     ServiceRequest &notice(QString text, int textSize, Notifier::Then then = Notifier::Then::Nothing,
                            std::chrono::milliseconds delay = std::chrono::milliseconds(0), QVariant result = {});
@@ -67,6 +71,7 @@ private:
         QVariant result;
     };
 
+    static ServiceRequest postJson(QString path, QByteArray json);
     static QCoro::Task<ServiceResult> run(ServiceRequest request);
 
     QByteArray m_method = "GET";
@@ -77,4 +82,5 @@ private:
     std::optional<HttpTimeouts> m_timeouts;
     std::optional<Notice> m_notice;
     std::function<bool(const HttpResponse &)> m_accept;
+    QHash<QByteArray, QByteArray> m_headers;
 };

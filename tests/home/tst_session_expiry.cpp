@@ -1,5 +1,6 @@
 // The first screen of the day: the token expired overnight and the home screen's start-up
 // requests all meet a 401 at once. Run against the real local shop server process.
+#include "shop_server_process.h"
 #include "test_app.h"
 
 #include "config/config.h"
@@ -21,45 +22,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The brisko-server program on a free port with the demo shop and short-lived tokens.
-struct ShopServerProcess
-{
-    QTemporaryDir dir;
-    QProcess process;
-    QByteArray output;
-    QString baseUrl;
-
-    bool start(int tokenSeconds)
-    {
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(QStringLiteral(BRISKO_SERVER_BINARY),
-                      {u"--port"_s, u"0"_s, u"--demo"_s, u"--database"_s, dir.filePath(u"shop.sqlite"_s), u"--token-seconds"_s, QString::number(tokenSeconds)});
-        const QRegularExpression listening(u"listening on (http://127\\.0\\.0\\.1:\\d+/)"_s);
-        while (process.waitForReadyRead(30000)) {
-            output += process.readAll();
-            const auto match = listening.match(QString::fromUtf8(output));
-            if (match.hasMatch()) {
-                baseUrl = match.captured(1);
-                return true;
-            }
-        }
-        return false;
-    }
-
-    // How many requests for `path` the server has logged so far (one line per request).
-    int requests(const QString &path)
-    {
-        output += process.readAll();
-        return int(QString::fromUtf8(output).count(path));
-    }
-
-    ~ShopServerProcess()
-    {
-        process.terminate();
-        process.waitForFinished(5000);
-    }
-};
 
 // Whether the server refuses `token` now: asked directly, outside the program.
 bool refused(const QString &baseUrl, const QString &token)
@@ -85,29 +47,24 @@ private Q_SLOTS:
     void expiredTokenIsRefreshedOnceForAllStartupRequests()
     {
         ShopServerProcess server;
-        QVERIFY2(server.start(2), server.output.constData());
+        QVERIFY2(server.start(QStringLiteral(BRISKO_SERVER_BINARY), {u"--token-seconds"_s, u"2"_s}), server.output().constData());
         TestApp t;
-        t.app->clientEnvironment().apiServers = {server.baseUrl};
-        t.prefs().setString(u"urlAPI"_s, server.baseUrl);
-        QJsonObject credentials{{u"email"_s, u"demo@brisko.la"_s}, {u"password"_s, u"demo1234"_s}};
-        QVERIFY(!QCoro::waitFor(ApiUser::login(credentials)).isEmpty());
-        QTRY_COMPARE(t.routes(), QStringList{u"Home"_s});
-        QTRY_VERIFY(!t.nav().isDialogOpen());
+        QVERIFY(t.signInToDemoShop(server.baseUrl()));
 
         // The server's clock, not ours: the token must really have expired.
-        QTRY_VERIFY_WITH_TIMEOUT(refused(server.baseUrl, t.prefs().string(u"apiKey"_s)), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(refused(server.baseUrl(), t.prefs().string(u"apiKey"_s)), 20000);
         // The probe's own refusal is logged last: every earlier line has been read by then.
-        QTRY_VERIFY(server.requests(u"/user/protected 401"_s) >= 1);
-        const int answeredBefore = server.requests(u"/user/protected 200"_s);
+        QTRY_VERIFY(server.count(u"/user/protected 401"_s) >= 1);
+        const int answeredBefore = server.count(u"/user/protected 200"_s);
         t.nav().replaceAllWith(u"Home"_s);
         auto *home = t.nav().top()->screen();
         // Each of the start-up requests got its 401, shared one refresh and was repeated.
         QTRY_VERIFY(home->property("arrivedCount").toInt() > 0 || home->property("longPendingCount").toInt() > 0);
         QTRY_COMPARE(HttpClient::inFlight(), 0);
-        QTRY_COMPARE(server.requests(u"/user/protected 200"_s), answeredBefore + 1);
+        QTRY_COMPARE(server.count(u"/user/protected 200"_s), answeredBefore + 1);
 
         QCOMPARE(t.app->sessionGuard().refreshCount(), 1);
-        QTRY_COMPARE(server.requests(u"/user/refresh-token"_s), 1); // one refresh on the wire
+        QTRY_COMPARE(server.count(u"/user/refresh-token"_s), 1); // one refresh on the wire
         QCOMPARE(t.routes(), QStringList{u"Home"_s});
         QVERIFY(!t.nav().isDialogOpen());
         QVERIFY(t.prefs().getString(u"user"_s).has_value());
@@ -116,20 +73,15 @@ private Q_SLOTS:
     void refusedRefreshSignsOutOnceWithoutErrorDialogs()
     {
         ShopServerProcess server;
-        QVERIFY2(server.start(2), server.output.constData());
+        QVERIFY2(server.start(QStringLiteral(BRISKO_SERVER_BINARY), {u"--token-seconds"_s, u"2"_s}), server.output().constData());
         TestApp t;
-        t.app->clientEnvironment().apiServers = {server.baseUrl};
-        t.prefs().setString(u"urlAPI"_s, server.baseUrl);
-        QJsonObject credentials{{u"email"_s, u"demo@brisko.la"_s}, {u"password"_s, u"demo1234"_s}};
-        QVERIFY(!QCoro::waitFor(ApiUser::login(credentials)).isEmpty());
-        QTRY_COMPARE(t.routes(), QStringList{u"Home"_s});
-        QTRY_VERIFY(!t.nav().isDialogOpen());
+        QVERIFY(t.signInToDemoShop(server.baseUrl()));
         // A refresh key that the server no longer knows.
         QJsonObject user = QJsonDocument::fromJson(t.prefs().getString(u"user"_s)->toUtf8()).object();
         user.insert(u"key_active"_s, u"no-longer-valid"_s);
         t.prefs().setString(u"user"_s, QString::fromUtf8(QJsonDocument(user).toJson(QJsonDocument::Compact)));
 
-        QTRY_VERIFY_WITH_TIMEOUT(refused(server.baseUrl, t.prefs().string(u"apiKey"_s)), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(refused(server.baseUrl(), t.prefs().string(u"apiKey"_s)), 20000);
         int replacements = 0;
         QObject::connect(&t.nav(), &Navigator::routePushed, &t.nav(), [&](Route *route) {
             if (route->name() == u"Login"_s)

@@ -1,7 +1,11 @@
 #include "test_app.h"
 
 #include "config/registry.h"
+#include "config/http_client.h"
 #include "core/delays.h"
+#include "services/api_user.h"
+
+#include <QCoroTask>
 
 #include <QDirIterator>
 #include <QRegularExpression>
@@ -70,4 +74,14 @@ QByteArray TestApp::writtenFiles() const
             all += file.readAll();
     }
     return all;
+}
+
+bool TestApp::signInToDemoShop(const QString &baseUrl)
+{
+    app->clientEnvironment().apiServers = {baseUrl};
+    prefs().setString(QStringLiteral("urlAPI"), baseUrl);
+    const QJsonObject credentials{{QStringLiteral("email"), QStringLiteral("demo@brisko.la")}, {QStringLiteral("password"), QStringLiteral("demo1234")}};
+    if (QCoro::waitFor(ApiUser::login(credentials)).isEmpty())
+        return false;
+    return QTest::qWaitFor([this] { return routes() == QStringList{QStringLiteral("Home")} && !nav().isDialogOpen() && HttpClient::inFlight() == 0; }, 10000);
 }

@@ -39,6 +39,9 @@ public:
     // Stores a signed-in user and token, as a successful sign-in would.
     void signIn(const QJsonObject &user = defaultUser(), const QString &token = QStringLiteral("token-1"));
     static QJsonObject defaultUser();
+    // Uses the server at `baseUrl` instead of the fake one and signs in to its demo shop, as the
+    // sign-in screen would; true once the home screen shows with nothing left in flight.
+    bool signInToDemoShop(const QString &baseUrl);
     // Points "urlAPI" at the fake server without going through the server choice.
     void useServer();
     // Every file under the temporary folder, concatenated: what the program wrote to disk.

@@ -94,6 +94,16 @@ Rectangle {
                 font.pixelSize: 15
                 wrapMode: Text.Wrap
             }
+            Text {
+                objectName: "outcomeUnknown"
+                width: parent.width
+                visible: page.screen.outcomeUnknown
+                text: page.screen.outcomeUnknownText
+                color: "#E65100"
+                font.bold: true
+                font.pixelSize: 15
+                wrapMode: Text.Wrap
+            }
             FilledButton {
                 objectName: "confirmButton"
                 width: parent.width

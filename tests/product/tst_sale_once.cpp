@@ -1,0 +1,148 @@
+// A sale or an order whose answer is lost is recorded once when the cashier tries again:
+// against the real local shop server, behind a proxy that swallows one answer.
+#include "shop_server_process.h"
+#include "test_app.h"
+
+#include "config/http_client.h"
+#include "product/list_order.h"
+#include "product/payment.h"
+#include "product/pos.h"
+#include "product/receipt.h"
+#include "services/api_product.h"
+#include "services/api_user.h"
+
+#include <QCoroTask>
+#include <QJsonArray>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The demo shop on the real server, reached through the proxy, signed in.
+struct LiveShop
+{
+    ShopServerProcess server;
+    std::unique_ptr<LosingProxy> proxy;
+    TestApp t;
+
+    bool open()
+    {
+        if (!server.start(QStringLiteral(BRISKO_SERVER_BINARY)))
+            return false;
+        proxy = std::make_unique<LosingProxy>(server.baseUrl());
+        return t.signInToDemoShop(proxy->baseUrl());
+    }
+
+    // The first product with at least two in stock: its id and stock.
+    std::pair<int, int> stockedProduct()
+    {
+        for (const QJsonValue &value : QCoro::waitFor(ApiProduct::listProduct())) {
+            const QJsonObject product = value.toObject();
+            const int stock = product.value(u"product_quantity"_s).toVariant().toInt();
+            if (stock >= 2)
+                return {product.value(u"id"_s).toInt(), stock};
+        }
+        return {0, 0};
+    }
+
+    int stockOf(int id)
+    {
+        for (const QJsonValue &value : QCoro::waitFor(ApiProduct::listProduct())) {
+            if (value.toObject().value(u"id"_s).toInt() == id)
+                return value.toObject().value(u"product_quantity"_s).toVariant().toInt();
+        }
+        return -1;
+    }
+
+    // How many sales the shop has in its report of today.
+    int salesRecorded() { return server.count(u"/payment/create 200"_s); }
+
+    // The counter with one of product `id` in the cart, and the payment screen over it.
+    Payment *payFor(int id)
+    {
+        t.nav().replaceAllWith(u"Pos"_s);
+        auto *pos = qobject_cast<Pos *>(t.nav().topScreen()->screen());
+        if (!QTest::qWaitFor([pos] { return pos->products()->count() > 0; }, 10000))
+            return nullptr;
+        const auto &products = pos->products()->products();
+        for (int row = 0; row < products.size(); ++row) {
+            if (products.at(row).id == id)
+                pos->addCartAt(row);
+        }
+        pos->pay();
+        return qobject_cast<Payment *>(t.nav().topScreen()->screen());
+    }
+};
+
+} // namespace
+
+class TestSaleOnce : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void lostSaleAnswerIsRecordedOnce_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("connection dropped after the sale") << int(LosingProxy::Mode::Drop);
+        QTest::newRow("answer after the client's time limit") << int(LosingProxy::Mode::Silence);
+    }
+
+    void lostSaleAnswerIsRecordedOnce()
+    {
+        QFETCH(int, mode);
+        LiveShop shop;
+        QVERIFY2(shop.open(), shop.server.output().constData());
+        const auto [id, stock] = shop.stockedProduct();
+        QVERIFY(id > 0);
+        Payment *payment = shop.payFor(id);
+        QVERIFY(payment);
+
+        shop.proxy->loseNextAnswerTo("POST /payment/create", LosingProxy::Mode(mode));
+        payment->confirm();
+        QTRY_VERIFY_WITH_TIMEOUT(!payment->submitting(), 20000);
+        QVERIFY(shop.proxy->lost());
+        QVERIFY(payment->outcomeUnknown());
+        QCOMPARE(shop.t.nav().topScreen()->name(), u"Payment"_s);
+        QTRY_COMPARE(shop.salesRecorded(), 1); // the server did record it
+        QTRY_VERIFY(!shop.t.nav().isDialogOpen());
+
+        // The cashier confirms again: the same sale, answered with its first number.
+        payment->confirm();
+        QTRY_COMPARE_WITH_TIMEOUT(shop.t.nav().topScreen()->name(), u"Receipt"_s, 10000);
+        auto *receipt = qobject_cast<Receipt *>(shop.t.nav().topScreen()->screen());
+        QVERIFY(!receipt->paymentCode().isEmpty());
+        QTRY_COMPARE(shop.server.count(u"/payment/create 200"_s), 2); // the replay
+        QCOMPARE(shop.stockOf(id), stock - 1);                      // taken once
+
+        // Two different sales with identical carts are still two sales.
+        Payment *second = shop.payFor(id);
+        QVERIFY(second);
+        second->confirm();
+        QTRY_COMPARE_WITH_TIMEOUT(shop.t.nav().topScreen()->name(), u"Receipt"_s, 10000);
+        auto *secondReceipt = qobject_cast<Receipt *>(shop.t.nav().topScreen()->screen());
+        QVERIFY(secondReceipt->paymentCode() != receipt->paymentCode());
+        QCOMPARE(shop.stockOf(id), stock - 2);
+    }
+
+    void lostOrderAnswerMakesOneOrder()
+    {
+        LiveShop shop;
+        QVERIFY2(shop.open(), shop.server.output().constData());
+        const int before = int(QCoro::waitFor(ApiProduct::listOrder()).size());
+        shop.t.nav().replaceAllWith(u"ListOrder"_s);
+        auto *list = qobject_cast<ListOrder *>(shop.t.nav().topScreen()->screen());
+        QTRY_VERIFY(!list->loading());
+
+        shop.proxy->loseNextAnswerTo("GET /product/create-order", LosingProxy::Mode::Drop);
+        QCoro::waitFor(list->createOrder());
+        QVERIFY(shop.proxy->lost());
+        QTRY_VERIFY(!shop.t.nav().isDialogOpen());
+        QCoro::waitFor(list->createOrder());
+        QTRY_COMPARE(shop.server.count(u"/product/create-order 200"_s), 2); // the first and its replay
+        QCOMPARE(int(QCoro::waitFor(ApiProduct::listOrder()).size()), before + 1);
+    }
+};
+
+QTEST_MAIN(TestSaleOnce)
+#include "tst_sale_once.moc"

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// The real brisko-server program on a free loopback port with the demo shop, in a temporary
+// folder of its own, stopped with the test.
+class ShopServerProcess
+{
+public:
+    ~ShopServerProcess();
+
+    // Starts `binary` with `arguments` added; false when it did not come up.
+    bool start(const QString &binary, const QStringList &arguments = {});
+    QString baseUrl() const { return m_baseUrl; }
+    // Everything the server printed so far (one line per request: path and status).
+    QByteArray output();
+    // How often `text` stands in the server's output.
+    int count(const QString &text);
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    QByteArray m_output;
+    QString m_baseUrl;
+};
+
+// A loopback proxy in front of a server that passes everything through, except that the
+// answer to the next request whose request line starts with `target` is swallowed: the request
+// reaches the server and is carried out, and the client either loses its connection at once
+// (Drop) or hears nothing until its own time limit ends the wait (Silence).
+class LosingProxy
+{
+public:
+    enum class Mode { Drop, Silence };
+
+    explicit LosingProxy(QString upstreamBaseUrl);
+    ~LosingProxy();
+
+    QString baseUrl() const;
+    void loseNextAnswerTo(const QByteArray &target, Mode mode);
+    // Whether the planned loss has happened (the server answered and the answer was lost).
+    bool lost() const;
+
+private:
+    struct Private;
+    Private *d;
+};
