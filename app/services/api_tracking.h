@@ -1,13 +1,25 @@
 #pragma once
 
+#include "config/ordered_json.h"
+
 #include <QCoroTask>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QStringList>
 
-// The shipment endpoints of the shop's server.
+// The shipment endpoints of the shop's server: the list and its notices, address suggestions,
+// and the five writes, each with its confirmation.
 class ApiTracking
 {
 public:
+    static QCoro::Task<QJsonArray> listTracking(int offset, int limit, QString keyword);
     static QCoro::Task<QJsonArray> listNotificationTrackingLong(QStringList statuses);
     static QCoro::Task<QJsonArray> listTrackingCheckingStatus(QStringList statuses, int notifyArrived, int notifyDelivered);
+    static QCoro::Task<QJsonArray> getAddress();
+    // With a key, the parcel is recorded once however often it is sent (see IdempotencyKey).
+    static QCoro::Task<QJsonObject> createTracking(OrderedJson record, QString idempotencyKey = {});
+    static QCoro::Task<> updateTracking(OrderedJson record);
+    static QCoro::Task<QJsonObject> deleteTrackingByPaymentCode(QString paymentCode);
+    static QCoro::Task<QJsonObject> updateTrackingStatus(int trackingId, QString status);
+    static QCoro::Task<QJsonObject> updateTrackingNumber(int trackingId, QString number);
 };

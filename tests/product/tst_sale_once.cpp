@@ -9,10 +9,13 @@
 #include "product/pos.h"
 #include "product/receipt.h"
 #include "services/api_product.h"
+#include "services/api_tracking.h"
+#include "services/idempotency_key.h"
 #include "services/api_user.h"
 
 #include <QCoroTask>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -141,6 +144,37 @@ private Q_SLOTS:
         QCoro::waitFor(list->createOrder());
         QTRY_COMPARE(shop.server.count(u"/product/create-order 200"_s), 2); // the first and its replay
         QCOMPARE(int(QCoro::waitFor(ApiProduct::listOrder()).size()), before + 1);
+    }
+
+    void lostParcelAnswerMakesOneParcel()
+    {
+        LiveShop shop;
+        QVERIFY2(shop.open(), shop.server.output().constData());
+        const int before = int(QCoro::waitFor(ApiTracking::listTracking(0, 1000, QString())).size());
+        // The demo shop's id is whatever the server gave it.
+        const QJsonObject user = QJsonDocument::fromJson(shop.t.prefs().string(u"user"_s).toUtf8()).object();
+        OrderedJson record;
+        record.add(u"user_id"_s, user.value(u"id"_s).toInt())
+            .add(u"payment_code"_s, QJsonValue())
+            .add(u"product_detail"_s, u"ເສື້ອ"_s)
+            .add(u"sale_price"_s, u"150000"_s)
+            .add(u"client_name"_s, u"ນາງ ແກ້ວ"_s)
+            .add(u"client_phone"_s, u"2055551234"_s)
+            .add(u"client_address"_s, u"ສາຂາ ໂພນທັນ"_s)
+            .add(u"company_logistic"_s, u"ອານຸສິດ"_s)
+            .add(u"date_order"_s, u"2024-05-01T14:30:00.000"_s)
+            .add(u"date_update"_s, u"2024-05-01T14:30:00.000"_s)
+            .add(u"pay_option"_s, u"ຈ່າຍເຄື່ອງປາຍທາງ (COD)"_s)
+            .add(u"pay_hipping"_s, u"true"_s)
+            .add(u"tracking_status"_s, u"ລໍຖ້າແພັກເຄື່ອງ"_s)
+            .add(u"tracking_number"_s, QString());
+        IdempotencyKey key;
+        shop.proxy->loseNextAnswerTo("POST /tracking/create", LosingProxy::Mode::Drop);
+        QCOMPARE(QCoro::waitFor(ApiTracking::createTracking(record, key.forRequest(record.toJson()))).value(u"status"_s).toBool(), false);
+        QVERIFY(shop.proxy->lost());
+        QTRY_VERIFY(!shop.t.nav().isDialogOpen());
+        QCOMPARE(QCoro::waitFor(ApiTracking::createTracking(record, key.forRequest(record.toJson()))).value(u"status"_s).toBool(), true);
+        QCOMPARE(int(QCoro::waitFor(ApiTracking::listTracking(0, 1000, QString())).size()), before + 1);
     }
 };
 

@@ -1,0 +1,134 @@
+// Shipment requests: what is sent (query order, repeated keys, body key order, integer ids),
+// what comes back, and the confirmations.
+#include "test_app.h"
+
+#include "kit/dialogs.h"
+#include "services/api_tracking.h"
+
+#include <QJsonArray>
+#include <QtTest>
+#include <functional>
+
+namespace {
+
+QString noticeText(TestApp &t)
+{
+    Route *top = t.nav().top();
+    auto *content = top ? qobject_cast<DialogContent *>(top->screen()) : nullptr;
+    return content ? content->text : QString();
+}
+
+QJsonArray entries()
+{
+    return QJsonArray{QJsonObject{{QStringLiteral("Tracking"), QJsonObject{{QStringLiteral("id"), 1}}}, {QStringLiteral("Order"), QJsonValue()}}};
+}
+
+} // namespace
+
+class TestApiTracking : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void lists_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QStringList>("query"); // key=value in the order sent
+        QTest::addColumn<std::function<QJsonArray()>>("call");
+        QTest::newRow("first page, empty keyword") << QStringLiteral("/tracking/list")
+                                                   << QStringList{QStringLiteral("user_id=7"), QStringLiteral("offset=0"), QStringLiteral("limit=10"), QStringLiteral("keyword=")}
+                                                   << std::function<QJsonArray()>([] { return QCoro::waitFor(ApiTracking::listTracking(0, 10, QString())); });
+        QTest::newRow("reload of thirty with a keyword")
+            << QStringLiteral("/tracking/list")
+            << QStringList{QStringLiteral("user_id=7"), QStringLiteral("offset=0"), QStringLiteral("limit=30"), QStringLiteral("keyword=ສໍາເລັດ")}
+            << std::function<QJsonArray()>([] { return QCoro::waitFor(ApiTracking::listTracking(0, 30, QStringLiteral("ສໍາເລັດ"))); });
+        QTest::newRow("long pending, two statuses in order")
+            << QStringLiteral("/tracking/list-notification-tracking-long")
+            << QStringList{QStringLiteral("user_id=7"), QStringLiteral("tracking_status=ສໍາເລັດ"), QStringLiteral("tracking_status=ເຄື່ອງຕີກັບສໍາເລັດ")}
+            << std::function<QJsonArray()>([] {
+                   return QCoro::waitFor(ApiTracking::listNotificationTrackingLong({QStringLiteral("ສໍາເລັດ"), QStringLiteral("ເຄື່ອງຕີກັບສໍາເລັດ")}));
+               });
+        QTest::newRow("arrival check") << QStringLiteral("/logistics/list-notification-tracking")
+                                       << QStringList{QStringLiteral("user_id=7"), QStringLiteral("tracking_status=ຮອດໄປທາງແລ້ວ"), QStringLiteral("notify_arrived=1"),
+                                                      QStringLiteral("notify_delivered=0")}
+                                       << std::function<QJsonArray()>([] { return QCoro::waitFor(ApiTracking::listTrackingCheckingStatus({QStringLiteral("ຮອດໄປທາງແລ້ວ")}, 1, 0)); });
+        QTest::newRow("addresses") << QStringLiteral("/tracking/address") << QStringList{QStringLiteral("user_id=7")}
+                                   << std::function<QJsonArray()>([] { return QCoro::waitFor(ApiTracking::getAddress()); });
+    }
+
+    void lists()
+    {
+        QFETCH(QString, path);
+        QFETCH(QStringList, query);
+        QFETCH(std::function<QJsonArray()>, call);
+        TestApp t;
+        t.signIn();
+        t.server.onJson("GET", path, 200, entries());
+        t.server.onJson("GET", path, 200, QJsonObject{{QStringLiteral("Tracking"), 1}}); // not a list
+        QCOMPARE(call().size(), 1);
+        QStringList sent;
+        for (const auto &[key, value] : t.server.requestsTo(path).value(0).query)
+            sent << key + QLatin1Char('=') + value;
+        QCOMPARE(sent, query);
+        QCOMPARE(call().size(), 0);
+    }
+
+    void writes_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("notice");
+        QTest::addColumn<std::function<QJsonObject()>>("call");
+        QTest::newRow("status") << QStringLiteral("/tracking/tracking_status") << QByteArray(R"({"tracking_id":42,"tracking_status":"ສໍາເລັດ"})")
+                                << QStringLiteral("ສຳເລັດການແກ້ໄຂສະຖານະແລ້ວ")
+                                << std::function<QJsonObject()>([] { return QCoro::waitFor(ApiTracking::updateTrackingStatus(42, QStringLiteral("ສໍາເລັດ"))); });
+        QTest::newRow("number") << QStringLiteral("/tracking/tracking_number") << QByteArray(R"({"tracking_id":42,"tracking_number":"AN-123"})")
+                                << QStringLiteral("ສຳເລັດການປ້ອນລະຫັດ")
+                                << std::function<QJsonObject()>([] { return QCoro::waitFor(ApiTracking::updateTrackingNumber(42, QStringLiteral("AN-123"))); });
+        QTest::newRow("delete by sale") << QStringLiteral("/tracking/delete-by-payment-code") << QByteArray(R"({"payment_code":"PM-9"})")
+                                        << QStringLiteral("ສຳເລັດການປ້ອນລະຫັດ")
+                                        << std::function<QJsonObject()>([] { return QCoro::waitFor(ApiTracking::deleteTrackingByPaymentCode(QStringLiteral("PM-9"))); });
+    }
+
+    void writes()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, notice);
+        QFETCH(std::function<QJsonObject()>, call);
+        TestApp t;
+        t.signIn();
+        t.nav().replaceAllWith(QStringLiteral("Login"));
+        // A refused write gives the failure default and no confirmation.
+        t.server.onJson("POST", path, 400, QJsonObject{{QStringLiteral("detail"), QStringLiteral("no")}});
+        t.server.onJson("POST", path, 200, QJsonObject{{QStringLiteral("status"), true}});
+        QCOMPARE(call(), (QJsonObject{{QStringLiteral("status"), false}}));
+        QVERIFY(noticeText(t) != notice);
+        QTRY_VERIFY(!t.nav().isDialogOpen());
+        QCOMPARE(call(), (QJsonObject{{QStringLiteral("status"), true}}));
+        QCOMPARE(t.server.requestsTo(path).last().body, body);
+        QCOMPARE(noticeText(t), notice);
+    }
+
+    void createSendsTheRecordAndItsKey()
+    {
+        TestApp t;
+        t.signIn();
+        t.nav().replaceAllWith(QStringLiteral("Login"));
+        OrderedJson record;
+        record.add(QStringLiteral("user_id"), 7).add(QStringLiteral("payment_code"), QJsonValue()).add(QStringLiteral("tracking_number"), QString());
+        t.server.onJson("POST", QStringLiteral("/tracking/create"), 500, QJsonObject{{QStringLiteral("detail"), QStringLiteral("down")}});
+        QCOMPARE(QCoro::waitFor(ApiTracking::createTracking(record, QStringLiteral("key-1"))), (QJsonObject{{QStringLiteral("status"), false}}));
+        QTRY_VERIFY(!t.nav().isDialogOpen());
+        QCOMPARE(t.routes(), QStringList{QStringLiteral("Login")}); // no confirmation, nothing navigated
+
+        t.server.onJson("POST", QStringLiteral("/tracking/create"), 200, QJsonObject{{QStringLiteral("status"), true}, {QStringLiteral("id"), 5}});
+        QCOMPARE(QCoro::waitFor(ApiTracking::createTracking(record, QStringLiteral("key-1"))).value(QStringLiteral("id")).toInt(), 5);
+        const RecordedRequest sent = t.server.requestsTo(QStringLiteral("/tracking/create")).last();
+        QCOMPARE(sent.body, QByteArray(R"({"user_id":7,"payment_code":null,"tracking_number":""})"));
+        QCOMPARE(sent.headers.value("idempotency-key"), QByteArray("key-1"));
+        QCOMPARE(noticeText(t), QStringLiteral("ປ້ອນຂໍ້ມູນຈັດສົ່ງສຳເລັດແລ້ວ"));
+    }
+};
+
+QTEST_MAIN(TestApiTracking)
+#include "tst_api_tracking.moc"
