@@ -1,5 +1,6 @@
 #include "services/api_tracking.h"
 
+#include "kit/app_context.h"
 #include "kit/route_names.h"
 #include "services/service_request.h"
 

@@ -16,6 +16,7 @@
 #include <QCoroTask>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -102,21 +103,25 @@ private Q_SLOTS:
         QVERIFY(payment);
 
         shop.proxy->loseNextAnswerTo("POST /payment/create", LosingProxy::Mode(mode));
+        QPointer<Payment> guard(payment);
         payment->confirm();
-        QTRY_VERIFY_WITH_TIMEOUT(!payment->submitting(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!guard || !guard->submitting(), 20000);
         QVERIFY(shop.proxy->lost());
-        QVERIFY(payment->outcomeUnknown());
-        QCOMPARE(shop.t.nav().topScreen()->name(), u"Payment"_s);
-        QTRY_COMPARE(shop.salesRecorded(), 1); // the server did record it
-        QTRY_VERIFY(!shop.t.nav().isDialogOpen());
-
-        // The cashier confirms again: the same sale, answered with its first number.
-        payment->confirm();
+        QTRY_VERIFY(shop.salesRecorded() >= 1); // the server did record it
+        if (LosingProxy::Mode(mode) == LosingProxy::Mode::Silence || shop.t.nav().topScreen()->name() == u"Payment"_s) {
+            // No answer reached the program: it says so, and the cashier confirms again.
+            QVERIFY(guard && guard->outcomeUnknown());
+            QCOMPARE(shop.t.nav().topScreen()->name(), u"Payment"_s);
+            QTRY_VERIFY(!shop.t.nav().isDialogOpen());
+            guard->confirm();
+        }
+        // Either way the sale is answered with its first number, and recorded once.
         QTRY_COMPARE_WITH_TIMEOUT(shop.t.nav().topScreen()->name(), u"Receipt"_s, 10000);
         auto *receipt = qobject_cast<Receipt *>(shop.t.nav().topScreen()->screen());
-        QVERIFY(!receipt->paymentCode().isEmpty());
-        QTRY_COMPARE(shop.server.count(u"/payment/create 200"_s), 2); // the replay
-        QCOMPARE(shop.stockOf(id), stock - 1);                      // taken once
+        const QString firstCode = receipt->paymentCode();
+        QVERIFY(!firstCode.isEmpty());
+        QTRY_COMPARE(shop.server.count(u"/payment/create 200"_s), 2); // the first and its replay
+        QCOMPARE(shop.stockOf(id), stock - 1);                        // taken once
 
         // Two different sales with identical carts are still two sales.
         Payment *second = shop.payFor(id);
@@ -124,7 +129,7 @@ private Q_SLOTS:
         second->confirm();
         QTRY_COMPARE_WITH_TIMEOUT(shop.t.nav().topScreen()->name(), u"Receipt"_s, 10000);
         auto *secondReceipt = qobject_cast<Receipt *>(shop.t.nav().topScreen()->screen());
-        QVERIFY(secondReceipt->paymentCode() != receipt->paymentCode());
+        QVERIFY(secondReceipt->paymentCode() != firstCode);
         QCOMPARE(shop.stockOf(id), stock - 2);
     }
 
@@ -137,7 +142,7 @@ private Q_SLOTS:
         auto *list = qobject_cast<ListOrder *>(shop.t.nav().topScreen()->screen());
         QTRY_VERIFY(!list->loading());
 
-        shop.proxy->loseNextAnswerTo("GET /product/create-order", LosingProxy::Mode::Drop);
+        shop.proxy->loseNextAnswerTo("GET /product/create-order", LosingProxy::Mode::Silence);
         QCoro::waitFor(list->createOrder());
         QVERIFY(shop.proxy->lost());
         QTRY_VERIFY(!shop.t.nav().isDialogOpen());
@@ -169,7 +174,7 @@ private Q_SLOTS:
             .add(u"tracking_status"_s, u"ລໍຖ້າແພັກເຄື່ອງ"_s)
             .add(u"tracking_number"_s, QString());
         IdempotencyKey key;
-        shop.proxy->loseNextAnswerTo("POST /tracking/create", LosingProxy::Mode::Drop);
+        shop.proxy->loseNextAnswerTo("POST /tracking/create", LosingProxy::Mode::Silence);
         QCOMPARE(QCoro::waitFor(ApiTracking::createTracking(record, key.forRequest(record.toJson()))).value(u"status"_s).toBool(), false);
         QVERIFY(shop.proxy->lost());
         QTRY_VERIFY(!shop.t.nav().isDialogOpen());

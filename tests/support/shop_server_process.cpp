@@ -77,6 +77,8 @@ LosingProxy::LosingProxy(QString upstreamBaseUrl) : d(new Private)
                     return;
                 }
                 // The server has carried the request out and answered; the client never hears it.
+                if (p->lost)
+                    return;
                 p->lost = true;
                 if (p->mode == Mode::Drop)
                     client->abort();

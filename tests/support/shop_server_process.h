@@ -30,8 +30,10 @@ private:
 
 // A loopback proxy in front of a server that passes everything through, except that the
 // answer to the next request whose request line starts with `target` is swallowed: the request
-// reaches the server and is carried out, and the client either loses its connection at once
-// (Drop) or hears nothing until its own time limit ends the wait (Silence).
+// reaches the server and is carried out, and the client either loses its connection (Drop) or
+// hears nothing until its own time limit ends the wait (Silence). Qt's network layer answers a
+// dropped connection by sending the request once more on a new one by itself, so only Silence
+// is sure to leave the outcome unknown to the program.
 class LosingProxy
 {
 public:

@@ -1,6 +1,7 @@
 #include "test_app.h"
 
 #include "config/registry.h"
+#include "config/config.h"
 #include "config/http_client.h"
 #include "core/delays.h"
 #include "services/api_user.h"
