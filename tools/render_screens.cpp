@@ -300,6 +300,14 @@ QStringList watermarkBatch(TestApp &t)
     return photos;
 }
 
+// Waits for a run to reach a state worth drawing; says so when it did not.
+template<typename Condition>
+void awaitRun(Condition condition, const char *what)
+{
+    if (!QTest::qWaitFor(condition, 20000))
+        std::fprintf(stderr, "the watermark run did not reach %s\n", what);
+}
+
 void watermarkPanel(TestApp &t, QQuickWindow &window, int corner)
 {
     MultiImageWatermark *screen = watermark(t, watermarkBatch(t));
@@ -503,20 +511,20 @@ QList<Shot> shots()
              const QString big = watermarkPhoto(t, QStringLiteral("big.jpg"), QSize(6000, 4000), QColor(0xFF2E7D32));
              MultiImageWatermark *screen = watermark(t, QStringList(12, big));
              screen->runBatch();
-             QTest::qWaitFor([&t] { return t.nav().top()->screen()->property("done").toInt() >= 1; }, 20000);
+             awaitRun([&t] { return t.nav().top()->screen()->property("done").toInt() >= 1; }, "its first photo");
          }},
         {QStringLiteral("watermark-done"), narrow,
          [](TestApp &t, QQuickWindow &) {
              MultiImageWatermark *screen = watermark(t, watermarkBatch(t).mid(0, 2));
              screen->runBatch();
-             QTest::qWaitFor([screen] { return !screen->processing(); }, 20000);
+             awaitRun([screen] { return !screen->processing(); }, "its end");
          }},
         {QStringLiteral("watermark-error"), narrow,
          [](TestApp &t, QQuickWindow &) {
              t.prefs().setString(QStringLiteral("logoPath"), t.dir.filePath(QStringLiteral("ໂລໂກ້ ຮ້ານ.png")));
              MultiImageWatermark *screen = watermark(t, watermarkBatch(t));
              screen->runBatch();
-             QTest::qWaitFor([screen] { return !screen->processing(); }, 20000);
+             awaitRun([screen] { return !screen->processing(); }, "its end");
          }},
         {QStringLiteral("orders"), wide, [](TestApp &t, QQuickWindow &) { orderShop(t, onlineOrders()); }},
         {QStringLiteral("orders-narrow"), narrow, [](TestApp &t, QQuickWindow &) { orderShop(t, onlineOrders()); }},
