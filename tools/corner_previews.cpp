@@ -7,7 +7,7 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QPainterPath>
+#include <QPolygonF>
 #include <QRadialGradient>
 #include <cstdio>
 
@@ -33,25 +33,13 @@ void drawPhoto(QPainter &painter)
     painter.setBrush(shadow);
     painter.drawEllipse(QPointF(200, 318), 150, 26);
 
-    // Front and top of the box.
+    // Front, top and side of the box.
     painter.setBrush(QColor(0xFFD7A86E));
     painter.drawRect(QRect(110, 170, 180, 140));
-    QPainterPath top;
-    top.moveTo(110, 170);
-    top.lineTo(150, 135);
-    top.lineTo(330, 135);
-    top.lineTo(290, 170);
-    top.closeSubpath();
     painter.setBrush(QColor(0xFFE6BE8A));
-    painter.drawPath(top);
-    QPainterPath side;
-    side.moveTo(290, 170);
-    side.lineTo(330, 135);
-    side.lineTo(330, 275);
-    side.lineTo(290, 310);
-    side.closeSubpath();
+    painter.drawPolygon(QPolygonF{QPointF(110, 170), QPointF(150, 135), QPointF(330, 135), QPointF(290, 170)});
     painter.setBrush(QColor(0xFFB98A52));
-    painter.drawPath(side);
+    painter.drawPolygon(QPolygonF{QPointF(290, 170), QPointF(330, 135), QPointF(330, 275), QPointF(290, 310)});
     // Tape and a label.
     painter.setBrush(QColor(0xFFC49A63));
     painter.drawRect(QRect(190, 170, 20, 140));

@@ -48,14 +48,6 @@ void finishRun(MultiImageWatermark *screen)
     QVERIFY(QTest::qWaitFor([screen] { return !screen->processing(); }, 60000));
 }
 
-QStringList barTexts(TestApp &t)
-{
-    QStringList texts;
-    for (MessageBar *bar : t.nav().messageBars())
-        texts << bar->text;
-    return texts;
-}
-
 } // namespace
 
 class TestMultiImageWatermark : public QObject
@@ -302,7 +294,7 @@ private Q_SLOTS:
         screen->runBatch();
         finishRun(screen);
         QCOMPARE(savedFiles(screen).size(), saved);
-        const QStringList bars = barTexts(t);
+        const QStringList bars = t.barTexts();
         QCOMPARE(bars.size(), 1);
         QVERIFY2(bars.first().startsWith(QStringLiteral("Error: ")), qPrintable(bars.first()));
         QVERIFY2(bars.first().contains(named), qPrintable(bars.first()));
