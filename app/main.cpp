@@ -21,6 +21,7 @@
 #include "services/api_user.h"
 #include "services/session_guard.h"
 #include "config/preference_keys.h"
+#include "watermark.h"
 
 #include <QPointer>
 #include <QQmlComponent>
@@ -35,6 +36,7 @@ void Brisko::registerScreens(AppContext &context)
     ProfileRoutes::registerRoutes(nav, context);
     MenuRoutes::registerRoutes(nav, context);
     ProductRoutes::registerRoutes(nav, context);
+    RouteModule::add<MultiImageWatermark>(nav, context, RouteNames::MultiImageWatermark, QStringLiteral("MultiImageWatermark.qml"));
     // Screens that entries already lead to and that this build does not have yet. Each leaves
     // this list when its area registers it.
     nav.setPendingRoutes({
@@ -46,7 +48,6 @@ void Brisko::registerScreens(AppContext &context)
         RouteNames::CheckTrackingReceived,
         RouteNames::ListNotificationTrackingLong,
         RouteNames::ListProfile,
-        RouteNames::MultiImageWatermark,
     });
 }
 

@@ -11,6 +11,7 @@
 #include "product/payment.h"
 #include "product/pos.h"
 #include "product/receipt.h"
+#include "watermark.h"
 
 #include <QBuffer>
 #include <QCoroTask>
@@ -258,6 +259,64 @@ QObject *findNamed(QObject *root, const QString &name)
     return nullptr;
 }
 
+// A product photo of `size` for the watermark screen, written into the run's folder.
+QString watermarkPhoto(TestApp &t, const QString &name, QSize size, const QColor &colour)
+{
+    QImage photo(size, QImage::Format_RGB32);
+    photo.fill(colour.lighter(170));
+    QPainter painter(&photo);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawRoundedRect(QRectF(size.width() * 0.25, size.height() * 0.2, size.width() * 0.5, size.height() * 0.65), 24, 24);
+    painter.end();
+    const QString path = t.dir.filePath(name);
+    photo.save(path, "JPEG", 85);
+    return path;
+}
+
+// The watermark screen, writing into the run's folder, with `photos` chosen.
+MultiImageWatermark *watermark(TestApp &t, const QStringList &photos)
+{
+    t.nav().replaceAllWith(QStringLiteral("MultiImageWatermark"));
+    auto *screen = qobject_cast<MultiImageWatermark *>(t.nav().topScreen()->screen());
+    screen->setOutputFolder(t.dir.filePath(QStringLiteral("Pictures/Velmora")));
+    if (!photos.isEmpty()) {
+        t.files.nextMany = photos;
+        QCoro::waitFor(screen->_pickImages());
+    }
+    return screen;
+}
+
+QStringList watermarkBatch(TestApp &t)
+{
+    const QStringList names{QStringLiteral("ເສື້ອຢືດ ສີແດງ ຂະໜາດ XL ລຸ້ນໃໝ່ ປີ 2024 ຂາຍດີ.jpg"), QStringLiteral("ກະເປົາ.jpg"),
+                            QStringLiteral("IMG_20240501_134510_HDR_portrait_mode.jpg"), QStringLiteral("ໝວກກັນກະທົບ ສີດຳ.png"),
+                            QStringLiteral("ນ້ຳຫອມ.jpg")};
+    const QList<QColor> colours{QColor(0xFFC62828), QColor(0xFF6D4C41), QColor(0xFF1565C0), QColor(0xFF263238), QColor(0xFF8E24AA)};
+    QStringList photos;
+    for (int i = 0; i < names.size(); ++i)
+        photos << watermarkPhoto(t, names.at(i), i == 2 ? QSize(300, 400) : QSize(400, 300), colours.at(i));
+    return photos;
+}
+
+// Waits for a run to reach a state worth drawing; says so when it did not.
+template<typename Condition>
+void awaitRun(Condition condition, const char *what)
+{
+    if (!QTest::qWaitFor(condition, 20000))
+        std::fprintf(stderr, "the watermark run did not reach %s\n", what);
+}
+
+void watermarkPanel(TestApp &t, QQuickWindow &window, int corner)
+{
+    MultiImageWatermark *screen = watermark(t, watermarkBatch(t));
+    screen->setLogoOption(corner);
+    settle(200);
+    if (QObject *panel = findNamed(window.contentItem(), QStringLiteral("watermarkPanel")))
+        QMetaObject::invokeMethod(panel, "open");
+}
+
 QList<Shot> shots()
 {
     const QSize wide(1280, 720);
@@ -437,6 +496,35 @@ QList<Shot> shots()
              form->setProperty("name", QStringLiteral("ນ້ຳໝາກພ້າວ"));
              form->setProperty("buyPrice", QStringLiteral("1250000"));
              form->setProperty("unit", QStringLiteral("ກ"));
+         }},
+        {QStringLiteral("watermark-empty"), narrow, [](TestApp &t, QQuickWindow &) { watermark(t, {}); }},
+        {QStringLiteral("watermark-empty-wide"), wide, [](TestApp &t, QQuickWindow &) { watermark(t, {}); }},
+        {QStringLiteral("watermark-batch"), narrow, [](TestApp &t, QQuickWindow &) { watermark(t, watermarkBatch(t)); }},
+        {QStringLiteral("watermark-batch-wide"), wide, [](TestApp &t, QQuickWindow &) { watermark(t, watermarkBatch(t)); }},
+        {QStringLiteral("watermark-corner-1"), narrow, [](TestApp &t, QQuickWindow &window) { watermarkPanel(t, window, 1); }},
+        {QStringLiteral("watermark-corner-2"), narrow, [](TestApp &t, QQuickWindow &window) { watermarkPanel(t, window, 2); }},
+        {QStringLiteral("watermark-corner-3"), narrow, [](TestApp &t, QQuickWindow &window) { watermarkPanel(t, window, 3); }},
+        {QStringLiteral("watermark-corner-4"), wide, [](TestApp &t, QQuickWindow &window) { watermarkPanel(t, window, 4); }},
+        {QStringLiteral("watermark-progress"), narrow,
+         [](TestApp &t, QQuickWindow &) {
+             // Large photos, so that the run is still going when the picture is taken.
+             const QString big = watermarkPhoto(t, QStringLiteral("big.jpg"), QSize(6000, 4000), QColor(0xFF2E7D32));
+             MultiImageWatermark *screen = watermark(t, QStringList(12, big));
+             screen->runBatch();
+             awaitRun([&t] { return t.nav().top()->screen()->property("done").toInt() >= 1; }, "its first photo");
+         }},
+        {QStringLiteral("watermark-done"), narrow,
+         [](TestApp &t, QQuickWindow &) {
+             MultiImageWatermark *screen = watermark(t, watermarkBatch(t).mid(0, 2));
+             screen->runBatch();
+             awaitRun([screen] { return !screen->processing(); }, "its end");
+         }},
+        {QStringLiteral("watermark-error"), narrow,
+         [](TestApp &t, QQuickWindow &) {
+             t.prefs().setString(QStringLiteral("logoPath"), t.dir.filePath(QStringLiteral("ໂລໂກ້ ຮ້ານ.png")));
+             MultiImageWatermark *screen = watermark(t, watermarkBatch(t));
+             screen->runBatch();
+             awaitRun([screen] { return !screen->processing(); }, "its end");
          }},
         {QStringLiteral("orders"), wide, [](TestApp &t, QQuickWindow &) { orderShop(t, onlineOrders()); }},
         {QStringLiteral("orders-narrow"), narrow, [](TestApp &t, QQuickWindow &) { orderShop(t, onlineOrders()); }},

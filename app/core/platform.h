@@ -27,6 +27,9 @@ public:
     virtual ~FileChooser() = default;
     // Lets the user pick one file with one of `extensions` (without dots); empty when cancelled.
     virtual QCoro::Task<QString> chooseFile(QStringList extensions) = 0;
+    // Lets the user pick any number of files with one of `extensions`, in the order the
+    // chooser returns them; empty when cancelled.
+    virtual QCoro::Task<QStringList> chooseFiles(QStringList extensions) = 0;
 };
 
 struct CameraResult

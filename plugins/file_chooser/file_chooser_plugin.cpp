@@ -3,11 +3,30 @@
 #include <QFileDialog>
 #include <QStandardPaths>
 
-QCoro::Task<QString> FileChooserPlugin::chooseFile(QStringList extensions)
+namespace {
+
+// "(*.jpg *.JPG *.png *.PNG)" for {"jpg", "png"}.
+QString filterFor(const QStringList &extensions)
 {
     QStringList patterns;
     for (const QString &extension : extensions)
         patterns << QStringLiteral("*.") + extension << QStringLiteral("*.") + extension.toUpper();
-    const QString filter = QStringLiteral("(") + patterns.join(QLatin1Char(' ')) + QStringLiteral(")");
-    co_return QFileDialog::getOpenFileName(nullptr, QString(), QStandardPaths::writableLocation(QStandardPaths::PicturesLocation), filter);
+    return QStringLiteral("(") + patterns.join(QLatin1Char(' ')) + QStringLiteral(")");
+}
+
+QString startFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+}
+
+} // namespace
+
+QCoro::Task<QString> FileChooserPlugin::chooseFile(QStringList extensions)
+{
+    co_return QFileDialog::getOpenFileName(nullptr, QString(), startFolder(), filterFor(extensions));
+}
+
+QCoro::Task<QStringList> FileChooserPlugin::chooseFiles(QStringList extensions)
+{
+    co_return QFileDialog::getOpenFileNames(nullptr, QString(), startFolder(), filterFor(extensions));
 }

@@ -7,4 +7,5 @@ class FileChooserPlugin : public FileChooser
 {
 public:
     QCoro::Task<QString> chooseFile(QStringList extensions) override;
+    QCoro::Task<QStringList> chooseFiles(QStringList extensions) override;
 };

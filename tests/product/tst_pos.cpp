@@ -46,14 +46,6 @@ QList<int> ids(Pos *pos)
     return list;
 }
 
-QStringList barTexts(TestApp &t)
-{
-    QStringList texts;
-    for (MessageBar *bar : t.nav().messageBars())
-        texts << bar->text;
-    return texts;
-}
-
 } // namespace
 
 class TestPos : public QObject
@@ -122,7 +114,7 @@ private Q_SLOTS:
         QCOMPARE(pos->cart()->count(), quantity > 0 ? 1 : 0);
         if (quantity > 0)
             QCOMPARE(pos->cart()->lines().at(0).productQuantity, quantity);
-        QCOMPARE(barTexts(t).count(QStringLiteral("ລາຍການສີນຄ້າໝົດແລ້ວ.!")), warnings);
+        QCOMPARE(t.barTexts().count(QStringLiteral("ລາຍການສີນຄ້າໝົດແລ້ວ.!")), warnings);
         if (warnings > 0) {
             MessageBar *bar = t.nav().messageBars().constLast();
             QCOMPARE(bar->title, QStringLiteral("ແຈ້ງເຕືອນ"));
@@ -222,7 +214,7 @@ private Q_SLOTS:
         QCOMPARE(t.routes().contains(QStringLiteral("QuantityDialog")), stillOpen);
         QCOMPARE(ids(pos), (QList<int>{2, 1})); // the line keeps its place
         QCOMPARE(pos->cart()->lines().at(1).productQuantity, quantity);
-        QCOMPARE(barTexts(t).contains(QStringLiteral("ຈໍານວນສີນຄ້າມີບໍ່ພໍ.!")), warned);
+        QCOMPARE(t.barTexts().contains(QStringLiteral("ຈໍານວນສີນຄ້າມີບໍ່ພໍ.!")), warned);
         if (!stillOpen)
             QVERIFY(pos->quantityText().isEmpty());
         if (stillOpen) {

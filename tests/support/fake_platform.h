@@ -31,13 +31,21 @@ class FakeFiles : public FileChooser
 {
 public:
     QString next;
+    QStringList nextMany; // what chooseFiles() answers; empty: the user cancelled
     QStringList lastExtensions;
-    int calls = 0;
+    int calls = 0;     // chooseFile()
+    int manyCalls = 0; // chooseFiles()
     QCoro::Task<QString> chooseFile(QStringList extensions) override
     {
         ++calls;
         lastExtensions = extensions;
         co_return decltype(next)(next); // a copy: QCoro moves from what co_return names
+    }
+    QCoro::Task<QStringList> chooseFiles(QStringList extensions) override
+    {
+        ++manyCalls;
+        lastExtensions = extensions;
+        co_return decltype(nextMany)(nextMany);
     }
 };
 

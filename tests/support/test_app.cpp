@@ -60,6 +60,14 @@ void TestApp::signIn(const QJsonObject &user, const QString &token)
     useServer();
 }
 
+QStringList TestApp::barTexts()
+{
+    QStringList texts;
+    for (MessageBar *bar : nav().messageBars())
+        texts << bar->text;
+    return texts;
+}
+
 void TestApp::useServer()
 {
     prefs().setString(QStringLiteral("urlAPI"), server.baseUrl());

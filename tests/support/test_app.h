@@ -35,6 +35,8 @@ public:
     Navigator &nav() { return app->navigator(); }
     Preferences &prefs() { return app->preferences(); }
     QStringList routes() { return nav().routeNames(); }
+    // The texts of the message bars shown now.
+    QStringList barTexts();
 
     // Stores a signed-in user and token, as a successful sign-in would.
     void signIn(const QJsonObject &user = defaultUser(), const QString &token = QStringLiteral("token-1"));

@@ -1,0 +1,251 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import "kit"
+
+// The batch logo watermark: the chosen photos two a row, the pick and run buttons, and the side
+// panel with the way home, the corner choices and their preview.
+Rectangle {
+    id: page
+    property var screen
+    readonly property var config: screen.config
+    color: "#F5F5F5"
+
+    AppBar {
+        id: bar
+        title: "ຮູບພາບ"
+        background: page.config.primaryColor
+        foreground: page.config.onPrimaryColor
+        leadingIcon: "menu"
+        onLeading: panel.open()
+
+        // Choose logo.
+        Rectangle {
+            objectName: "chooseLogo"
+            anchors.right: parent.right
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            width: logoRow.implicitWidth + 20
+            height: 40
+            radius: 8
+            color: logoArea.pressed ? Qt.rgba(1, 1, 1, 0.2) : "transparent"
+            Row {
+                id: logoRow
+                anchors.centerIn: parent
+                spacing: 6
+                Icon { name: "image"; color: page.config.onPrimaryColor; anchors.verticalCenter: parent.verticalCenter }
+                Text {
+                    text: "ເລືອກ Logo"
+                    color: page.config.onPrimaryColor
+                    font.pixelSize: 15
+                    font.bold: true
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+            }
+            MouseArea { id: logoArea; anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: page.screen.pickLogo() }
+        }
+    }
+
+    Text {
+        anchors.centerIn: grid
+        visible: !page.screen.hasPhotos
+        text: "ຍັງບໍ່ໄດ້ເລືອກຮູບ..."
+        font.pixelSize: 16
+        color: Theme.text87
+    }
+
+    GridView {
+        id: grid
+        objectName: "photoGrid"
+        anchors.top: bar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: buttons.top
+        anchors.margins: 4
+        visible: page.screen.hasPhotos
+        clip: true
+        cellWidth: Math.floor(width / 2)
+        cellHeight: cellWidth
+        boundsBehavior: Flickable.StopAtBounds
+        model: page.screen.photos
+        delegate: Item {
+            id: cell
+            required property var modelData
+            width: grid.cellWidth
+            height: grid.cellHeight
+            Rectangle {
+                anchors.fill: parent
+                anchors.margins: 4
+                radius: 6
+                color: "white"
+                border.width: 1
+                border.color: "#E0E0E0"
+                clip: true
+                Image {
+                    id: photo
+                    anchors.top: parent.top
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.bottom: name.top
+                    anchors.margins: 4
+                    source: cell.modelData.source
+                    sourceSize: Qt.size(width * 2, height * 2)
+                    fillMode: Image.PreserveAspectFit
+                    asynchronous: true
+                }
+                Text {
+                    id: name
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    leftPadding: 8
+                    rightPadding: 8
+                    bottomPadding: 6
+                    topPadding: 2
+                    text: cell.modelData.name
+                    font.pixelSize: 14
+                    color: Theme.text87
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    horizontalAlignment: Text.AlignHCenter
+                }
+            }
+        }
+        ScrollBar.vertical: ScrollBar { }
+    }
+
+    Item {
+        id: buttons
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: 72
+        FilledButton {
+            objectName: "pickPhotos"
+            anchors.left: parent.left
+            anchors.leftMargin: 16
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.min(implicitWidth, parent.width / 2 - 24)
+            text: "ເລືອກຮູບພາບ"
+            face: "#B71C1C"
+            ink: "white"
+            border.width: 0
+            onClicked: page.screen.pickPhotos()
+        }
+        FilledButton {
+            objectName: "runBatch"
+            anchors.right: parent.right
+            anchors.rightMargin: 16
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.min(implicitWidth, parent.width / 2 - 24)
+            text: "ດໍາເນີນການ"
+            face: "#1B5E20"
+            ink: "white"
+            border.width: 0
+            enabled: page.screen.canRun
+            onClicked: page.screen.runBatch()
+        }
+    }
+
+    Drawer {
+        id: panel
+        objectName: "watermarkPanel"
+        width: Math.min(304, page.width * 0.85)
+        height: page.height
+        background: Rectangle { color: "white" }
+
+        Flickable {
+            anchors.fill: parent
+            contentHeight: panelColumn.implicitHeight
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+
+            Column {
+                id: panelColumn
+                width: parent.width
+
+                Rectangle {
+                    width: parent.width
+                    height: 170
+                    color: page.config.accentColor
+                    Column {
+                        anchors.centerIn: parent
+                        width: parent.width - 32
+                        spacing: 12
+                        Rectangle {
+                            width: 80; height: 80; radius: 40
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            color: "white"
+                            clip: true
+                            Image {
+                                anchors.fill: parent
+                                anchors.margins: 2
+                                source: page.screen.logoSource
+                                sourceSize: Qt.size(160, 160)
+                                fillMode: Image.PreserveAspectFit
+                            }
+                        }
+                        Text {
+                            width: parent.width
+                            text: "ກໍານົດລິຂະສິດຮູບພາບ"
+                            color: "white"
+                            font.bold: true
+                            font.pixelSize: 16
+                            horizontalAlignment: Text.AlignHCenter
+                            wrapMode: Text.Wrap
+                        }
+                    }
+                }
+
+                ItemDelegate {
+                    objectName: "goHome"
+                    width: parent.width
+                    height: 52
+                    onClicked: { panel.close(); page.screen.goHome() }
+                    contentItem: Row {
+                        spacing: 16
+                        Icon { name: "home"; color: page.config.primaryColor; anchors.verticalCenter: parent.verticalCenter }
+                        Text {
+                            text: "ກັບໜ້າຫຼັກ"
+                            font.bold: true
+                            font.pixelSize: 15
+                            color: "black"
+                            anchors.verticalCenter: parent.verticalCenter
+                        }
+                    }
+                }
+
+                Rectangle { x: 16; width: parent.width - 32; height: 1; color: "#E0E0E0" }
+
+                Repeater {
+                    model: page.screen.corners
+                    delegate: RadioButton {
+                        required property var modelData
+                        width: panelColumn.width
+                        text: modelData.title
+                        font.pixelSize: 15
+                        // The screen decides: a tap asks it, the mark follows its corner.
+                        checkable: false
+                        checked: page.screen.corner === modelData.corner
+                        Material.accent: page.config.primaryColor
+                        onClicked: page.screen.chooseCorner(modelData.corner)
+                    }
+                }
+
+                Item {
+                    width: parent.width
+                    height: 216
+                    Image {
+                        objectName: "cornerPreview"
+                        anchors.centerIn: parent
+                        width: 200
+                        height: 200
+                        source: page.screen.previewSource
+                        sourceSize: Qt.size(400, 400)
+                        fillMode: Image.PreserveAspectFit
+                    }
+                }
+            }
+        }
+    }
+}

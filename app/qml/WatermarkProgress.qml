@@ -1,0 +1,52 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import "kit"
+
+// The watermark run's progress: a spinner as the title, the waiting text and how many photos are
+// saved so far.
+Rectangle {
+    id: dialog
+    property var screen
+    property var route
+    width: parent ? parent.width : 360
+    implicitHeight: column.implicitHeight + 48
+    height: implicitHeight
+    radius: 16
+    color: "white"
+
+    MouseArea { anchors.fill: parent }
+
+    Column {
+        id: column
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: 24
+        spacing: 16
+
+        BusyIndicator {
+            anchors.horizontalCenter: parent.horizontalCenter
+            running: true
+            Material.accent: "#B71C1C"
+        }
+        Text {
+            width: parent.width
+            text: "ກໍາລັງດໍາເນີນການຢູ່ໃຊ້ເວລາໜ້ອຍໜື່ງ..."
+            font.pixelSize: 16
+            color: Theme.text87
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+        }
+        Text {
+            objectName: "progressCount"
+            width: parent.width
+            text: dialog.screen.countText
+            font.pixelSize: 15
+            font.bold: true
+            color: Theme.text87
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+        }
+    }
+}
