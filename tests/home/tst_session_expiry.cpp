@@ -78,6 +78,8 @@ bool refused(const QString &baseUrl, const QString &token)
 
 } // namespace
 
+using namespace std::chrono_literals;
+
 class TestSessionExpiry : public QObject
 {
     Q_OBJECT
@@ -91,7 +93,8 @@ private Q_SLOTS:
         t.prefs().setString(u"urlAPI"_s, server.baseUrl);
         QJsonObject credentials{{u"email"_s, u"demo@brisko.la"_s}, {u"password"_s, u"demo1234"_s}};
         QVERIFY(!QCoro::waitFor(ApiUser::login(credentials)).isEmpty());
-        QTRY_COMPARE(t.routes(), QStringList{u"Home"_s});
+        t.clock->advance(1s); // the notice, then home
+        QCOMPARE(t.routes(), QStringList{u"Home"_s});
         QTRY_VERIFY(!t.nav().isDialogOpen());
 
         // The server's clock, not ours: the token must really have expired.
@@ -122,7 +125,8 @@ private Q_SLOTS:
         t.prefs().setString(u"urlAPI"_s, server.baseUrl);
         QJsonObject credentials{{u"email"_s, u"demo@brisko.la"_s}, {u"password"_s, u"demo1234"_s}};
         QVERIFY(!QCoro::waitFor(ApiUser::login(credentials)).isEmpty());
-        QTRY_COMPARE(t.routes(), QStringList{u"Home"_s});
+        t.clock->advance(1s); // the notice, then home
+        QCOMPARE(t.routes(), QStringList{u"Home"_s});
         QTRY_VERIFY(!t.nav().isDialogOpen());
         // A refresh key that the server no longer knows.
         QJsonObject user = QJsonDocument::fromJson(t.prefs().getString(u"user"_s)->toUtf8()).object();
