@@ -80,6 +80,22 @@ bool refused(const QString &baseUrl, const QString &token)
 
 using namespace std::chrono_literals;
 
+namespace {
+
+// Signs in to the local shop server as its demo shop; home follows the notice a second later.
+bool signInToHome(TestApp &t, const QString &baseUrl)
+{
+    t.app->clientEnvironment().apiServers = {baseUrl};
+    t.prefs().setString(u"urlAPI"_s, baseUrl);
+    const QJsonObject credentials{{u"email"_s, u"demo@brisko.la"_s}, {u"password"_s, u"demo1234"_s}};
+    if (QCoro::waitFor(ApiUser::login(credentials)).isEmpty())
+        return false;
+    t.clock->advance(1s);
+    return t.routes() == QStringList{u"Home"_s};
+}
+
+} // namespace
+
 class TestSessionExpiry : public QObject
 {
     Q_OBJECT
@@ -89,12 +105,7 @@ private Q_SLOTS:
         ShopServerProcess server;
         QVERIFY2(server.start(2), server.output.constData());
         TestApp t;
-        t.app->clientEnvironment().apiServers = {server.baseUrl};
-        t.prefs().setString(u"urlAPI"_s, server.baseUrl);
-        QJsonObject credentials{{u"email"_s, u"demo@brisko.la"_s}, {u"password"_s, u"demo1234"_s}};
-        QVERIFY(!QCoro::waitFor(ApiUser::login(credentials)).isEmpty());
-        t.clock->advance(1s); // the notice, then home
-        QCOMPARE(t.routes(), QStringList{u"Home"_s});
+        QVERIFY(signInToHome(t, server.baseUrl));
         QTRY_VERIFY(!t.nav().isDialogOpen());
 
         // The server's clock, not ours: the token must really have expired.
@@ -121,12 +132,7 @@ private Q_SLOTS:
         ShopServerProcess server;
         QVERIFY2(server.start(2), server.output.constData());
         TestApp t;
-        t.app->clientEnvironment().apiServers = {server.baseUrl};
-        t.prefs().setString(u"urlAPI"_s, server.baseUrl);
-        QJsonObject credentials{{u"email"_s, u"demo@brisko.la"_s}, {u"password"_s, u"demo1234"_s}};
-        QVERIFY(!QCoro::waitFor(ApiUser::login(credentials)).isEmpty());
-        t.clock->advance(1s); // the notice, then home
-        QCOMPARE(t.routes(), QStringList{u"Home"_s});
+        QVERIFY(signInToHome(t, server.baseUrl));
         QTRY_VERIFY(!t.nav().isDialogOpen());
         // A refresh key that the server no longer knows.
         QJsonObject user = QJsonDocument::fromJson(t.prefs().getString(u"user"_s)->toUtf8()).object();
