@@ -129,7 +129,7 @@ int main(int argc, char *argv[])
     }
 
     QQmlEngine engine;
-    TestApp t(false, 1.0);
+    TestApp t(false, TestApp::Time::Real);
     t.signIn();
     t.server.on("GET", QStringLiteral("/product/list"), ScriptedAnswer::raw(200, body, "application/json"));
     QQuickWindow *window = t.app->createWindow(engine);

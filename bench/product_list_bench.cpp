@@ -92,7 +92,7 @@ int main(int argc, char *argv[])
         });
 
     QQmlEngine engine;
-    TestApp t(false, 1.0);
+    TestApp t(false, TestApp::Time::Real);
     t.signIn();
     t.server.onJson("GET", QStringLiteral("/product/list"), 200, products);
     QQuickWindow *window = t.app->createWindow(engine);

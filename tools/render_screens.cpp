@@ -6,7 +6,6 @@
 #include "test_app.h"
 
 #include "config/config.h"
-#include "core/delays.h"
 #include "product/calculator.h"
 #include "product/payment.h"
 #include "product/pos.h"
@@ -582,7 +581,7 @@ int main(int argc, char *argv[])
             continue;
         QQmlEngine engine;
         // Real delays, so a success dialog is still up when the picture is taken.
-        TestApp t(false, 1.0);
+        TestApp t(false, TestApp::Time::Real);
         QQuickWindow *window = t.app->createWindow(engine);
         if (!window)
             return 1;

@@ -1,9 +1,7 @@
 #include "core/clock.h"
 
-#include "core/delays.h"
-
 #include <QCoreApplication>
-#include <limits>
+#include <algorithm>
 
 namespace {
 ManualClock *g_manual = nullptr;
@@ -31,7 +29,7 @@ void DelayTimer::start(std::chrono::milliseconds delay)
         g_manual->add(this);
         return;
     }
-    m_timer.start(Delays::scaled(delay));
+    m_timer.start(std::max(delay, std::chrono::milliseconds(0)));
 }
 
 void DelayTimer::stop()
@@ -97,9 +95,45 @@ void ManualClock::fire(DelayTimer *timer)
     m_now = std::max(m_now, timer->m_due);
     drop(timer);
     Q_EMIT timer->timeout();
-    // Let what the delay resumed run to its next waiting point (posted events, deferred
-    // deletes), so a delay it starts is seen by the loop that fired it.
-    QCoreApplication::sendPostedEvents();
+    settle();
+}
+
+namespace {
+
+// Counts the queued calls delivered: signals over a queued connection, which is also how a
+// coroutine waiting for a signal resumes.
+class QueuedCallCounter : public QObject
+{
+public:
+    int delivered = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MetaCall)
+            ++delivered;
+        return false;
+    }
+};
+
+} // namespace
+
+void ManualClock::settle()
+{
+    // What the delay resumed goes on through queued calls, each posted by the one before; one
+    // pass of posted events delivers only those already posted, so passes go on until one
+    // delivers no queued call. Deferred deletes come last, as from the event loop: an object
+    // closed and deleted later (a route) must still receive the queued call its own signal
+    // posted before it goes, or whoever waits for that signal never resumes.
+    if (!QCoreApplication::instance())
+        return;
+    QueuedCallCounter counter;
+    QCoreApplication::instance()->installEventFilter(&counter);
+    for (int pass = 0; pass < 1000; ++pass) {
+        const int before = counter.delivered;
+        QCoreApplication::sendPostedEvents();
+        if (counter.delivered == before)
+            break;
+    }
+    QCoreApplication::instance()->removeEventFilter(&counter);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
 }
@@ -133,4 +167,11 @@ std::chrono::milliseconds ManualClock::runAll()
 int ManualClock::pending() const
 {
     return int(m_timers.size());
+}
+
+std::optional<std::chrono::milliseconds> ManualClock::untilNext() const
+{
+    if (DelayTimer *timer = next())
+        return std::chrono::milliseconds(timer->m_due - m_now);
+    return std::nullopt;
 }

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QTimer>
 #include <chrono>
+#include <optional>
 
 class Clock;
 
@@ -58,6 +59,8 @@ public:
     // Returns how far time moved.
     std::chrono::milliseconds runAll();
     int pending() const;
+    // How long until the next pending delay falls due; empty when none is pending.
+    std::optional<std::chrono::milliseconds> untilNext() const;
     std::chrono::milliseconds now() const { return std::chrono::milliseconds(m_now); }
 
 private:
@@ -66,6 +69,8 @@ private:
     void drop(DelayTimer *timer);
     DelayTimer *next() const;
     void fire(DelayTimer *timer);
+    // Lets what a fired delay resumed run on until it waits again.
+    static void settle();
 
     qint64 m_now = 0;
     quint64 m_order = 0;

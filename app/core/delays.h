@@ -1,16 +1,42 @@
 #pragma once
 
+#include "core/clock.h"
+
+#include <QCoroSignal>
 #include <QCoroTask>
+#include <QPointer>
+#include <QTimer>
 #include <chrono>
 
 // Every fixed delay of the program (success dialogs, error dialogs, time-outs) goes through
 // here and runs on the program's clock (core/clock.h): tests move a manual clock on instead of
-// waiting, and the real clock can be scaled (benchmarks, renders).
+// waiting.
 namespace Delays {
 
-double scale();
-void setScale(double factor);
-std::chrono::milliseconds scaled(std::chrono::milliseconds delay);
 QCoro::Task<> wait(std::chrono::milliseconds delay);
+
+// Waits for `signal` of `object` for at most `limit`: true when the signal came in time, false
+// when the limit ran out or the object went away. The wait ends from the event loop, never
+// inside the signal, so the frame may end what emitted it.
+template<typename T, typename Signal>
+QCoro::Task<bool> signalWithin(T *object, Signal signal, std::chrono::milliseconds limit)
+{
+    QPointer<T> guard(object);
+    if (!guard)
+        co_return false;
+    bool came = false;
+    QTimer wake;
+    wake.setSingleShot(true);
+    DelayTimer timer;
+    QObject::connect(object, signal, &wake, [&came, &wake] {
+        came = true;
+        wake.start(0);
+    });
+    QObject::connect(object, &QObject::destroyed, &wake, [&wake] { wake.start(0); });
+    QObject::connect(&timer, &DelayTimer::timeout, &wake, [&wake] { wake.start(0); });
+    timer.start(limit);
+    co_await qCoro(&wake, &QTimer::timeout);
+    co_return came;
+}
 
 } // namespace Delays

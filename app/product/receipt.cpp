@@ -3,6 +3,7 @@
 #include "config/config.h"
 #include "config/preferences.h"
 #include "core/console.h"
+#include "core/delays.h"
 #include "core/detached.h"
 #include "kit/app_context.h"
 #include "kit/helpers.h"
@@ -164,8 +165,7 @@ QCoro::Task<QImage> Receipt::capturePrintable()
     QSharedPointer<QQuickItemGrabResult> grab = item->grabToImage(size);
     if (!grab)
         co_return QImage();
-    const auto ready = co_await qCoro(grab.data(), &QQuickItemGrabResult::ready, 10s);
-    if (!ready)
+    if (!co_await Delays::signalWithin(grab.data(), &QQuickItemGrabResult::ready, 10s))
         co_return QImage();
     co_return grab->image();
 }

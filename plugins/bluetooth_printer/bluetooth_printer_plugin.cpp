@@ -1,7 +1,7 @@
 #include "bluetooth_printer_plugin.h"
 
+#include "core/clock.h"
 #include "core/console.h"
-#include "core/delays.h"
 
 #include <QBluetoothAddress>
 #include <QBluetoothDeviceDiscoveryAgent>
@@ -17,11 +17,18 @@ using namespace std::chrono_literals;
 namespace {
 
 // Waiting works the same way throughout: the handlers of whatever can end the wait record the
-// outcome and fire `wake` at once; otherwise `wake` fires when the time limit runs out.
+// outcome and fire `wake` at once; otherwise `limit`, on the program's clock, fires `wake`
+// when the time limit runs out.
 constexpr auto connectLimit = 10s;
 constexpr auto discoveryLimit = 5s;
 // No progress for this long while sending means the printer is gone.
 constexpr auto writeStallLimit = 10s;
+
+void wakeOnLimit(DelayTimer &limit, QTimer &wake)
+{
+    wake.setSingleShot(true);
+    QObject::connect(&limit, &DelayTimer::timeout, &wake, [&wake] { wake.start(0); });
+}
 
 } // namespace
 
@@ -54,11 +61,12 @@ QCoro::Task<QList<BluetoothDevice>> BluetoothPrinterPlugin::pairedDevices()
     QBluetoothLocalDevice local;
     QBluetoothDeviceDiscoveryAgent agent;
     QTimer wake;
-    wake.setSingleShot(true);
+    DelayTimer limit;
+    wakeOnLimit(limit, wake);
     QObject::connect(&agent, &QBluetoothDeviceDiscoveryAgent::finished, &wake, [&wake] { wake.start(0); });
     QObject::connect(&agent, &QBluetoothDeviceDiscoveryAgent::canceled, &wake, [&wake] { wake.start(0); });
     QObject::connect(&agent, &QBluetoothDeviceDiscoveryAgent::errorOccurred, &wake, [&wake] { wake.start(0); });
-    wake.start(Delays::scaled(discoveryLimit));
+    limit.start(discoveryLimit);
     agent.start(QBluetoothDeviceDiscoveryAgent::ClassicMethod);
     co_await qCoro(&wake, &QTimer::timeout);
     agent.stop();
@@ -93,7 +101,8 @@ QCoro::Task<bool> BluetoothPrinterPlugin::connect(QString address)
     bool connected = false;
     QString error;
     QTimer wake;
-    wake.setSingleShot(true);
+    DelayTimer limit;
+    wakeOnLimit(limit, wake);
     QObject::connect(socket, &QBluetoothSocket::connected, &wake, [&] {
         connected = true;
         wake.start(0);
@@ -103,7 +112,7 @@ QCoro::Task<bool> BluetoothPrinterPlugin::connect(QString address)
         wake.start(0);
     });
     QObject::connect(socket, &QObject::destroyed, &wake, [&wake] { wake.start(0); });
-    wake.start(Delays::scaled(connectLimit));
+    limit.start(connectLimit);
     socket->connectToService(target, QBluetoothUuid(QBluetoothUuid::ServiceClassUuid::SerialPort));
     co_await qCoro(&wake, &QTimer::timeout);
 
@@ -128,7 +137,9 @@ void BluetoothPrinterPlugin::disconnect()
     // A graceful close lets bytes still queued reach the printer; the socket goes once closed,
     // or after the time limit if the printer never confirms.
     QObject::connect(socket, &QBluetoothSocket::disconnected, socket, &QObject::deleteLater);
-    QTimer::singleShot(Delays::scaled(connectLimit), socket, &QObject::deleteLater);
+    auto *expiry = new DelayTimer(socket);
+    QObject::connect(expiry, &DelayTimer::timeout, socket, &QObject::deleteLater);
+    expiry->start(connectLimit);
     socket->disconnectFromService();
     if (socket->state() == QBluetoothSocket::SocketState::UnconnectedState)
         socket->deleteLater();
@@ -150,14 +161,17 @@ QCoro::Task<bool> BluetoothPrinterPlugin::write(QByteArray bytes)
     enum class Outcome { Sending, Sent, Failed };
     Outcome outcome = socket->bytesToWrite() == 0 ? Outcome::Sent : Outcome::Sending;
     QTimer wake;
-    wake.setSingleShot(true);
+    DelayTimer limit;
+    wakeOnLimit(limit, wake);
     const auto fail = [&] {
         outcome = Outcome::Failed;
         wake.start(0);
     };
     QObject::connect(socket, &QBluetoothSocket::bytesWritten, &wake, [&] {
         if (socket->bytesToWrite() > 0) {
-            wake.start(Delays::scaled(writeStallLimit));
+            if (outcome == Outcome::Sending)
+                wake.stop(); // progress after the limit ran out but before the wait ended
+            limit.start(writeStallLimit);
             return;
         }
         outcome = Outcome::Sent;
@@ -168,7 +182,7 @@ QCoro::Task<bool> BluetoothPrinterPlugin::write(QByteArray bytes)
     QObject::connect(socket, &QObject::destroyed, &wake, fail);
     if (outcome == Outcome::Sending) {
         // Every bit of progress restarts the limit; firing with nothing recorded is a stall.
-        wake.start(Delays::scaled(writeStallLimit));
+        limit.start(writeStallLimit);
         co_await qCoro(&wake, &QTimer::timeout);
         if (outcome == Outcome::Sending) {
             console(QStringLiteral("Bluetooth printer: the printer stopped taking data"));

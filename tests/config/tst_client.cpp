@@ -4,7 +4,6 @@
 
 #include "config/config.h"
 #include "core/console.h"
-#include "core/delays.h"
 #include "kit/dialogs.h"
 #include "services/api_tracking.h"
 #include "services/api_user.h"
@@ -15,6 +14,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
+#include <algorithm>
 
 using namespace std::chrono_literals;
 
@@ -35,6 +35,26 @@ QStringList dialogTexts(Navigator &nav)
 QJsonArray listLong()
 {
     return QCoro::waitFor(ApiTracking::listNotificationTrackingLong({QStringLiteral("a"), QStringLiteral("b")}));
+}
+
+// Moves the clock on to the time limit `limit` of the request that `task` waits for: nothing
+// ends one millisecond before it, the limit ends the request when reached. Only a limit is
+// pending on the clock meanwhile; a GET sends no body, so once its request has gone out the
+// receive limit takes over from the connect limit.
+template<typename Task>
+bool endsAtLimit(TestApp &t, const Task &task, std::chrono::milliseconds limit)
+{
+    if (!QTest::qWaitFor([&] { return t.clock->untilNext() == limit; }, 5000)) {
+        qWarning() << "no time limit of" << limit.count() << "ms is running";
+        return false;
+    }
+    t.clock->advance(limit - 1ms);
+    if (task.isReady()) {
+        qWarning() << "the request ended before its time limit";
+        return false;
+    }
+    t.clock->advance(1ms);
+    return QTest::qWaitFor([&] { return task.isReady(); }, 5000);
 }
 
 QString connectionText(const QString &tail)
@@ -133,21 +153,26 @@ private Q_SLOTS:
     void transportFailures()
     {
         QFETCH(int, kind);
-        TestApp t(false, 0.002); // 60 s receive time-out -> 120 ms
+        TestApp t;
         t.signIn();
         if (kind == 0)
             t.server.on("GET", kLong, ScriptedAnswer::drop());
         else if (kind == 1)
             t.server.on("GET", kLong, ScriptedAnswer::silent());
         else {
+            // Real time on the server's side: it stays unanswered while the test moves the
+            // program's clock past the limit.
             ScriptedAnswer late = ScriptedAnswer::json(200, QJsonArray{1});
-            late.delay = 2s;
+            late.delay = 10min;
             t.server.on("GET", kLong, late);
         }
         QStringList lines;
         setConsoleSink([&lines](const QString &line) { lines << line; });
         auto restore = qScopeGuard([] { setConsoleSink({}); });
-        QCOMPARE(listLong().size(), 0);
+        auto task = ApiTracking::listNotificationTrackingLong({QStringLiteral("a"), QStringLiteral("b")});
+        if (kind != 0)
+            QVERIFY(endsAtLimit(t, task, 60s)); // the receive time limit
+        QCOMPARE(QCoro::waitFor(std::move(task)).size(), 0);
         // It gave up on the receive time-out (or the dropped connection), not on the late answer.
         const QString expected = kind == 0 ? QStringLiteral("closed") : QStringLiteral("No answer arrived within 60 s");
         QVERIFY2(lines.join(QLatin1Char('|')).contains(expected), qPrintable(lines.join(QLatin1Char('|'))));
@@ -168,26 +193,33 @@ private Q_SLOTS:
             socket->connectToHost(QHostAddress::LocalHost, full.serverPort());
             fillers << socket;
         }
-        QTest::qWait(50);
-        TestApp t(false, 0.005); // 30 s connect time-out -> 150 ms
+        // The queue is full once the kernel has completed as many connections as it holds.
+        QTRY_VERIFY(std::count_if(fillers.cbegin(), fillers.cend(), [](QTcpSocket *s) { return s->state() == QAbstractSocket::ConnectedState; }) >= 2);
+        TestApp t;
         t.signIn();
         t.prefs().setString(QStringLiteral("urlAPI"), QStringLiteral("http://127.0.0.1:%1/").arg(full.serverPort()));
         QStringList lines;
         setConsoleSink([&lines](const QString &line) { lines << line; });
         auto restore = qScopeGuard([] { setConsoleSink({}); });
-        QCOMPARE(listLong().size(), 0);
+        auto task = ApiTracking::listNotificationTrackingLong({QStringLiteral("a"), QStringLiteral("b")});
+        QVERIFY(endsAtLimit(t, task, 30s)); // the connect time limit
+        QCOMPARE(QCoro::waitFor(std::move(task)).size(), 0);
         QVERIFY2(lines.join(QLatin1Char('|')).contains(QStringLiteral("The connection took longer than 30 s")), qPrintable(lines.join(QLatin1Char('|'))));
         QCOMPARE(dialogTexts(t.nav()), QStringList{connectionText(QStringLiteral("null"))});
     }
 
     void slowButInTime()
     {
-        TestApp t(false, 0.05); // receive time-out 3 s
+        TestApp t;
         t.signIn();
         ScriptedAnswer late = ScriptedAnswer::json(200, QJsonArray{1, 2});
         late.delay = 300ms;
         t.server.on("GET", kLong, late);
-        QCOMPARE(listLong().size(), 2);
+        auto task = ApiTracking::listNotificationTrackingLong({QStringLiteral("a"), QStringLiteral("b")});
+        // The answer comes while the program's clock stands one millisecond short of the limit.
+        QTRY_VERIFY(t.clock->untilNext() == 60s);
+        t.clock->advance(60s - 1ms);
+        QCOMPARE(QCoro::waitFor(std::move(task)).size(), 2);
         QVERIFY(dialogTexts(t.nav()).isEmpty());
     }
 
@@ -280,7 +312,7 @@ private Q_SLOTS:
         QCOMPARE(listLong().size(), 0);
         QCOMPARE(t.routes(), QStringList{QStringLiteral("Login")});
         QVERIFY(!t.prefs().contains(QStringLiteral("apiKey")));
-        QCoro::waitFor(Delays::wait(100ms));
+        t.runAll();
         QCOMPARE(t.routes(), QStringList{QStringLiteral("Login")}); // and no dialog
     }
 
@@ -294,8 +326,11 @@ private Q_SLOTS:
         QCoro::waitFor(std::move(first));
         QCoro::waitFor(std::move(second));
         QCOMPARE(dialogTexts(t.nav()), QStringList{QStringLiteral("down! ")});
-        // It closes by itself two (scaled) seconds later.
-        QTRY_VERIFY_WITH_TIMEOUT(dialogTexts(t.nav()).isEmpty(), 2000);
+        // It closes by itself two seconds later.
+        t.clock->advance(2s - 1ms);
+        QCOMPARE(dialogTexts(t.nav()), QStringList{QStringLiteral("down! ")});
+        t.clock->advance(1ms);
+        QVERIFY(dialogTexts(t.nav()).isEmpty());
     }
 
     void serverChoice()
@@ -323,13 +358,15 @@ private Q_SLOTS:
 
     void serverChoiceTimesOut()
     {
-        TestApp t(false, 0.01); // 5 s -> 50 ms
+        TestApp t;
         t.signIn();
         t.server.on("GET", QStringLiteral("/user/protected"), ScriptedAnswer::silent());
         QStringList lines;
         setConsoleSink([&lines](const QString &line) { lines << line; });
         auto restore = qScopeGuard([] { setConsoleSink({}); });
-        QCOMPARE(QCoro::waitFor(ApiUser::protectedRoute()), QJsonObject());
+        auto task = ApiUser::protectedRoute();
+        QVERIFY(endsAtLimit(t, task, 5s));
+        QCOMPARE(QCoro::waitFor(std::move(task)), QJsonObject());
         // The 5 s limit of the server choice, not the usual 60 s one.
         QVERIFY2(lines.contains(QStringLiteral("Reason: receive timeout")), qPrintable(lines.join(QLatin1Char('|'))));
         QVERIFY(lines.join(QLatin1Char('|')).contains(QStringLiteral("No answer arrived within 5 s")));

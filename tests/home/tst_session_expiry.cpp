@@ -40,6 +40,14 @@ bool refused(const QString &baseUrl, const QString &token)
 
 } // namespace
 
+using namespace std::chrono_literals;
+
+namespace {
+
+// Signs in to the local shop server as its demo shop; home follows the notice a second later.
+
+} // namespace
+
 class TestSessionExpiry : public QObject
 {
     Q_OBJECT

@@ -2,10 +2,26 @@
 // connect and write fails, and nothing waits out a time limit to say so.
 #include "bluetooth_printer/bluetooth_printer_plugin.h"
 
-#include "core/delays.h"
+#include "core/clock.h"
 
 #include <QCoroTask>
 #include <QtTest>
+
+namespace {
+
+// The outcome of `task`, which must come while the program's clock stands still: no time
+// limit can have ended it.
+template<typename T>
+T withoutTimePassing(QCoro::Task<T> task)
+{
+    if (!QTest::qWaitFor([&task] { return task.isReady(); }, 5000)) {
+        QTest::qFail("the call waits for a time limit", __FILE__, __LINE__);
+        return T{};
+    }
+    return QCoro::waitFor(std::move(task));
+}
+
+} // namespace
 
 class TestBluetoothPrinter : public QObject
 {
@@ -16,24 +32,23 @@ private Q_SLOTS:
     {
         if (BluetoothPrinterPlugin::hasPoweredAdapter())
             QSKIP("this machine has a Bluetooth adapter switched on");
-        Delays::setScale(0.05); // if a wait does start, it must not stall the run
     }
 
     void withoutAdapter()
     {
+        ManualClock clock;
         BluetoothPrinterPlugin printer;
         QVERIFY(!printer.isConnected());
-        QVERIFY(QCoro::waitFor(printer.pairedDevices()).isEmpty());
-        QVERIFY(!QCoro::waitFor(printer.connect(QStringLiteral("00:11:22:33:44:55"))));
-        QVERIFY(!QCoro::waitFor(printer.connect(QStringLiteral("not an address"))));
+        QVERIFY(withoutTimePassing(printer.pairedDevices()).isEmpty());
+        QVERIFY(!withoutTimePassing(printer.connect(QStringLiteral("00:11:22:33:44:55"))));
+        QVERIFY(!withoutTimePassing(printer.connect(QStringLiteral("not an address"))));
         QVERIFY(!printer.isConnected());
-        QVERIFY(!QCoro::waitFor(printer.write(QByteArray("\x1b\x40", 2))));
+        QVERIFY(!withoutTimePassing(printer.write(QByteArray("\x1b\x40", 2))));
         printer.disconnect();
         printer.disconnect();
         QVERIFY(!printer.isConnected());
+        QCOMPARE(clock.pending(), 0);
     }
-
-    void cleanupTestCase() { Delays::setScale(1.0); }
 };
 
 QTEST_GUILESS_MAIN(TestBluetoothPrinter)

@@ -50,6 +50,8 @@ void fill(FormProduct *form)
 
 } // namespace
 
+using namespace std::chrono_literals;
+
 class TestFormProduct : public QObject
 {
     Q_OBJECT
@@ -72,8 +74,13 @@ private Q_SLOTS:
                  QStringLiteral(R"({"user_id":7,"product_name":"ນ້ຳດື່ມ ໃຫຍ່","product_code":" W-02","product_quantity":"24",)"
                                 R"("buy_price":"15000","sale_price":"18000","product_unit":"ແກັດ","product_photo":null,"product_status":1})")
                      .toUtf8());
-        // The service closes the form with true after its notice.
-        QTRY_COMPARE(t.routes(), QStringList{QStringLiteral("List")});
+        // The service closes the form with true two seconds after its notice.
+        QVERIFY(TestApp::waitForServer());
+        t.clock->advance(2s - 1ms);
+        QCOMPARE(t.routes(), (QStringList{QStringLiteral("List"), QStringLiteral("FormProduct"), QStringLiteral("SuccessDialog")}));
+        QVERIFY(!result.isValid());
+        t.clock->advance(1ms);
+        QCOMPARE(t.routes(), QStringList{QStringLiteral("List")});
         QCOMPARE(result, QVariant(true));
     }
 
@@ -93,7 +100,9 @@ private Q_SLOTS:
                  QStringLiteral(R"({"id":12,"user_id":7,"product_name":"ນ້ຳດື່ມ","product_code":"W-01","product_quantity":"24",)"
                                 R"("buy_price":"1500","sale_price":"15000","product_unit":"ແກັດ","product_photo":"QUJD","product_status":1})")
                      .toUtf8());
-        QTRY_COMPARE(t.routes(), QStringList{QStringLiteral("List")});
+        QVERIFY(TestApp::waitForServer());
+        t.clock->advance(2s);
+        QCOMPARE(t.routes(), QStringList{QStringLiteral("List")});
     }
 
     void updateWithoutPhotoSendsNull()
@@ -128,7 +137,7 @@ private Q_SLOTS:
         form->save(); // the empty fields fail, nothing is sent
         QCOMPARE(form->buyPriceError(), QStringLiteral("ກະລຸນາປ້ອນລາຄາຊື້"));
         QCOMPARE(form->quantityError(), QStringLiteral("ກະລຸນາປ້ອນຈຳນວນ"));
-        QTest::qWait(50);
+        t.runAll();
         QCOMPARE(t.server.countTo(QStringLiteral("/product/update")), 0);
     }
 
@@ -193,7 +202,7 @@ private Q_SLOTS:
         for (const QString &field : all)
             if (field != empty)
                 QCOMPARE(form->property((field + QStringLiteral("Error")).toUtf8()).toString(), QString());
-        QTest::qWait(50);
+        t.runAll();
         QCOMPARE(t.server.countTo(QStringLiteral("/product/create")), 0);
     }
 
@@ -225,7 +234,9 @@ private Q_SLOTS:
         QVERIFY(form->saving());
         // A failed save leaves the form open with its contents, ready to try again.
         QTRY_VERIFY(!form->saving());
-        QTRY_VERIFY(!t.nav().isDialogOpen());
+        QVERIFY(t.nav().isDialogOpen()); // the error dialog, for two seconds
+        t.clock->advance(2s);
+        QVERIFY(!t.nav().isDialogOpen());
         QCOMPARE(t.routes(), (QStringList{QStringLiteral("List"), QStringLiteral("FormProduct")}));
         QCOMPARE(form->buyPrice(), QStringLiteral("15,000"));
         form->save();
@@ -273,7 +284,7 @@ private Q_SLOTS:
         t.signIn();
         t.server.on("GET", QStringLiteral("/product/group_by_unit"), ScriptedAnswer::drop());
         FormProduct *form = openForm(t);
-        QTest::qWait(100);
+        t.runAll();
         form->setUnit(QStringLiteral("ກ"));
         QVERIFY(form->unitSuggestions().isEmpty());
         QCOMPARE(form->unit(), QStringLiteral("ກ"));

@@ -51,6 +51,8 @@ PlatformDialog *topPlatformDialog(TestApp &t)
 
 } // namespace
 
+using namespace std::chrono_literals;
+
 class TestListOrder : public QObject
 {
     Q_OBJECT
@@ -171,13 +173,18 @@ private Q_SLOTS:
         QCOMPARE(spec->title, QStringLiteral("ສ້າງການສັ່ງຊື້ແລ້ວ"));
         QCOMPARE(spec->buttons, QStringList{QStringLiteral("Copy ລະຫັດສັ່ງຊື້")});
         QVERIFY(!t.nav().top()->dismissible());
-        QTest::qWait(100);
+        t.runAll();
         QCOMPARE(t.nav().top()->name(), QStringLiteral("OrderCreatedDialog")); // stays until copied
         t.nav().close(t.nav().top(), 0);
         QTRY_COMPARE(t.clipboard.text, QStringLiteral("ລະຫັດສັ່ງຊື້ຂອງລູກຄ້າ: OD-0004"));
         QCOMPARE(t.nav().messageBars().size(), 1);
         QCOMPARE(t.nav().messageBars().at(0)->title, QStringLiteral("ສຳເລັດ"));
         QVERIFY(t.nav().messageBars().at(0)->top);
+        // The bar goes after two seconds.
+        t.clock->advance(2s - 1ms);
+        QCOMPARE(t.nav().messageBars().size(), 1);
+        t.clock->advance(1ms);
+        QCOMPARE(t.nav().messageBars().size(), 0);
     }
 
     void secondCreateWhileWaitingSendsNothing()
@@ -191,6 +198,7 @@ private Q_SLOTS:
         QVERIFY(list->busy());
         list->addOrder();
         QTRY_VERIFY(!list->busy());
+        t.runAll();
         QCOMPARE(t.server.countTo(QStringLiteral("/product/create-order")), 1);
     }
 
@@ -201,6 +209,7 @@ private Q_SLOTS:
         t.server.onJson("GET", QStringLiteral("/product/create-order"), 500, QJsonObject{});
         list->addOrder();
         QTRY_VERIFY(!list->busy());
+        t.runAll();
         QCOMPARE(t.server.countTo(QStringLiteral("/product/list-order")), 1);
     }
 
@@ -240,7 +249,7 @@ private Q_SLOTS:
         QVERIFY(spec);
         QCOMPARE(spec->text, QStringLiteral("ທ່ານຕ້ອງການລຶບລາຍການສັ່ງຊື້ນີ້ແທ້ບໍ?"));
         t.nav().close(t.nav().top(), 0); // "ຍົກເລີກ"
-        QTest::qWait(50);
+        t.runAll();
         QCOMPARE(t.server.countTo(QStringLiteral("/product/delete-order")), 0);
         list->deleteOrder(1);
         t.nav().close(t.nav().top(), 1); // "ລຶບ"

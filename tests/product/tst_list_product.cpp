@@ -67,6 +67,8 @@ QVariant role(ListProduct *list, int row, int role)
 
 } // namespace
 
+using namespace std::chrono_literals;
+
 class TestListProduct : public QObject
 {
     Q_OBJECT
@@ -142,7 +144,7 @@ private Q_SLOTS:
                 QCOMPARE(t.nav().top()->name(), QStringLiteral("StockDialog")); // stays open
             else
                 QCOMPARE(t.routes(), QStringList{QStringLiteral("ListProduct")});
-            QTest::qWait(50);
+            t.runAll();
             QCOMPARE(t.server.countTo(QStringLiteral("/product/update-quantity")), 0);
             return;
         }
@@ -150,7 +152,12 @@ private Q_SLOTS:
         QCOMPARE(t.server.requestsTo(QStringLiteral("/product/update-quantity")).at(0).body,
                  QStringLiteral(R"({"product_id":12,"product_quantity":"%1"})").arg(sent).toUtf8());
         QTRY_COMPARE(t.server.countTo(QStringLiteral("/product/list")), loads + 1);
-        QTRY_COMPARE(t.routes(), QStringList{QStringLiteral("ListProduct")}); // the notice closes itself
+        QVERIFY(TestApp::waitForServer());
+        // The notice closes itself after a second.
+        t.clock->advance(1s - 1ms);
+        QCOMPARE(t.routes(), (QStringList{QStringLiteral("ListProduct"), QStringLiteral("SuccessDialog")}));
+        t.clock->advance(1ms);
+        QCOMPARE(t.routes(), QStringList{QStringLiteral("ListProduct")});
     }
 
     void deleteAfterConfirming_data()
@@ -178,7 +185,7 @@ private Q_SLOTS:
         QCOMPARE(spec->buttons, (QStringList{QStringLiteral("ຍົກເລີກ"), QStringLiteral("ລຶບ")}));
         t.nav().close(t.nav().top(), button);
         if (button == 0) {
-            QTest::qWait(50);
+            t.runAll();
             QCOMPARE(t.server.countTo(QStringLiteral("/product/inactive")), 0);
             QCOMPARE(list->products()->count(), 1);
             return;
@@ -284,13 +291,15 @@ private Q_SLOTS:
             QCOMPARE(form->code(), QStringLiteral("R-2"));
         }
         form->save();
-        QTRY_COMPARE(t.routes(), QStringList{QStringLiteral("ListProduct")});
+        QVERIFY(TestApp::waitForServer());
+        t.clock->advance(2s); // the notice closes, and the form with it
+        QCOMPARE(t.routes(), QStringList{QStringLiteral("ListProduct")});
         QTRY_COMPARE(t.server.countTo(QStringLiteral("/product/list")), 2);
         if (adding) {
             QTRY_COMPARE(scrolls.size(), 1);
             QCOMPARE(scrolls.at(0).at(0).toInt(), 400);
         } else {
-            QTest::qWait(50);
+            t.runAll();
             QCOMPARE(scrolls.size(), 0);
         }
     }
@@ -301,7 +310,7 @@ private Q_SLOTS:
         ListProduct *list = openList(t, QJsonArray{product(1)});
         list->addProduct();
         topState<FormProduct>(t)->back();
-        QTest::qWait(50);
+        t.runAll();
         QCOMPARE(t.server.countTo(QStringLiteral("/product/list")), 1);
     }
 

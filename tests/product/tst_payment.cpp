@@ -53,6 +53,8 @@ QJsonObject saleAnswer()
 
 } // namespace
 
+using namespace std::chrono_literals;
+
 class TestPayment : public QObject
 {
     Q_OBJECT
@@ -174,7 +176,7 @@ private Q_SLOTS:
         if (inconsistent) {
             t.server.onJson("POST", QStringLiteral("/payment/create"), 200, saleAnswer());
             payment->confirm();
-            QTest::qWait(50);
+            t.runAll();
             QCOMPARE(t.server.countTo(QStringLiteral("/payment/create")), 0);
         }
     }
@@ -227,6 +229,7 @@ private Q_SLOTS:
         payment->confirm();
         payment->confirm();
         QTRY_COMPARE(t.routes(), QStringList{QStringLiteral("Receipt")});
+        t.runAll();
         QCOMPARE(t.server.countTo(QStringLiteral("/payment/create")), 1);
         auto *receipt = qobject_cast<Receipt *>(t.nav().topScreen()->screen());
         QCOMPARE(receipt->paymentCode(), QStringLiteral("PAY-0042"));
@@ -309,7 +312,10 @@ private Q_SLOTS:
         QCOMPARE(payment->discount(), discount);
         QCOMPARE(payment->toPay(), 100000.0 - discount);
         QCOMPARE(t.routes().last(), QStringLiteral("Calculator")); // closes a second later
-        QTRY_COMPARE(t.routes(), (QStringList{QStringLiteral("Pos"), QStringLiteral("Payment")}));
+        t.clock->advance(1s - 1ms);
+        QCOMPARE(t.routes().last(), QStringLiteral("Calculator"));
+        t.clock->advance(1ms);
+        QCOMPARE(t.routes(), (QStringList{QStringLiteral("Pos"), QStringLiteral("Payment")}));
     }
 };
 

@@ -8,6 +8,7 @@
 #include "product/receipt.h"
 
 #include <QQmlEngine>
+#include <QtMath>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
@@ -44,6 +45,8 @@ void registerStub(TestApp &t, const QString &name, QVariantMap *argsSeen)
 }
 
 } // namespace
+
+using namespace std::chrono_literals;
 
 class TestReceipt : public QObject
 {
@@ -191,6 +194,12 @@ private Q_SLOTS:
         }
         QCOMPARE(shown, failureShown);
         QVERIFY(t.bluetoothPrinter.written.isEmpty());
+        if (failureShown) { // the bar goes after four seconds
+            t.clock->advance(4s - 1ms);
+            QCOMPARE(t.nav().messageBars().size(), 1);
+            t.clock->advance(1ms);
+            QCOMPARE(t.nav().messageBars().size(), 0);
+        }
     }
 
     void printsWholeOnEightyMillimetrePaper_data()
@@ -216,17 +225,38 @@ private Q_SLOTS:
         t.bluetoothPrinter.connectedAddress = QStringLiteral("AA:01");
         t.prefs().setString(QStringLiteral("connected_device"), QStringLiteral("AA:01"));
         Receipt *receipt = openReceipt(t);
-        QTRY_VERIFY(findItem(window->contentItem(), QStringLiteral("printableReceipt")) != nullptr);
+        QQuickItem *printable = nullptr;
+        QTRY_VERIFY((printable = findItem(window->contentItem(), QStringLiteral("printableReceipt"))) != nullptr);
         QTRY_VERIFY(window->isExposed());
 
         const QImage picture = QCoro::waitFor(receipt->capturePrintable());
         QCOMPARE(picture.width(), EscPos::paper80Dots);
         QVERIFY(picture.height() > 400);
 
+        // The long shop name wraps, and no line of it is cut off: each line's band of the
+        // picture carries black dots.
+        QQuickItem *shop = findItem(printable, QStringLiteral("printableShopName"));
+        QVERIFY(shop);
+        const int shopLines = shop->property("lineCount").toInt();
+        QVERIFY2(shopLines >= 2, qPrintable(QString::number(shopLines)));
+        const QRectF shopArea = shop->mapRectToItem(printable, QRectF(0, 0, shop->width(), shop->property("contentHeight").toReal()));
+        QVERIFY(shopArea.top() >= 0 && shopArea.bottom() <= picture.height());
+        const MonoRaster dots = MonoRaster::fromImage(picture);
+        const qreal lineHeight = shopArea.height() / shopLines;
+        for (int line = 0; line < shopLines; ++line) {
+            int black = 0;
+            for (int y = qFloor(shopArea.top() + line * lineHeight); y < qFloor(shopArea.top() + (line + 1) * lineHeight); ++y)
+                for (int x = qMax(0, qFloor(shopArea.left())); x < qMin(dots.width(), qCeil(shopArea.right())); ++x)
+                    black += dots.isBlack(x, y) ? 1 : 0;
+            QVERIFY2(black > 50, qPrintable(QStringLiteral("line %1 of the shop name: %2 black dots").arg(line).arg(black)));
+        }
+
         QCoro::waitFor(receipt->printReceipt());
         setConsoleSink({});
         QCOMPARE(t.bluetoothPrinter.written.size(), 1);
         const QByteArray job = t.bluetoothPrinter.written.at(0);
+        // What the printer got is the captured picture as a receipt job.
+        QCOMPARE(job, EscPos::receiptJob(picture));
         QVERIFY(job.startsWith("\x1b\x40")); // reset
         const qsizetype raster = job.indexOf("\x1d\x76\x30");
         QVERIFY(raster > 0);

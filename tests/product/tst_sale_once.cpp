@@ -20,6 +20,7 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -105,14 +106,17 @@ private Q_SLOTS:
         shop.proxy->loseNextAnswerTo("POST /payment/create", LosingProxy::Mode(mode));
         QPointer<Payment> guard(payment);
         payment->confirm();
-        QTRY_VERIFY_WITH_TIMEOUT(!guard || !guard->submitting(), 20000);
-        QVERIFY(shop.proxy->lost());
+        QTRY_VERIFY(shop.proxy->lost());
         QTRY_VERIFY(shop.salesRecorded() >= 1); // the server did record it
+        if (LosingProxy::Mode(mode) == LosingProxy::Mode::Silence)
+            shop.t.clock->advance(60s); // the client's time limit
+        QTRY_VERIFY_WITH_TIMEOUT(!guard || !guard->submitting(), 20000);
         if (LosingProxy::Mode(mode) == LosingProxy::Mode::Silence || shop.t.nav().topScreen()->name() == u"Payment"_s) {
             // No answer reached the program: it says so, and the cashier confirms again.
             QVERIFY(guard && guard->outcomeUnknown());
             QCOMPARE(shop.t.nav().topScreen()->name(), u"Payment"_s);
-            QTRY_VERIFY(!shop.t.nav().isDialogOpen());
+            shop.t.clock->advance(2s); // the error dialog closes
+            QVERIFY(!shop.t.nav().isDialogOpen());
             guard->confirm();
         }
         // Either way the sale is answered with its first number, and recorded once.
@@ -143,9 +147,12 @@ private Q_SLOTS:
         QTRY_VERIFY(!list->loading());
 
         shop.proxy->loseNextAnswerTo("GET /product/create-order", LosingProxy::Mode::Silence);
-        QCoro::waitFor(list->createOrder());
-        QVERIFY(shop.proxy->lost());
-        QTRY_VERIFY(!shop.t.nav().isDialogOpen());
+        auto first = list->createOrder();
+        QTRY_VERIFY(shop.proxy->lost());
+        shop.t.clock->advance(60s); // the client's time limit
+        QCoro::waitFor(std::move(first));
+        shop.t.clock->advance(2s); // the error dialog closes
+        QVERIFY(!shop.t.nav().isDialogOpen());
         QCoro::waitFor(list->createOrder());
         QTRY_COMPARE(shop.server.count(u"/product/create-order 200"_s), 2); // the first and its replay
         QCOMPARE(int(QCoro::waitFor(ApiProduct::listOrder()).size()), before + 1);
@@ -175,9 +182,12 @@ private Q_SLOTS:
             .add(u"tracking_number"_s, QString());
         IdempotencyKey key;
         shop.proxy->loseNextAnswerTo("POST /tracking/create", LosingProxy::Mode::Silence);
-        QCOMPARE(QCoro::waitFor(ApiTracking::createTracking(record, key.forRequest(record.toJson()))).value(u"status"_s).toBool(), false);
-        QVERIFY(shop.proxy->lost());
-        QTRY_VERIFY(!shop.t.nav().isDialogOpen());
+        auto first = ApiTracking::createTracking(record, key.forRequest(record.toJson()));
+        QTRY_VERIFY(shop.proxy->lost());
+        shop.t.clock->advance(60s); // the client's time limit
+        QCOMPARE(QCoro::waitFor(std::move(first)).value(u"status"_s).toBool(), false);
+        shop.t.clock->advance(2s); // the error dialog closes
+        QVERIFY(!shop.t.nav().isDialogOpen());
         QCOMPARE(QCoro::waitFor(ApiTracking::createTracking(record, key.forRequest(record.toJson()))).value(u"status"_s).toBool(), true);
         QCOMPARE(int(QCoro::waitFor(ApiTracking::listTracking(0, 1000, QString())).size()), before + 1);
     }

@@ -23,6 +23,8 @@ QJsonObject loginAnswer()
 
 } // namespace
 
+using namespace std::chrono_literals;
+
 class TestLogin : public QObject
 {
     Q_OBJECT
@@ -84,7 +86,7 @@ private Q_SLOTS:
         QVERIFY(!login->submit());
         QCOMPARE(login->emailError(), QStringLiteral("ກະລຸນາປ້ອນອີເມວ ຫຼື ເບີໂທ"));
         QCOMPARE(login->passwordError(), QStringLiteral("ກະລຸນາປ້ອນລະຫັດຜ່ານ"));
-        QTest::qWait(50);
+        t.runAll();
         QCOMPARE(t.server.requests().size(), 0);
     }
 
@@ -102,7 +104,11 @@ private Q_SLOTS:
 
         QTRY_VERIFY(t.routes().contains(QStringLiteral("SuccessDialog")));
         QCOMPARE(qobject_cast<DialogContent *>(t.nav().top()->screen())->text, QStringLiteral("ສຳເລັດການລົງທະບຽນ"));
-        QTRY_COMPARE(t.routes(), QStringList{QStringLiteral("Home")});
+        // Home replaces everything a second after the notice.
+        t.clock->advance(1s - 1ms);
+        QCOMPARE(t.routes(), (QStringList{QStringLiteral("Login"), QStringLiteral("SuccessDialog")}));
+        t.clock->advance(1ms);
+        QCOMPARE(t.routes(), QStringList{QStringLiteral("Home")});
 
         const auto requests = t.server.requestsTo(QStringLiteral("/user/login"));
         QCOMPARE(requests.size(), 1);
@@ -173,7 +179,11 @@ private Q_SLOTS:
         signup->setProperty("password", QStringLiteral("abcdef"));
         QVERIFY(signup->submit());
         QTRY_VERIFY(t.routes().contains(QStringLiteral("SuccessDialog")));
-        QTRY_COMPARE(t.routes(), QStringList{QStringLiteral("Login")});
+        // The new sign-in screen replaces everything two seconds after the notice.
+        t.clock->advance(2s - 1ms);
+        QCOMPARE(t.routes(), (QStringList{QStringLiteral("Login"), QStringLiteral("Signup"), QStringLiteral("SuccessDialog")}));
+        t.clock->advance(1ms);
+        QCOMPARE(t.routes(), QStringList{QStringLiteral("Login")});
 
         QCOMPARE(t.server.requestsTo(QStringLiteral("/user/signup")).value(0).json().toObject(),
                  (QJsonObject{{QStringLiteral("name"), QStringLiteral("ຮ້ານໃໝ່")},

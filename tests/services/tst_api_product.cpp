@@ -8,6 +8,8 @@
 #include <QtTest>
 #include <functional>
 
+using namespace std::chrono_literals;
+
 namespace {
 
 QString noticeText(TestApp &t)
@@ -56,14 +58,20 @@ private Q_SLOTS:
         t.server.onJson("POST", path, 400, QJsonObject{{QStringLiteral("detail"), QStringLiteral("no")}});
         t.server.onJson("POST", path, 200, QJsonObject{{QStringLiteral("status"), true}});
         QCOMPARE(call(), 0);
-        QTRY_VERIFY(!t.nav().isDialogOpen()); // the error dialog closes by itself
+        QVERIFY(t.nav().isDialogOpen());
+        t.clock->advance(2s); // the error dialog closes by itself
+        QVERIFY(!t.nav().isDialogOpen());
         QCOMPARE(call(), 1);
         QCOMPARE(t.server.requestsTo(path).last().body, body);
         if (notice.isEmpty()) {
             QVERIFY(!t.nav().isDialogOpen());
         } else {
             QCOMPARE(noticeText(t), notice);
-            QTRY_COMPARE(t.routes(), QStringList{QStringLiteral("Login")}); // closes itself
+            // Every notice here closes itself after a second.
+            t.clock->advance(1s - 1ms);
+            QCOMPARE(noticeText(t), notice);
+            t.clock->advance(1ms);
+            QCOMPARE(t.routes(), QStringList{QStringLiteral("Login")});
         }
     }
 
@@ -83,14 +91,19 @@ private Q_SLOTS:
         QCOMPARE(t.server.requestsTo(QStringLiteral("/product/create")).value(0).body,
                  QStringLiteral(R"({"user_id":7,"product_name":"ນ້ຳ","buy_price":"1000"})").toUtf8());
         QCOMPARE(noticeText(t), QStringLiteral("ເພີ່ມສີນຄ້າສຳເລັດແລ້ວ"));
-        QTRY_COMPARE(t.routes(), QStringList{QStringLiteral("Login")});
+        t.clock->advance(2s - 1ms);
+        QCOMPARE(t.routes(), (QStringList{QStringLiteral("Login"), QStringLiteral("Signup"), QStringLiteral("SuccessDialog")}));
+        t.clock->advance(1ms);
+        QCOMPARE(t.routes(), QStringList{QStringLiteral("Login")});
         QCOMPARE(formResult, QVariant(true));
 
         // A failed update shows no notice and leaves the form.
         t.nav().pushNamed(QStringLiteral("Signup"));
         t.server.on("POST", QStringLiteral("/product/update"), ScriptedAnswer::drop());
         QCoro::waitFor(ApiProduct::updateProduct(product));
-        QTRY_VERIFY(!t.nav().isDialogOpen());
+        QVERIFY(t.nav().isDialogOpen()); // the error dialog
+        t.runAll();
+        QVERIFY(!t.nav().isDialogOpen());
         QCOMPARE(t.routes(), (QStringList{QStringLiteral("Login"), QStringLiteral("Signup")}));
     }
 
@@ -120,12 +133,17 @@ private Q_SLOTS:
 
         // The notice stays until its copy button is pressed.
         QTRY_COMPARE(t.nav().top()->name(), QStringLiteral("OrderCreatedDialog"));
-        QTest::qWait(100);
+        t.runAll();
         QCOMPARE(t.nav().top()->name(), QStringLiteral("OrderCreatedDialog"));
         t.nav().close(t.nav().top(), 0);
         QTRY_COMPARE(t.clipboard.text, QStringLiteral("ລະຫັດສັ່ງຊື້ຂອງລູກຄ້າ: OD-0042"));
         QCOMPARE(t.nav().messageBars().size(), 1);
         QCOMPARE(t.nav().messageBars().at(0)->text, QStringLiteral("Copy ລະຫັດສັ່ງຊື້ແລ້ວ"));
+        // The bar goes after two seconds.
+        t.clock->advance(2s - 1ms);
+        QCOMPARE(t.nav().messageBars().size(), 1);
+        t.clock->advance(1ms);
+        QCOMPARE(t.nav().messageBars().size(), 0);
     }
 
     void cancelSale()
@@ -136,7 +154,7 @@ private Q_SLOTS:
         t.server.onJson("POST", QStringLiteral("/product/cancle-order"), 200, QJsonObject{{QStringLiteral("status"), true}});
         QCOMPARE(QCoro::waitFor(ApiProduct::cancleOrder(QStringLiteral("PAY-1"))).value(QStringLiteral("status")).toBool(), true);
         QCOMPARE(noticeText(t), QStringLiteral("ຍົກເລີກການຂາຍສຳເລັດແລ້ວ"));
-        QTest::qWait(300);
+        t.runAll();
         QCOMPARE(noticeText(t), QStringLiteral("ຍົກເລີກການຂາຍສຳເລັດແລ້ວ")); // the caller closes it
         t.server.clearScript();
         t.server.onJson("POST", QStringLiteral("/product/cancle-order"), 500, QJsonObject{});

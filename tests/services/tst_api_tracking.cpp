@@ -103,7 +103,8 @@ private Q_SLOTS:
         t.server.onJson("POST", path, 200, QJsonObject{{QStringLiteral("status"), true}});
         QCOMPARE(call(), (QJsonObject{{QStringLiteral("status"), false}}));
         QVERIFY(noticeText(t) != notice);
-        QTRY_VERIFY(!t.nav().isDialogOpen());
+        t.runAll(); // the error dialog closes
+        QVERIFY(!t.nav().isDialogOpen());
         QCOMPARE(call(), (QJsonObject{{QStringLiteral("status"), true}}));
         QCOMPARE(t.server.requestsTo(path).last().body, body);
         QCOMPARE(noticeText(t), notice);
@@ -119,13 +120,18 @@ private Q_SLOTS:
         t.server.onJson("POST", QStringLiteral("/tracking/create"), 500, QJsonObject{{QStringLiteral("detail"), QStringLiteral("down")}});
         t.server.onJson("POST", QStringLiteral("/tracking/create"), 200, QJsonObject{{QStringLiteral("status"), true}, {QStringLiteral("id"), 5}});
         QCOMPARE(QCoro::waitFor(ApiTracking::createTracking(record, QStringLiteral("key-1"))), (QJsonObject{{QStringLiteral("status"), false}}));
-        QTRY_VERIFY(!t.nav().isDialogOpen());
+        t.runAll(); // the error dialog closes
+        QVERIFY(!t.nav().isDialogOpen());
         QCOMPARE(t.routes(), QStringList{QStringLiteral("Login")}); // no confirmation, nothing navigated
 
         QCOMPARE(QCoro::waitFor(ApiTracking::createTracking(record, QStringLiteral("key-1"))).value(QStringLiteral("id")).toInt(), 5);
         const RecordedRequest sent = t.server.requestsTo(QStringLiteral("/tracking/create")).last();
         QCOMPARE(sent.body, QByteArray(R"({"user_id":7,"payment_code":null,"tracking_number":""})"));
         QCOMPARE(sent.headers.value("idempotency-key"), QByteArray("key-1"));
+        QCOMPARE(noticeText(t), QStringLiteral("ປ້ອນຂໍ້ມູນຈັດສົ່ງສຳເລັດແລ້ວ"));
+        // Two seconds later every screen is replaced by the shipment list (not in this build
+        // yet: the stack stays, and nothing else happens).
+        t.clock->advance(std::chrono::milliseconds(1999));
         QCOMPARE(noticeText(t), QStringLiteral("ປ້ອນຂໍ້ມູນຈັດສົ່ງສຳເລັດແລ້ວ"));
     }
 };

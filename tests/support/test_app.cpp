@@ -1,9 +1,8 @@
 #include "test_app.h"
 
-#include "config/registry.h"
 #include "config/config.h"
 #include "config/http_client.h"
-#include "core/delays.h"
+#include "config/registry.h"
 #include "services/api_user.h"
 
 #include <QCoroTask>
@@ -14,11 +13,12 @@
 #include <QFile>
 #include <QJsonDocument>
 
-TestApp::TestApp(bool startTasks, double delayScale)
+TestApp::TestApp(bool startTasks, Time time)
 {
+    if (time == Time::Manual)
+        clock.emplace();
     // Leading to a route that no module registered is a fault of the program.
     QTest::failOnWarning(QRegularExpression(QStringLiteral("^Unknown route")));
-    Delays::setScale(delayScale);
     server.listen();
     MyApp::Options options;
     options.platform.links = &links;
@@ -38,7 +38,26 @@ TestApp::TestApp(bool startTasks, double delayScale)
 TestApp::~TestApp()
 {
     app.reset();
-    Delays::setScale(1.0);
+}
+
+bool TestApp::waitForServer()
+{
+    return QTest::qWaitFor([] { return HttpClient::inFlight() == 0; }, 10000);
+}
+
+void TestApp::runAll()
+{
+    QVERIFY2(clock, "runAll needs the manual clock");
+    // A request's time limit is a delay too: answers arrive before time moves on, so that no
+    // request the server does answer runs out of time here.
+    for (int round = 0; round < 10000; ++round) {
+        QVERIFY2(waitForServer(), "a request is still unanswered");
+        const std::optional<std::chrono::milliseconds> next = clock->untilNext();
+        if (!next)
+            return;
+        clock->advance(*next);
+    }
+    QFAIL("a delay keeps starting itself");
 }
 
 QJsonObject TestApp::defaultUser()
@@ -92,5 +111,8 @@ bool TestApp::signInToDemoShop(const QString &baseUrl)
     const QJsonObject credentials{{QStringLiteral("email"), QStringLiteral("demo@brisko.la")}, {QStringLiteral("password"), QStringLiteral("demo1234")}};
     if (QCoro::waitFor(ApiUser::login(credentials)).isEmpty())
         return false;
+    // The sign-in notice, then home after its second.
+    if (clock)
+        clock->advance(std::chrono::seconds(1));
     return QTest::qWaitFor([this] { return routes() == QStringList{QStringLiteral("Home")} && !nav().isDialogOpen() && HttpClient::inFlight() == 0; }, 10000);
 }

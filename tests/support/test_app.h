@@ -4,6 +4,7 @@
 #include "fake_server.h"
 
 #include "config/preferences.h"
+#include "core/clock.h"
 #include "kit/app_context.h"
 #include "kit/navigator.h"
 #include "main.h"
@@ -11,16 +12,24 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <memory>
+#include <optional>
 
 // A whole program for one test: fresh preferences and secrets in a temporary folder, fake
-// services, a fake shop server on loopback as the only server address, and fixed delays
-// shrunk (their order stays the same).
+// services, a fake shop server on loopback as the only server address, and a manual clock:
+// no delay or time limit of the program ends unless the test moves time on.
 class TestApp
 {
 public:
-    explicit TestApp(bool startTasks = false, double delayScale = 0.05);
+    enum class Time {
+        Manual,
+        Real, // the real clock, for the benchmarks and the screen renderer, which show real time
+    };
+    explicit TestApp(bool startTasks = false, Time time = Time::Manual);
     ~TestApp();
 
+    // The program's clock under Time::Manual. Declared first: it is there before the program
+    // starts and until after it has gone.
+    std::optional<ManualClock> clock;
     FakeServer server;
     FakeLinks links;
     FakeFiles files;
@@ -46,6 +55,14 @@ public:
     bool signInToDemoShop(const QString &baseUrl);
     // Points "urlAPI" at the fake server without going through the server choice.
     void useServer();
+    // Waits until every request in flight has been answered (time stands still meanwhile, so
+    // no time limit ends one); false when one stays unanswered.
+    static bool waitForServer();
+    // Runs every pending delay, waiting before each for every request in flight to be
+    // answered, until neither is left. What the program does after this, it does without time
+    // passing and without waiting for the server: the moment to check that nothing happened.
+    // A request the fake server never answers fails the test here (move time on instead).
+    void runAll();
     // Every file under the temporary folder, concatenated: what the program wrote to disk.
     QByteArray writtenFiles() const;
 };

@@ -66,7 +66,7 @@ Column {
         visible: body.printable
         width: body.width
         height: visible ? Math.max(shop.implicitHeight, phone.implicitHeight) : 0
-        Text { id: shop; width: body.width - phone.implicitWidth - 12; text: body.screen.shopName; font.pixelSize: body.infoSize; font.bold: true; wrapMode: Text.Wrap }
+        Text { id: shop; objectName: "printableShopName"; width: body.width - phone.implicitWidth - 12; text: body.screen.shopName; font.pixelSize: body.infoSize; font.bold: true; wrapMode: Text.Wrap }
         Text { id: phone; anchors.right: parent.right; text: "ເບີໂທ: " + body.screen.phone; font.pixelSize: body.infoSize; font.bold: true }
     }
     Item {
