@@ -161,7 +161,6 @@ private Q_SLOTS:
 
     void runNeedsPhotosAndNoRun()
     {
-        ManualClock clock;
         TestApp t;
         MultiImageWatermark *screen = open(t);
         QVERIFY(!screen->canRun());
@@ -183,7 +182,6 @@ private Q_SLOTS:
 
     void twoPhotoRun()
     {
-        ManualClock clock;
         TestApp t;
         MultiImageWatermark *screen = open(t);
         t.files.nextMany = {picture(t, QStringLiteral("one.jpg"), QSize(120, 90)), picture(t, QStringLiteral("two.png"), QSize(64, 48))};
@@ -209,9 +207,9 @@ private Q_SLOTS:
         QCOMPARE(t.routes(), (QStringList{RouteNames::MultiImageWatermark, QStringLiteral("WatermarkDone")}));
         QVERIFY(t.nav().messageBars().isEmpty());
         // The completion dialog closes by itself two seconds later.
-        clock.advance(MultiImageWatermark::kDoneDialogTime - std::chrono::milliseconds(1));
+        t.clock->advance(MultiImageWatermark::kDoneDialogTime - std::chrono::milliseconds(1));
         QCOMPARE(t.routes().size(), 2);
-        clock.advance(std::chrono::milliseconds(1));
+        t.clock->advance(std::chrono::milliseconds(1));
         QCOMPARE(t.routes(), QStringList{RouteNames::MultiImageWatermark});
         // The photos stay chosen for another run.
         QVERIFY(screen->canRun());
@@ -229,7 +227,6 @@ private Q_SLOTS:
     void logo()
     {
         QFETCH(bool, chosen);
-        ManualClock clock;
         TestApp t;
         MultiImageWatermark *screen = open(t);
         if (chosen) {
@@ -271,7 +268,6 @@ private Q_SLOTS:
     {
         QFETCH(bool, logoMoved);
         QFETCH(int, saved);
-        ManualClock clock;
         QStringList lines;
         setConsoleSink([&lines](const QString &text) { lines << text; });
         auto restore = qScopeGuard([] { setConsoleSink({}); });
@@ -300,7 +296,7 @@ private Q_SLOTS:
         QVERIFY2(bars.first().contains(named), qPrintable(bars.first()));
         QVERIFY(lines.contains(bars.first()));
         QCOMPARE(t.routes(), QStringList{RouteNames::MultiImageWatermark});
-        clock.runAll();
+        t.clock->runAll();
         QCOMPARE(t.routes(), QStringList{RouteNames::MultiImageWatermark});
         QCOMPARE(savedFiles(screen).size(), saved);
         QVERIFY(screen->canRun());
