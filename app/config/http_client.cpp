@@ -230,9 +230,15 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
     QNetworkReply *reply = request.body ? network().sendCustomRequest(netRequest, request.method, payload)
                                         : network().sendCustomRequest(netRequest, request.method);
     ReplyWatch watch(reply, request.timeouts);
-    ++t_inFlight;
-    co_await qCoro(reply).waitForFinished(std::chrono::milliseconds(-1));
-    --t_inFlight;
+    {
+        // Counted until answered, also when the waiting frame is destroyed instead.
+        struct InFlight
+        {
+            InFlight() { ++t_inFlight; }
+            ~InFlight() { --t_inFlight; }
+        } counted;
+        co_await qCoro(reply).waitForFinished(std::chrono::milliseconds(-1));
+    }
 
     const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     response.hasResponse = statusAttr.isValid();

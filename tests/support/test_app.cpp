@@ -37,12 +37,15 @@ TestApp::TestApp(bool startTasks, Time time)
 
 TestApp::~TestApp()
 {
+    // Requests still on their way are answered by this test's server before it goes, so that
+    // none of them finishes during the next test.
+    waitForServer(std::chrono::seconds(2));
     app.reset();
 }
 
-bool TestApp::waitForServer()
+bool TestApp::waitForServer(std::chrono::milliseconds limit)
 {
-    return QTest::qWaitFor([] { return HttpClient::inFlight() == 0; }, 10000);
+    return QTest::qWaitFor([] { return HttpClient::inFlight() == 0; }, int(limit.count()));
 }
 
 void TestApp::runAll()

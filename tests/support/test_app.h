@@ -57,7 +57,7 @@ public:
     void useServer();
     // Waits until every request in flight has been answered (time stands still meanwhile, so
     // no time limit ends one); false when one stays unanswered.
-    static bool waitForServer();
+    static bool waitForServer(std::chrono::milliseconds limit = std::chrono::seconds(10));
     // Runs every pending delay, waiting before each for every request in flight to be
     // answered, until neither is left. What the program does after this, it does without time
     // passing and without waiting for the server: the moment to check that nothing happened.
