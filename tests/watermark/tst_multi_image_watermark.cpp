@@ -3,6 +3,8 @@
 #include "test_app.h"
 
 #include "core/clock.h"
+
+#include <QThreadPool>
 #include "core/console.h"
 #include "kit/route_names.h"
 #include "watermark.h"
@@ -54,6 +56,9 @@ class TestMultiImageWatermark : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // A run's worker never outlives the test that started it (nor the program at exit).
+    void cleanup() { QThreadPool::globalInstance()->waitForDone(); }
+
     void corner_data()
     {
         QTest::addColumn<int>("corner");
