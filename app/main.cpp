@@ -18,6 +18,7 @@
 #include "menu/menu_routes.h"
 #include "product/product_routes.h"
 #include "profile/profile_routes.h"
+#include "tracking/tracking_routes.h"
 #include "services/api_user.h"
 #include "services/session_guard.h"
 #include "config/preference_keys.h"
@@ -36,6 +37,7 @@ void Brisko::registerScreens(AppContext &context)
     ProfileRoutes::registerRoutes(nav, context);
     MenuRoutes::registerRoutes(nav, context);
     ProductRoutes::registerRoutes(nav, context);
+    TrackingRoutes::registerRoutes(nav, context);
     RouteModule::add<MultiImageWatermark>(nav, context, RouteNames::MultiImageWatermark, QStringLiteral("MultiImageWatermark.qml"));
     // Screens that entries already lead to and that this build does not have yet. Each leaves
     // this list when its area registers it.
