@@ -46,6 +46,8 @@ void Brisko::registerScreens(AppContext &context)
         RouteNames::FormTracking,
         RouteNames::MenuReport,
         RouteNames::ReportTracking,
+        RouteNames::ReportTrackingByNumber,
+        RouteNames::WebViewURL,
         RouteNames::CheckTrackingArrived,
         RouteNames::CheckTrackingReceived,
         RouteNames::ListNotificationTrackingLong,

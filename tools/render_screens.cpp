@@ -2,6 +2,7 @@
 //   render_screens OUTPUT_DIR [NAME...]
 // Each screen runs against an in-process fake shop server, as in the tests.
 #include "quick_helpers.h"
+#include "render_shots.h"
 #include "kit/notifier.h"
 #include "test_app.h"
 
@@ -30,13 +31,6 @@
 
 namespace {
 
-struct Shot
-{
-    QString name;
-    QSize size;
-    std::function<void(TestApp &, QQuickWindow &)> show;
-};
-
 QString fixtureLogo()
 {
     QImage logo(200, 200, QImage::Format_RGB32);
@@ -54,8 +48,6 @@ QString fixtureLogo()
 
 void signedInShop(TestApp &t);
 
-// Where the pictures go; some shots write a second picture of their own.
-QString g_outDir;
 
 QString fixturePhoto(const QColor &colour, int variant)
 {
@@ -316,10 +308,10 @@ void watermarkPanel(TestApp &t, QQuickWindow &window, int corner)
         QMetaObject::invokeMethod(panel, "open");
 }
 
-QList<Shot> shots()
+QList<Shot> productShots()
 {
-    const QSize wide(1280, 720);
-    const QSize narrow(480, 800);
+    using RenderShots::narrow;
+    using RenderShots::wide;
     auto home = [](TestApp &t, QQuickWindow &) {
         signedInShop(t);
         t.nav().replaceAllWith(QStringLiteral("Home"));
@@ -371,7 +363,7 @@ QList<Shot> shots()
              // The picture the printer would receive, beside the screen's.
              auto *r = qobject_cast<Receipt *>(t.nav().topScreen()->screen());
              const QImage printed = QCoro::waitFor(r->capturePrintable());
-             printed.save(QDir(g_outDir).filePath(QStringLiteral("receipt-printed.png")));
+             printed.save(QDir(RenderShots::outDir()).filePath(QStringLiteral("receipt-printed.png")));
          }},
         {QStringLiteral("printer-sheet"), narrow,
          [receipt](TestApp &t, QQuickWindow &window) {
@@ -559,7 +551,21 @@ QList<Shot> shots()
     };
 }
 
+const RenderShots::Register registerProductShots(productShots);
+
 } // namespace
+
+QList<Shot> &RenderShots::all()
+{
+    static QList<Shot> shots;
+    return shots;
+}
+
+QString &RenderShots::outDir()
+{
+    static QString dir;
+    return dir;
+}
 
 int main(int argc, char *argv[])
 {
@@ -573,10 +579,10 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QDir out(args.takeFirst());
-    g_outDir = out.path();
+    RenderShots::outDir() = out.path();
     QDir().mkpath(out.path());
     int written = 0;
-    for (const Shot &shot : shots()) {
+    for (const Shot &shot : RenderShots::all()) {
         if (!args.isEmpty() && !args.contains(shot.name))
             continue;
         QQmlEngine engine;
