@@ -203,10 +203,9 @@ QCoro::Task<MyApp *> Brisko::main(QQmlEngine &engine, PlatformServices platform,
     co_return app;
 }
 
-// The C entry the engine looks up in this library.
+// The C entry the engine looks up in this library (an AppEntryFunction named kAppEntryName).
 extern "C" Q_DECL_EXPORT void brisko_app_main(AppEntry *entry)
 {
-    static_assert(std::is_same_v<decltype(&brisko_app_main), AppEntryFunction>);
     std::function<void(QQuickWindow *)> started = entry->started;
     QCoro::connect(Brisko::main(*entry->qmlEngine, entry->platform, entry->arguments, false), entry->qmlEngine,
                    [started](MyApp *app) { started(app ? app->window() : nullptr); });

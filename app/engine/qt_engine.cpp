@@ -145,7 +145,6 @@ struct BriskoViewController_
     std::unique_ptr<QWindow> container; // for a host that embeds the view
     bool showAsWindow = false;        // for a host without a window of its own
     QString title;
-    bool redrawRequested = false;
 };
 
 namespace {
@@ -202,7 +201,7 @@ void armFrameCallback(BriskoEngine engine)
         return;
     }
     engine->frameConnection = QObject::connect(window, &QQuickWindow::frameSwapped, window, [engine] { runFrameCallback(engine); },
-                                               Qt::QueuedConnection);
+                                               static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
     window->update();
 }
 

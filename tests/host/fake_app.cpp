@@ -7,6 +7,7 @@
 //   "--close-after-first-frame": the window closes itself once it has drawn a frame.
 #include "core/app_entry.h"
 
+#include <QColor>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QQuickWindow>
