@@ -130,6 +130,11 @@ QQuickWindow *MyApp::createWindow(QQmlEngine &engine, bool visible)
     return window;
 }
 
+QQuickWindow *MyApp::window() const
+{
+    return m_window;
+}
+
 QCoro::Task<> MyApp::getUser()
 {
     QPointer<MyApp> self(this);

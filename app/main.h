@@ -50,7 +50,7 @@ public:
     // Loads the window into `engine`, shown or hidden; returns it, or nullptr when QML failed
     // to load.
     QQuickWindow *createWindow(QQmlEngine &engine, bool visible = true);
-    QQuickWindow *window() const { return m_window; }
+    QQuickWindow *window() const;
 
     QCoro::Task<> getUser();
     QCoro::Task<> requestNotificationPermission();
