@@ -212,6 +212,6 @@ QCoro::Task<MyApp *> Brisko::main(QQmlEngine &engine, PlatformServices platform,
 extern "C" Q_DECL_EXPORT void brisko_app_main(AppEntry *entry)
 {
     std::function<void(QQuickWindow *)> started = entry->started;
-    QCoro::connect(Brisko::main(*entry->qmlEngine, entry->platform, entry->arguments, false), entry->qmlEngine,
+    QCoro::connect(Brisko::main(*entry->qmlEngine, entry->platform, entry->arguments, entry->showWindow), entry->qmlEngine,
                    [started](MyApp *app) { started(app ? app->window() : nullptr); });
 }

@@ -16,8 +16,12 @@ struct AppEntry
     QQmlEngine *qmlEngine = nullptr;  // owns what the application creates
     PlatformServices platform;        // the registered plug-ins
     QStringList arguments;            // the program's arguments, without the program itself
-    // Called once: with the application's window, created hidden, or with nullptr when the
-    // application could not start.
+    // Whether the application shows its window as soon as it creates it (the engine shows the
+    // view as the program's window); otherwise it is created hidden and the engine places it.
+    // Shown at once, the window is mapped while the first screen loads.
+    bool showWindow = false;
+    // Called once: with the application's window, or with nullptr when the application could
+    // not start.
     std::function<void(QQuickWindow *)> started;
 };
 

@@ -270,6 +270,10 @@ void callEntry(BriskoEngine engine)
     engine->appEntry->qmlEngine = engine->qml.get();
     engine->appEntry->platform = engine->platform;
     engine->appEntry->arguments = engine->arguments;
+    // A view the engine shows itself appears with the application's window, so the system maps
+    // it while the first screen loads; a view placed in a host's window is created hidden.
+    const BriskoViewController_ *controller = controllerOf(engine);
+    engine->appEntry->showWindow = controller && controller->showAsWindow && !controller->container;
     engine->appEntry->started = [engine](QQuickWindow *window) {
         if (!window) {
             applicationFailed();

@@ -58,6 +58,7 @@ extern "C" Q_DECL_EXPORT void brisko_app_main(AppEntry *entry)
     window->setColor(QColor(0xC6, 0x28, 0x28));
     window->setProperty("arguments", entry->arguments);
     window->setProperty("services", services);
+    window->setVisible(entry->showWindow);
     if (entry->arguments.contains(QStringLiteral("--close-after-first-frame")))
         QObject::connect(window, &QQuickWindow::frameSwapped, window, &QWindow::close,
                          static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
