@@ -7,6 +7,7 @@
 // --report-first-frame prints "first-frame rss-kb=N" once the first frame is drawn and ends the
 // run (the start-up benchmark).
 #include "engine_api.h"
+#include "plugin_registration.h"
 #include "resident_memory.h"
 
 #include <cstdio>
@@ -27,18 +28,6 @@ void reportFirstFrame(void *)
     brisko_quit_event_loop(0);
 }
 
-bool registerPlugins(BriskoEngine engine)
-{
-    for (const char *name : kPlugins) {
-        BriskoPluginRegistrar registrar = brisko_engine_get_registrar(engine, name);
-        if (!registrar || !brisko_registrar_register_plugin(registrar)) {
-            std::fprintf(stderr, "The native plug-in %s could not be registered.\n", name);
-            return false;
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -56,7 +45,7 @@ int main(int argc, char *argv[])
     if (!controller)
         return 1;
     engine = brisko_view_controller_get_engine(controller);
-    if (!engine || !registerPlugins(engine)) {
+    if (!engine || !registerPlugins(engine, kPlugins)) {
         brisko_view_controller_destroy(controller);
         return 1;
     }
