@@ -4,6 +4,7 @@
 #include "config/preferences.h"
 #include "config/registry.h"
 #include "config/secret_store.h"
+#include "core/app_entry.h"
 #include "core/console.h"
 #include "core/detached.h"
 #include "home.h"
@@ -104,7 +105,7 @@ void MyApp::start()
     m_navigator->replaceAllWith(RouteNames::Home);
 }
 
-QQuickWindow *MyApp::createWindow(QQmlEngine &engine)
+QQuickWindow *MyApp::createWindow(QQmlEngine &engine, bool visible)
 {
     Fonts::load();
     if (!engine.imageProvider(QStringLiteral("store")))
@@ -112,7 +113,8 @@ QQuickWindow *MyApp::createWindow(QQmlEngine &engine)
     QQmlComponent component(&engine, RouteModule::qml(QStringLiteral("Main.qml")));
     QObject *object = component.createWithInitialProperties(
         {{QStringLiteral("navigator"), QVariant::fromValue<QObject *>(m_navigator.get())},
-         {QStringLiteral("config"), QVariant::fromValue<QObject *>(m_config.get())}});
+         {QStringLiteral("config"), QVariant::fromValue<QObject *>(m_config.get())},
+         {QStringLiteral("visible"), visible}});
     if (!object) {
         console(QStringLiteral("The window could not be created: ") + component.errorString());
         return nullptr;
@@ -126,6 +128,11 @@ QQuickWindow *MyApp::createWindow(QQmlEngine &engine)
     window->setParent(nullptr);
     m_window = window;
     return window;
+}
+
+QQuickWindow *MyApp::window() const
+{
+    return m_window;
 }
 
 QCoro::Task<> MyApp::getUser()
@@ -180,7 +187,7 @@ QCoro::Task<> MyApp::checkInitialMessage()
         console(QStringLiteral("Initial message error: ") + error);
 }
 
-QCoro::Task<MyApp *> Brisko::main(QQmlEngine &engine, PlatformServices platform, QStringList arguments)
+QCoro::Task<MyApp *> Brisko::main(QQmlEngine &engine, PlatformServices platform, QStringList arguments, bool showWindow)
 {
     Q_UNUSED(arguments);
     if (platform.push) {
@@ -193,10 +200,18 @@ QCoro::Task<MyApp *> Brisko::main(QQmlEngine &engine, PlatformServices platform,
     MyApp::Options options;
     options.platform = platform;
     auto *app = new MyApp(options, &engine);
-    if (!app->createWindow(engine)) {
+    if (!app->createWindow(engine, showWindow)) {
         delete app;
         co_return nullptr;
     }
     app->start();
     co_return app;
+}
+
+// The C entry the engine looks up in this library (an AppEntryFunction named kAppEntryName).
+extern "C" Q_DECL_EXPORT void brisko_app_main(AppEntry *entry)
+{
+    std::function<void(QQuickWindow *)> started = entry->started;
+    QCoro::connect(Brisko::main(*entry->qmlEngine, entry->platform, entry->arguments, entry->showWindow), entry->qmlEngine,
+                   [started](MyApp *app) { started(app ? app->window() : nullptr); });
 }

@@ -47,8 +47,10 @@ public:
     // Shows the first screen and starts the root's tasks without waiting for them.
     void start();
 
-    // Loads the window into `engine`; returns it, or nullptr when QML failed to load.
-    QQuickWindow *createWindow(QQmlEngine &engine);
+    // Loads the window into `engine`, shown or hidden; returns it, or nullptr when QML failed
+    // to load.
+    QQuickWindow *createWindow(QQmlEngine &engine, bool visible = true);
+    QQuickWindow *window() const;
 
     QCoro::Task<> getUser();
     QCoro::Task<> requestNotificationPermission();
@@ -69,9 +71,10 @@ private:
 namespace Brisko {
 
 // The application's entry: prepares push messaging, creates the shared Config, registers it
-// and starts the root in a window of `engine`. Returns the root, or nullptr when the window
-// could not be created.
-QCoro::Task<MyApp *> main(QQmlEngine &engine, PlatformServices platform, QStringList arguments);
+// and starts the root in a window of `engine` (hidden when the caller places and shows it).
+// Returns the root, or nullptr when the window could not be created. The engine reaches it
+// through the C entry brisko_app_main (core/app_entry.h).
+QCoro::Task<MyApp *> main(QQmlEngine &engine, PlatformServices platform, QStringList arguments, bool showWindow = true);
 
 // Registers every screen the program can show with its navigator.
 void registerScreens(AppContext &context);

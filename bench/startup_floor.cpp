@@ -1,10 +1,25 @@
 // The floor for start-up measurements: a bare Qt Quick window showing one Lao label, reporting
 // its first drawn frame the same way the program does.
-#include "first_frame.h"
+#include "resident_memory.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <cstdio>
+
+namespace {
+
+// Once `window` has drawn its first frame: one line with the resident memory, then the end.
+void reportFirstFrame(QQuickWindow *window)
+{
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [] {
+        std::printf("first-frame rss-kb=%ld\n", residentKilobytes());
+        std::fflush(stdout);
+        QCoreApplication::exit(0);
+    }, static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {

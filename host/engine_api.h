@@ -31,9 +31,10 @@ typedef struct BriskoPluginRegistrar_ *BriskoPluginRegistrar;
 typedef struct BriskoEngineProject
 {
     const char *assets_path;        /* the engine's asset folder, e.g. "data\\assets" */
-    const char *icu_data_path;      /* the engine's text data file, e.g. "data\\icudtl.dat" */
+    const char *icu_data_path;      /* the engine's text data file, e.g. "data\\icudtl.dat" (an engine
+                                       that carries its own, like the Qt Quick one, does not read it) */
     const char *app_library_path;   /* the application library, e.g. "data\\app.so" */
-    const char *entry_point;        /* the application library's entry; NULL for its default "main" */
+    const char *entry_point;        /* the application library's entry; NULL for its default one */
     int argument_count;             /* the program's arguments without the program itself */
     const char *const *arguments;
 } BriskoEngineProject;
@@ -81,6 +82,19 @@ BRISKO_ENGINE_EXPORT void *brisko_view_controller_get_native_window(BriskoViewCo
 
 /* Asks for a frame; does nothing once the first frame has been drawn. */
 BRISKO_ENGINE_EXPORT void brisko_view_controller_force_redraw(BriskoViewController controller);
+
+/* For a host without a window of its own (the Linux host): the view becomes the program's
+ * top-level window, titled `title`, shown once the application's content is in it. Not for a view
+ * whose native window the host has asked for. */
+BRISKO_ENGINE_EXPORT void brisko_view_controller_show_window(BriskoViewController controller, const char *title);
+
+/* For a host without a message loop of its own: runs the engine's event loop and returns the exit
+ * code: 0 once the last window is closed, 1 when the application could not start, or the code
+ * given to brisko_quit_event_loop. A host with its own loop (the Windows host) never calls it. */
+BRISKO_ENGINE_EXPORT int brisko_run_event_loop(void);
+
+/* Ends the loop that brisko_run_event_loop runs, with `exit_code`. */
+BRISKO_ENGINE_EXPORT void brisko_quit_event_loop(int exit_code);
 
 /* Offers a message of the top-level window to the engine before the host handles it. Returns
  * true when the engine handled it; `*result` is then the value to return from the window

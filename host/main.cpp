@@ -1,71 +1,60 @@
-#include "first_frame.h"
+// The Linux program: starts the application through the UI engine's C interface, as velmora.exe
+// does on Windows (host/win32), with the engine's own window and event loop in place of a Win32
+// window and message loop. Exit code 0 after the window is closed, 1 when the engine, the view or
+// the application could not start.
+//
+//   velmora [--report-first-frame] [Qt options] [arguments for the application]
+// --report-first-frame prints "first-frame rss-kb=N" once the first frame is drawn and ends the
+// run (the start-up benchmark).
+#include "engine_api.h"
+#include "plugin_registration.h"
+#include "resident_memory.h"
 
-#include "bluetooth_printer/bluetooth_printer_plugin.h"
-#include "firebase_core/firebase_core_plugin.h"
-#include "file_chooser/file_chooser_plugin.h"
-#include "gallery/gallery_plugin.h"
-#include "link_opening/link_opening_plugin.h"
-#include "permissions/permissions_plugin.h"
+#include <cstdio>
+#include <cstring>
+#include <vector>
 
-#include "core/console.h"
-#include "main.h"
+namespace {
 
-#include <QApplication>
-#include <QCoroTask>
-#include <QQmlApplicationEngine>
-#include <QQuickStyle>
-#include <QQuickWindow>
+// The native plug-ins of this build, in the order they are registered.
+constexpr const char *kPlugins[] = {
+    "file_chooser", "firebase_core", "gallery", "permissions", "bluetooth_printer", "link_opening",
+};
+
+void reportFirstFrame(void *)
+{
+    std::printf("first-frame rss-kb=%ld\n", residentKilobytes());
+    std::fflush(stdout);
+    brisko_quit_event_loop(0);
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    QApplication::setApplicationName(QStringLiteral("Brisko"));
-    QApplication::setOrganizationName(QStringLiteral("Brisko"));
-    QApplication::setApplicationVersion(QStringLiteral(BRISKO_HOST_VERSION));
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    QApplication application(argc, argv);
+    const std::vector<const char *> arguments(argv + 1, argv + argc);
+    bool measureStartup = false;
+    for (const char *argument : arguments)
+        measureStartup = measureStartup || std::strcmp(argument, "--report-first-frame") == 0;
 
-    QStringList arguments = QCoreApplication::arguments();
-    arguments.removeFirst();
-    const bool measureStartup = arguments.contains(QStringLiteral("--report-first-frame"));
-
-    // The native services, registered in this order.
-    FileChooserPlugin fileChooser;
-    FirebaseCorePlugin firebase;
-    GalleryPlugin gallery;
-    PermissionsPlugin permissions;
-    BluetoothPrinterPlugin bluetoothPrinter;
-    LinkOpeningPlugin links;
-    SystemClipboard clipboard;
-    PlatformServices platform;
-    platform.files = &fileChooser;
-    platform.push = &firebase;
-    platform.camera = &gallery;
-    platform.permissions = &permissions;
-    platform.bluetoothPrinter = &bluetoothPrinter;
-    platform.links = &links;
-    platform.clipboard = &clipboard;
-
-    QQmlApplicationEngine engine;
-    int exitCode = 0;
-    bool started = false;
-    QCoro::connect(Brisko::main(engine, platform, arguments), &engine, [&](MyApp *app) {
-        if (!app) {
-            exitCode = 1;
-            QCoreApplication::exit(1);
-            return;
-        }
-        started = true;
-        if (measureStartup) {
-            for (QObject *object : engine.children())
-                if (auto *window = qobject_cast<QQuickWindow *>(object))
-                    reportFirstFrame(window);
-            for (QWindow *window : QGuiApplication::topLevelWindows())
-                if (auto *quick = qobject_cast<QQuickWindow *>(window))
-                    reportFirstFrame(quick);
-        }
-    });
-    const int code = application.exec();
-    if (!started && exitCode == 0)
+    const BriskoEngineProject project{"data/assets", "data/icudtl.dat", "data/app.so", nullptr, int(arguments.size()), arguments.data()};
+    BriskoEngine engine = brisko_engine_create(&project);
+    if (!engine)
         return 1;
-    return exitCode ? exitCode : code;
+    BriskoViewController controller = brisko_view_controller_create(1280, 720, engine);
+    if (!controller)
+        return 1;
+    engine = brisko_view_controller_get_engine(controller);
+    if (!engine || !registerPlugins(engine, kPlugins)) {
+        brisko_view_controller_destroy(controller);
+        return 1;
+    }
+    if (measureStartup)
+        brisko_engine_set_next_frame_callback(engine, reportFirstFrame, nullptr);
+    brisko_view_controller_show_window(controller, "velmora");
+    brisko_view_controller_force_redraw(controller);
+
+    const int code = brisko_run_event_loop();
+    brisko_view_controller_destroy(controller);
+    return code;
 }

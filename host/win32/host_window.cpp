@@ -1,6 +1,6 @@
 #include "host_window.h"
 
-#include <cstdio>
+#include "plugin_registration.h"
 
 namespace {
 
@@ -47,25 +47,13 @@ bool HostWindow::onCreate()
     auto *view = static_cast<HWND>(brisko_view_controller_get_native_window(m_controller));
     if (!engine || !view)
         return false;
-    if (!registerPlugins(engine))
+    if (!registerPlugins(engine, kPlugins))
         return false;
     setChildContent(view);
 
     // The window appears with the first frame, never as an empty frame.
     brisko_engine_set_next_frame_callback(engine, showWindow, handle());
     brisko_view_controller_force_redraw(m_controller);
-    return true;
-}
-
-bool HostWindow::registerPlugins(BriskoEngine engine)
-{
-    for (const char *name : kPlugins) {
-        BriskoPluginRegistrar registrar = brisko_engine_get_registrar(engine, name);
-        if (!registrar || !brisko_registrar_register_plugin(registrar)) {
-            std::fprintf(stderr, "The native plug-in %s could not be registered.\n", name);
-            return false;
-        }
-    }
     return true;
 }
 

@@ -30,7 +30,6 @@ protected:
     void onDestroy() override;
 
 private:
-    bool registerPlugins(BriskoEngine engine);
     void releaseController();
 
     EngineProject m_project;

@@ -6,6 +6,7 @@
 // top-level message itself, returning 42.
 #include "call_log.h"
 #include "engine_api.h"
+#include "engine_platform.h"
 #include "text.h"
 
 #include <windows.h>
@@ -202,10 +203,8 @@ void brisko_engine_resync_output_streams(void)
 
 unsigned brisko_monitor_dpi(void *monitor)
 {
-    // The system DPI of a DPI-aware process; Wine answers GetDpiForMonitor with the same value.
-    HDC screen = GetDC(nullptr);
-    const unsigned dpi = unsigned(GetDeviceCaps(screen, LOGPIXELSX));
-    ReleaseDC(nullptr, screen);
+    // The same Win32 unit the Qt Quick engine answers with on Windows.
+    const unsigned dpi = brisko::win32::monitorDpi(monitor);
     appendCallLog("monitor-dpi " + std::to_string(dpi) + (monitor ? "" : " (no monitor)"));
     return dpi;
 }
