@@ -4,6 +4,7 @@
 #include "kit/route_module.h"
 
 #include <QLocale>
+#include <algorithm>
 
 DatePicker::DatePicker(Navigator &navigator, QDate today, QDate first, QDate last, QObject *parent)
     : QObject(parent), m_navigator(navigator), m_first(first), m_last(last), m_selected(std::clamp(today, first, last))

@@ -66,11 +66,20 @@ QCoro::Task<> ReportSale::open()
     QPointer<ReportSale> self(this);
     m_loading = true;
     Q_EMIT changed();
-    co_await getReportSale();
-    if (!self)
-        co_return;
-    m_loading = false;
-    Q_EMIT changed();
+    auto loaded = [&self] {
+        if (!self)
+            return;
+        self->m_loading = false;
+        Q_EMIT self->changed();
+    };
+    // The indicator goes whether the first page came or something went wrong on the way.
+    try {
+        co_await getReportSale();
+    } catch (...) {
+        loaded();
+        throw;
+    }
+    loaded();
 }
 
 QCoro::Task<> ReportSale::getReportSale()
