@@ -47,7 +47,7 @@ QJsonArray saleDays()
         QJsonObject{{QStringLiteral("date"), QStringLiteral("2026-12-01")},
                     {QStringLiteral("payment_code"),
                      QJsonArray{sale(QStringLiteral("PM-20261201-0001"), 0, 0, coffee), sale(QStringLiteral("PM-20261201-0002"), 420000, 20000, shirts, QJsonArray{shipment()}),
-                                sale(QStringLiteral("PM-20261201-0003"), 1250000000, 0, coffee)}}},
+                                sale(QStringLiteral("PM-20261201-0003"), Q_INT64_C(1250000000), 0, coffee)}}},
         QJsonObject{{QStringLiteral("date"), QStringLiteral("2026-11-30")},
                     {QStringLiteral("payment_code"), QJsonArray{sale(QStringLiteral("PM-20261130-0001"), 180000, 0, coffee)}}},
     };
@@ -61,6 +61,8 @@ void signedIn(TestApp &t)
     t.server.onJson("GET", QStringLiteral("/logistics/list-notification-tracking"), 200, QJsonArray());
     t.server.onJson("GET", QStringLiteral("/tracking/list-notification-tracking-long"), 200, QJsonArray());
     t.server.onJson("GET", QStringLiteral("/user/protected"), 200, QJsonObject{});
+    t.server.onJson("GET", QStringLiteral("/user/update-version-curent"), 200, QJsonObject{{QStringLiteral("result"), true}});
+    t.server.onJson("POST", QStringLiteral("/user/save-firebase-token"), 200, QJsonObject{});
     t.server.onJson("GET", QStringLiteral("/product/report-sale"), 200, saleDays());
 }
 
@@ -84,8 +86,8 @@ void summaryScreen(TestApp &t, bool withDay)
                     QJsonArray{QJsonObject{{QStringLiteral("data_day"), withDay ? summary(12, 1450000, 980000) : QJsonObject()}},
                                QJsonObject{{QStringLiteral("data_week"), summary(86, 10250000, 7100000)}},
                                QJsonObject{{QStringLiteral("data_month"), summary(1234, 152300000, 160000000)}},
-                               QJsonObject{{QStringLiteral("data_year"), summary(14820, 2450000000, 1800000000)}},
-                               QJsonObject{{QStringLiteral("data_all"), summary(40211, 12850000000, 9400000000)}}});
+                               QJsonObject{{QStringLiteral("data_year"), summary(14820, Q_INT64_C(2450000000), Q_INT64_C(1800000000))}},
+                               QJsonObject{{QStringLiteral("data_all"), summary(40211, Q_INT64_C(12850000000), Q_INT64_C(9400000000))}}});
     t.server.onJson("GET", QStringLiteral("/payment/report-sale-summary-by-search"), 200, QJsonArray{summary(320, 48000000, 31000000)});
     open<ReportSummarySale>(t, QStringLiteral("ReportSummarySale"));
 }
@@ -98,8 +100,8 @@ void trackingScreen(TestApp &t, bool answered)
         t.server.on("GET", QStringLiteral("/tracking/report-tracking-by-status"), ScriptedAnswer::silent());
     } else {
         t.server.onJson("GET", QStringLiteral("/tracking/summary-report"), 200,
-                        QJsonObject{{QStringLiteral("total"), 1834}, {QStringLiteral("total_price_sale"), 2845000000}, {QStringLiteral("total_price_buy"), 1990000000},
-                                    {QStringLiteral("total_profit"), 855000000}});
+                        QJsonObject{{QStringLiteral("total"), 1834}, {QStringLiteral("total_price_sale"), Q_INT64_C(2845000000)}, {QStringLiteral("total_price_buy"), Q_INT64_C(1990000000)},
+                                    {QStringLiteral("total_profit"), Q_INT64_C(855000000)}});
         t.server.handle("GET", QStringLiteral("/tracking/report-tracking-by-status"), [](const RecordedRequest &request) {
             const QString status = request.queryValues(QStringLiteral("status")).value(0);
             if (status == QStringLiteral("ຈັດສົ່ງຕົ້ນທາງແລ້ວ"))

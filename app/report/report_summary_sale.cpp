@@ -27,12 +27,16 @@ QCoro::Task<> ReportSummarySale::getSummarySaleDMY()
 
 QVariantMap ReportSummarySale::card(const QString &title, const QJsonObject &summary)
 {
-    return {{QStringLiteral("title"), title},
-            {QStringLiteral("shown"), !summary.isEmpty()},
-            {QStringLiteral("count"), ReportText::count(summary.value(QStringLiteral("count_item"))) + QString::fromUtf16(u" \u0E84\u0EB1\u0EB1\u0EC9\u0E87")},
-            {QStringLiteral("all"), ReportText::money(summary.value(QStringLiteral("total_all"))) + QStringLiteral(" ກີບ")},
-            {QStringLiteral("capital"), ReportText::money(summary.value(QStringLiteral("total_capital"))) + QStringLiteral(" ກີບ")},
-            {QStringLiteral("profit"), ReportText::money(summary.value(QStringLiteral("total_profit"))) + QStringLiteral(" ກີບ")}};
+    const QString kip = QStringLiteral(" ກີບ");
+    const QString times = QString::fromUtf16(u" \u0E84\u0EB1\u0EB1\u0EC9\u0E87");
+    QVariantMap card;
+    card.insert(QStringLiteral("title"), title);
+    card.insert(QStringLiteral("shown"), !summary.isEmpty());
+    card.insert(QStringLiteral("count"), QString(ReportText::count(summary.value(QStringLiteral("count_item"))) + times));
+    card.insert(QStringLiteral("all"), QString(ReportText::money(summary.value(QStringLiteral("total_all"))) + kip));
+    card.insert(QStringLiteral("capital"), QString(ReportText::money(summary.value(QStringLiteral("total_capital"))) + kip));
+    card.insert(QStringLiteral("profit"), QString(ReportText::money(summary.value(QStringLiteral("total_profit"))) + kip));
+    return card;
 }
 
 QVariantList ReportSummarySale::periodCards() const

@@ -88,7 +88,6 @@ private Q_SLOTS:
         QFETCH(QJsonValue, otherKindGives);
         TestApp t;
         t.signIn();
-        t.nav().replaceAllWith(QStringLiteral("Login"));
 
         t.server.onJson("GET", path, 200, answer);
         QCOMPARE(call(), answer);
@@ -113,7 +112,8 @@ private Q_SLOTS:
         t.server.clearScript();
         t.server.onJson("GET", path, 200, otherKind);
         QCOMPARE(call(), otherKindGives);
-        QCOMPARE(t.routes(), QStringList{QStringLiteral("Login")});
+        t.runAll();
+        QVERIFY(t.routes().isEmpty()); // no notice, no dialog left
     }
 
     void nothingSentWithoutASession()

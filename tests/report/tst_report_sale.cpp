@@ -49,8 +49,8 @@ ReportSale *openReport(TestApp &t)
     t.signIn();
     t.nav().replaceAllWith(QStringLiteral("ReportSale"));
     auto *report = qobject_cast<ReportSale *>(t.nav().topScreen()->screen());
-    if (report)
-        QTest::qWaitFor([report] { return !report->loading(); });
+    if (report && !QTest::qWaitFor([report] { return !report->loading(); }))
+        return nullptr;
     return report;
 }
 
