@@ -186,6 +186,7 @@ QList<Shot> reportShots()
              settle(300);
              t.nav().pushNamed(QStringLiteral("ReportTrackingByNumber"),
                                ReportTrackingByNumber::Args{QStringLiteral("PM-20261201-0002"), QStringLiteral("01/12/2026 09:30:00 AM")}.toArgs());
+             settle(800);
          }},
         {QStringLiteral("report-order-summary-failed"), narrow,
          [](TestApp &t, QQuickWindow &) {
@@ -194,6 +195,7 @@ QList<Shot> reportShots()
              settle(300);
              t.nav().pushNamed(QStringLiteral("ReportTrackingByNumber"),
                                ReportTrackingByNumber::Args{QStringLiteral("PM-20261201-0002"), QStringLiteral("01/12/2026 09:30:00 AM")}.toArgs());
+             settle(800);
          }},
     };
 }

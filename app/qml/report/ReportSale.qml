@@ -87,8 +87,10 @@ Rectangle {
         z: 4
         Column {
             anchors.fill: parent
-            anchors.margins: 12
-            spacing: 10
+            anchors.leftMargin: 12
+            anchors.rightMargin: 12
+            anchors.topMargin: 6
+            spacing: 4
             DateField {
                 width: parent.width
                 label: "ວັນທີ"
