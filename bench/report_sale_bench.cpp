@@ -7,6 +7,7 @@
 // frame (pages loading as the end is reached), the time to page through every remaining day,
 // the frame times while scrolling up from the very end, and the resident memory. Measures only;
 // asserts nothing.
+#include "bench_measure.h"
 #include "quick_helpers.h"
 #include "shop_server_process.h"
 #include "test_app.h"
@@ -30,31 +31,6 @@
 #include <cstdio>
 
 namespace {
-
-double residentMiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
-
-struct Pass
-{
-    QList<double> frames;
-    void report(const char *name) const
-    {
-        QList<double> sorted = frames;
-        std::sort(sorted.begin(), sorted.end());
-        const auto at = [&sorted](double q) { return sorted.isEmpty() ? 0.0 : sorted.at(std::min<qsizetype>(sorted.size() - 1, qsizetype(q * sorted.size()))); };
-        const qsizetype over = std::count_if(sorted.begin(), sorted.end(), [](double ms) { return ms > 16.0; });
-        std::printf("%-6s frames %5lld  median %6.2f ms  p99 %6.2f ms  max %6.2f ms  over 16 ms: %lld\n", name, (long long)sorted.size(), at(0.5), at(0.99),
-                    sorted.isEmpty() ? 0.0 : sorted.last(), (long long)over);
-    }
-};
 
 // Adds `days` days of sales before the demo shop's own (which cover its last month).
 bool seed(const QString &file, int userId, int days, int perDay)
@@ -156,7 +132,7 @@ int main(int argc, char *argv[])
         return 1;
     window->resize(480, 800);
     settle(200);
-    const double rssBefore = residentMiB();
+    const double rssBefore = BenchMeasure::residentMiB();
 
     QElapsedTimer first;
     first.start();
@@ -170,7 +146,7 @@ int main(int argc, char *argv[])
     if (!list)
         return 1;
 
-    auto scroll = [&](double from, double by, Pass &pass) {
+    auto scroll = [&](double from, double by, BenchMeasure::Pass &pass) {
         list->setProperty("contentY", from);
         window->grabWindow();
         double moved = 0;
@@ -185,7 +161,7 @@ int main(int argc, char *argv[])
             frame.start();
             list->setProperty("contentY", next);
             window->grabWindow(); // polish, synchronise and draw one frame
-            pass.frames.append(frame.nsecsElapsed() / 1e6);
+            pass.add(frame.nsecsElapsed() / 1e6);
             moved += next - y;
             // The rest of a 60 Hz frame goes to events: page answers come in here.
             do
@@ -194,10 +170,10 @@ int main(int argc, char *argv[])
         }
     };
 
-    Pass down;
+    BenchMeasure::Pass down;
     scroll(list->property("originY").toDouble(), distance, down);
     std::printf("scrolled down %.0f px at %.0f px a frame: %d day groups loaded meanwhile\n", distance, step, report->rows()->groupCount());
-    down.report("down");
+    down.report("down", false);
 
     QElapsedTimer paging;
     paging.start();
@@ -218,10 +194,10 @@ int main(int argc, char *argv[])
     std::printf("paged through the rest in %lld ms: %d more requests, %d day groups, %d rows in all\n", (long long)paging.elapsed(), pages,
                 report->rows()->groupCount(), report->rows()->rowCount());
 
-    Pass up;
+    BenchMeasure::Pass up;
     const double end = list->property("originY").toDouble() + list->property("contentHeight").toDouble() - list->height();
     scroll(end, -distance, up);
-    up.report("up");
-    std::printf("resident memory: %.0f MiB before the report, %.0f MiB with every day loaded\n", rssBefore, residentMiB());
+    up.report("up", false);
+    std::printf("resident memory: %.0f MiB before the report, %.0f MiB with every day loaded\n", rssBefore, BenchMeasure::residentMiB());
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "report/date_picker.h"
 
+#include "core/console.h"
 #include "kit/navigator.h"
 #include "kit/route_module.h"
 
@@ -17,8 +18,10 @@ QCoro::Task<std::optional<QDate>> DatePicker::pick(Navigator &navigator)
     auto *picker = new DatePicker(navigator, QDate::currentDate(), QDate(2000, 1, 1), QDate(2101, 1, 1));
     auto *route = new Route(QStringLiteral("DatePicker"), Route::Kind::Dialog, picker, RouteModule::qml(QStringLiteral("report/DatePicker.qml")));
     const QVariant chosen = co_await navigator.open(route);
-    if (!chosen.canConvert<QDate>() || !chosen.toDate().isValid())
+    if (!chosen.canConvert<QDate>() || !chosen.toDate().isValid()) {
+        console(QStringLiteral("Date is not selected"));
         co_return std::nullopt;
+    }
     co_return chosen.toDate();
 }
 

@@ -22,7 +22,8 @@ class DatePicker : public QObject
 public:
     DatePicker(Navigator &navigator, QDate today, QDate first, QDate last, QObject *parent = nullptr);
 
-    // Opens the picker over the current screen and waits for the choice.
+    // Opens the picker over the current screen and waits for the choice; a dismissal is
+    // logged and gives nothing.
     static QCoro::Task<std::optional<QDate>> pick(Navigator &navigator);
     // The text a chosen day is written as into a date field.
     static QString fieldText(const QDate &date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }

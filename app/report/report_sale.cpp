@@ -1,6 +1,5 @@
 #include "report/report_sale.h"
 
-#include "core/console.h"
 #include "core/delays.h"
 #include "core/detached.h"
 #include "kit/dialogs.h"
@@ -152,12 +151,8 @@ QCoro::Task<> ReportSale::pickDateTask()
     QPointer<ReportSale> self(this);
     setDateText(QString());
     const std::optional<QDate> date = co_await DatePicker::pick(navigator());
-    if (!self)
+    if (!self || !date)
         co_return;
-    if (!date) {
-        console(QStringLiteral("Date is not selected"));
-        co_return;
-    }
     setDateText(DatePicker::fieldText(*date));
 }
 

@@ -1,6 +1,5 @@
 #include "report/report_summary_sale.h"
 
-#include "core/console.h"
 #include "core/detached.h"
 #include "report/date_picker.h"
 #include "report/report_text.h"
@@ -117,11 +116,7 @@ QCoro::Task<> ReportSummarySale::pickDateTask(int field)
     QPointer<ReportSummarySale> self(this);
     field == 0 ? setStartText(QString()) : setEndText(QString());
     const std::optional<QDate> date = co_await DatePicker::pick(navigator());
-    if (!self)
+    if (!self || !date)
         co_return;
-    if (!date) {
-        console(QStringLiteral("Date is not selected"));
-        co_return;
-    }
     field == 0 ? setStartText(DatePicker::fieldText(*date)) : setEndText(DatePicker::fieldText(*date));
 }
