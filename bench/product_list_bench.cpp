@@ -50,14 +50,6 @@ QQuickItem *findList(QQuickItem *item)
     return nullptr;
 }
 
-        const qsizetype over = std::count_if(sorted.begin(), sorted.end(), [](double ms) { return ms > 16.0; });
-        std::printf("%-6s frames %5lld  median %6.2f ms  p99 %6.2f ms  max %6.2f ms  over 16 ms: %lld\n", name, (long long)sorted.size(), at(0.5), at(0.99),
-                    sorted.isEmpty() ? 0.0 : sorted.last(), (long long)over);
-        for (const auto &frame : slow)
-            std::printf("       slow frame %d: %.2f ms\n", frame.first, frame.second);
-    }
-};
-
 } // namespace
 
 int main(int argc, char *argv[])

@@ -9,7 +9,7 @@ Rectangle {
     property var screen
     property var route
     readonly property var config: screen.config
-    implicitHeight: header.height + panel.height + 16
+    implicitHeight: header.height + 16 + panel.height + 24
     color: "white"
     radius: 16
 
