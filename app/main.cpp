@@ -19,6 +19,7 @@
 #include "menu/menu_routes.h"
 #include "product/product_routes.h"
 #include "profile/profile_routes.h"
+#include "report/report_routes.h"
 #include "tracking/tracking_routes.h"
 #include "services/api_user.h"
 #include "services/session_guard.h"
@@ -39,15 +40,13 @@ void Brisko::registerScreens(AppContext &context)
     MenuRoutes::registerRoutes(nav, context);
     ProductRoutes::registerRoutes(nav, context);
     TrackingRoutes::registerRoutes(nav, context);
+    ReportRoutes::registerRoutes(nav, context);
     RouteModule::add<MultiImageWatermark>(nav, context, RouteNames::MultiImageWatermark, QStringLiteral("MultiImageWatermark.qml"));
     // Screens that entries already lead to and that this build does not have yet. Each leaves
     // this list when its area registers it.
     nav.setPendingRoutes({
         RouteNames::ListTracking,
         RouteNames::FormTracking,
-        RouteNames::MenuReport,
-        RouteNames::ReportTracking,
-        RouteNames::ReportTrackingByNumber,
         RouteNames::WebViewURL,
         RouteNames::CheckTrackingArrived,
         RouteNames::CheckTrackingReceived,

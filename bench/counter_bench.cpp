@@ -3,6 +3,7 @@
 // Reports the time from opening the counter to its first drawn frame with the grid filled,
 // against the time to parse the server's JSON answer alone; frame times while the grid is
 // scrolled from top to bottom at fling speed; and the resident memory. Measures only.
+#include "bench_measure.h"
 #include "quick_helpers.h"
 #include "test_app.h"
 
@@ -55,17 +56,6 @@ QByteArray catalogue(int count)
                                 {QStringLiteral("sale_price"), QString::number(2000 + i * 10)},
                                 {QStringLiteral("product_photo"), photo(i)}});
     return QJsonDocument(list).toJson(QJsonDocument::Compact);
-}
-
-double residentMiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
 }
 
 double median(QList<double> values)
@@ -139,7 +129,7 @@ int main(int argc, char *argv[])
     if (!QTest::qWaitForWindowExposed(window))
         return 1;
     QTest::qWait(200);
-    const double rssBefore = residentMiB();
+    const double rssBefore = BenchMeasure::residentMiB();
 
     bool frameDrawn = false;
     QObject::connect(window, &QQuickWindow::frameSwapped, window, [&frameDrawn] { frameDrawn = true; });
@@ -169,7 +159,7 @@ int main(int argc, char *argv[])
         }
     }
     const double firstFrame = open.nsecsElapsed() / 1e6;
-    const double rssOpen = residentMiB();
+    const double rssOpen = BenchMeasure::residentMiB();
 
     // Fling: half a row a frame, 8,400 pixels a second at 60 frames a second.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.scenegraph.time.renderloop.debug=true"));
@@ -199,7 +189,7 @@ int main(int argc, char *argv[])
     qInstallMessageHandler(g_previous);
     QLoggingCategory::setFilterRules(QString());
     QTest::qWait(500);
-    const double rssFlung = residentMiB();
+    const double rssFlung = BenchMeasure::residentMiB();
 
     const QList<double> frames = g_frames.isEmpty() ? signalFrames : g_frames;
     QList<double> sorted = frames;

@@ -4,6 +4,7 @@
 // scrolls it from top to bottom and back by STEP_PX per 60 Hz frame, and reports the time of each
 // frame (moving the list, creating or reusing cards, drawing) and how many photos were
 // decoded. Measures only; asserts nothing.
+#include "bench_measure.h"
 #include "quick_helpers.h"
 #include "test_app.h"
 
@@ -48,23 +49,6 @@ QQuickItem *findList(QQuickItem *item)
             return found;
     return nullptr;
 }
-
-struct Pass
-{
-    QList<double> frames;
-    QList<QPair<int, double>> slow;
-    void report(const char *name) const
-    {
-        QList<double> sorted = frames;
-        std::sort(sorted.begin(), sorted.end());
-        const auto at = [&sorted](double q) { return sorted.isEmpty() ? 0.0 : sorted.at(std::min<qsizetype>(sorted.size() - 1, qsizetype(q * sorted.size()))); };
-        const qsizetype over = std::count_if(sorted.begin(), sorted.end(), [](double ms) { return ms > 16.0; });
-        std::printf("%-6s frames %5lld  median %6.2f ms  p99 %6.2f ms  max %6.2f ms  over 16 ms: %lld\n", name, (long long)sorted.size(), at(0.5), at(0.99),
-                    sorted.isEmpty() ? 0.0 : sorted.last(), (long long)over);
-        for (const auto &frame : slow)
-            std::printf("       slow frame %d: %.2f ms\n", frame.first, frame.second);
-    }
-};
 
 } // namespace
 
@@ -113,7 +97,7 @@ int main(int argc, char *argv[])
         return 1;
 
     const int decodesBefore = ImageStore::instance().decodeCount();
-    auto scroll = [&](bool down, Pass &pass) {
+    auto scroll = [&](bool down, BenchMeasure::Pass &pass) {
         const double top = list->property("originY").toDouble() - list->property("topMargin").toDouble();
         for (;;) {
             const double y = list->property("contentY").toDouble();
@@ -124,22 +108,19 @@ int main(int argc, char *argv[])
             frame.start();
             list->setProperty("contentY", down ? std::min(bottom, y + step) : std::max(top, y - step));
             window->grabWindow(); // polish, synchronise and draw one frame
-            const double ms = frame.nsecsElapsed() / 1e6;
-            pass.frames.append(ms);
-            if (ms > 16.0)
-                pass.slow.append(qMakePair(int(pass.frames.size()) - 1, ms));
+            pass.add(frame.nsecsElapsed() / 1e6);
             // The rest of a 60 Hz frame goes to events: finished photo loads come in here.
             do
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
             while (frame.elapsed() < 16);
         }
     };
-    Pass down;
+    BenchMeasure::Pass down;
     scroll(true, down);
     QThreadPool::globalInstance()->waitForDone();
     settle(200);
     const int decodesDown = ImageStore::instance().decodeCount() - decodesBefore;
-    Pass up;
+    BenchMeasure::Pass up;
     scroll(false, up);
     QThreadPool::globalInstance()->waitForDone();
     settle(200);

@@ -18,6 +18,8 @@ inline const QString ListOrder = QStringLiteral("ListOrder");
 inline const QString Pos = QStringLiteral("Pos");
 inline const QString Payment = QStringLiteral("Payment");
 inline const QString Receipt = QStringLiteral("Receipt");
+inline const QString ReportSale = QStringLiteral("ReportSale");
+inline const QString ReportSummarySale = QStringLiteral("ReportSummarySale");
 // Screens of areas still being built: led to, not yet registered.
 inline const QString ListTracking = QStringLiteral("ListTracking");
 inline const QString FormTracking = QStringLiteral("FormTracking");

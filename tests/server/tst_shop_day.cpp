@@ -609,6 +609,36 @@ private Q_SLOTS:
         QCOMPARE(product(m_coffee).value(u"product_quantity"_s).toString(), u"22"_s);
     }
 
+    // The sales report carries a shipped sale's parcel with every key the report shows, and an
+    // order summary of it; what the program reads is all there.
+    void shippedSaleInTheSalesReport()
+    {
+        openShops();
+        stockShelf();
+        shipSale();
+        if (QTest::currentTestFailed())
+            return;
+        const QJsonObject sale = saleInReport(m_shippedSale);
+        QCOMPARE(sale.value(u"total_amount"_s).toDouble(), 54000.0);
+        const QJsonArray shipping = sale.value(u"shipping"_s).toArray();
+        QCOMPARE(shipping.size(), 1);
+        const QJsonObject parcel = shipping.first().toObject();
+        for (const QString &key : {u"payment_code"_s, u"tracking_number"_s, u"client_name"_s, u"company_logistic"_s, u"client_address"_s,
+                                   u"client_phone"_s, u"pay_option"_s, u"tracking_status"_s})
+            QVERIFY2(parcel.value(key).isString(), qPrintable(key));
+        QCOMPARE(parcel.value(u"payment_code"_s).toString(), m_shippedSale);
+        QCOMPARE(parcel.value(u"client_name"_s).toString(), u"ນາງ ແກ້ວ"_s);
+        QCOMPARE(parcel.value(u"tracking_status"_s).toString(), statusAt(0));
+
+        const auto order = m_fx->get(u"/tracking/report-by-order-number"_s, mine({{u"order_number"_s, m_shippedSale}}), m_shop.token).object();
+        QCOMPARE(order.value(u"total"_s).toInteger(), 1);
+        QCOMPARE(order.value(u"total_price_sale"_s).toDouble(), 54000.0);
+        QCOMPARE(order.value(u"total_price_buy"_s).toDouble(), 24000.0);
+        QCOMPARE(order.value(u"total_profit"_s).toDouble(), 30000.0);
+        const auto waiting = m_fx->get(u"/tracking/report-tracking-by-status"_s, mine({{u"status"_s, statusAt(0)}}), m_shop.token).object();
+        QCOMPARE(waiting.value(u"total"_s).toInteger(), 1);
+    }
+
     void shipmentThroughItsStatuses()
     {
         openShops();

@@ -1,0 +1,120 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import "../kit"
+
+// Past sales: a card per day, a block per sale, the search panel under the title bar.
+Rectangle {
+    id: page
+    property var screen
+    readonly property var config: screen.config
+    color: "#F5F5F5"
+
+    AppBar {
+        id: bar
+        title: "ການຂາຍຜ່ານມາ"
+        background: page.config.primaryColor
+        foreground: page.config.onPrimaryColor
+        leadingIcon: "menu"
+        trailingIcon: "search"
+        onLeading: drawer.open()
+        onTrailing: page.screen.toggleSearch()
+    }
+
+    BusyIndicator {
+        objectName: "loading"
+        anchors.centerIn: list
+        visible: page.screen.loading
+        running: visible
+        Material.accent: page.config.primaryColor
+    }
+
+    Text {
+        objectName: "empty"
+        anchors.centerIn: list
+        visible: !page.screen.loading && page.screen.rows.count === 0
+        text: "ບໍ່ມີຂໍ້ມູນ"
+        font.pixelSize: 16
+        font.bold: true
+        color: "#8A000000"
+    }
+
+    ListView {
+        id: list
+        objectName: "saleList"
+        anchors.top: bar.bottom
+        anchors.topMargin: page.screen.listTopMargin
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: footer.top
+        visible: !page.screen.loading
+        clip: true
+        bottomMargin: 16
+        reuseItems: true
+        boundsBehavior: Flickable.StopAtBounds
+        model: page.screen.rows
+        delegate: SaleRow {
+            width: list.width
+            screen: page.screen
+            windowWidth: page.width
+        }
+        onAtYEndChanged: if (atYEnd && count > 0) page.screen.reachedEnd()
+        ScrollBar.vertical: ScrollBar { }
+
+        NumberAnimation {
+            id: toTop
+            target: list
+            property: "contentY"
+            to: list.originY
+            duration: 300
+            easing.type: Easing.InOutQuad
+        }
+        Connections {
+            target: page.screen
+            function onScrollToTop() { toTop.restart() }
+        }
+    }
+
+    // The search panel: the day field with its calendar button, and the search button.
+    Rectangle {
+        objectName: "searchPanel"
+        visible: page.screen.searchShown
+        anchors.top: bar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        height: 140
+        color: "white"
+        z: 4
+        Column {
+            anchors.fill: parent
+            anchors.leftMargin: 12
+            anchors.rightMargin: 12
+            anchors.topMargin: 6
+            spacing: 4
+            DateField {
+                width: parent.width
+                label: "ວັນທີ"
+                text: page.screen.dateText
+                onEdited: (text) => page.screen.dateText = text
+                onCalendar: page.screen.pickDate()
+            }
+            SearchButton {
+                anchors.horizontalCenter: parent.horizontalCenter
+                color: page.config.primaryColor
+                onClicked: page.screen.search()
+            }
+        }
+    }
+
+    FooterBar {
+        id: footer
+        menu: page.screen.menuFooter
+        config: page.config
+    }
+
+    MenuLeftDrawer {
+        id: drawer
+        menu: page.screen.menuLeft
+        config: page.config
+    }
+}

@@ -1,0 +1,76 @@
+import QtQuick
+import "../kit"
+
+// One sales summary: the title on dark amber, then the number of sales and the three totals.
+Rectangle {
+    id: card
+    property var summary
+    width: parent ? parent.width : 360
+    height: column.implicitHeight
+    radius: 8
+    color: "white"
+    border.color: "#E0E0E0"
+    clip: true
+
+    Column {
+        id: column
+        width: parent.width
+        Rectangle {
+            width: parent.width
+            height: titleText.implicitHeight + 20
+            color: "#FF8F00"
+            radius: 8
+            Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 8; color: parent.color }
+            Icon { id: icon; x: 12; anchors.verticalCenter: parent.verticalCenter; name: "date_range"; color: "black" }
+            Text {
+                id: titleText
+                anchors.left: icon.right
+                anchors.leftMargin: 8
+                anchors.right: parent.right
+                anchors.rightMargin: 12
+                anchors.verticalCenter: parent.verticalCenter
+                text: card.summary.title
+                font.pixelSize: 16
+                font.bold: true
+                color: "black"
+                wrapMode: Text.Wrap
+            }
+        }
+        Repeater {
+            model: [
+                { label: "ລາຍການຂາຍ:", value: card.summary.count, color: "#1565C0", bold: false },
+                { label: "ລວມເງີນທັງໝົດ:", value: card.summary.all, color: "black", bold: true },
+                { label: "ລວມເງີນຕົ້ນທືນ:", value: card.summary.capital, color: "#D32F2F", bold: false },
+                { label: "ລວມເງີນກໍາໄລ:", value: card.summary.profit, color: "#2E7D32", bold: false }
+            ]
+            delegate: Item {
+                required property var modelData
+                width: column.width
+                height: 36
+                Text {
+                    id: label
+                    x: 12
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: modelData.label
+                    font.pixelSize: 15
+                    color: modelData.color === "black" ? "#DE000000" : modelData.color
+                }
+                Text {
+                    anchors.right: parent.right
+                    anchors.rightMargin: 12
+                    anchors.left: label.right
+                    anchors.leftMargin: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    horizontalAlignment: Text.AlignRight
+                    text: modelData.value
+                    font.pixelSize: 15
+                    font.bold: modelData.bold
+                    color: modelData.color
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: 10
+                }
+            }
+        }
+        Item { width: 1; height: 6 }
+    }
+}

@@ -1,0 +1,223 @@
+#include "report/report_sale.h"
+
+#include "core/delays.h"
+#include "core/detached.h"
+#include "kit/dialogs.h"
+#include "kit/digit_grouping.h"
+#include "kit/navigator.h"
+#include "kit/route_module.h"
+#include "kit/route_names.h"
+#include "report/date_picker.h"
+#include "report/report_text.h"
+#include "report/shipment_detail.h"
+#include "services/api_product.h"
+#include "services/api_report.h"
+
+#include <QPointer>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString cancelledNotice = QStringLiteral("ຍົກເລີກການຂາຍສຳເລັດແລ້ວ");
+
+// The notice of a successful cancellation, if it is what the window shows on top.
+Route *cancelNotice(Navigator &navigator)
+{
+    Route *top = navigator.top();
+    auto *content = top && top->name() == QStringLiteral("SuccessDialog") ? qobject_cast<DialogContent *>(top->screen()) : nullptr;
+    return content && content->text == cancelledNotice ? top : nullptr;
+}
+
+} // namespace
+
+ReportSale::ReportSale(AppContext &context, QObject *parent) : Screen(context, parent) { }
+
+void ReportSale::initState()
+{
+    startDetached(open(), "sales report");
+}
+
+void ReportSale::setDateText(const QString &text)
+{
+    if (text == m_dateText)
+        return;
+    m_dateText = text;
+    Q_EMIT changed();
+}
+
+int ReportSale::beginRequest()
+{
+    m_inFlight = true;
+    return ++m_ticket;
+}
+
+bool ReportSale::finishRequest(int ticket)
+{
+    if (ticket != m_ticket)
+        return false;
+    m_inFlight = false;
+    return true;
+}
+
+QCoro::Task<> ReportSale::open()
+{
+    QPointer<ReportSale> self(this);
+    m_loading = true;
+    Q_EMIT changed();
+    auto loaded = [&self] {
+        if (!self)
+            return;
+        self->m_loading = false;
+        Q_EMIT self->changed();
+    };
+    // The indicator goes whether the first page came or something went wrong on the way.
+    try {
+        co_await getReportSale();
+    } catch (...) {
+        loaded();
+        throw;
+    }
+    loaded();
+}
+
+QCoro::Task<> ReportSale::getReportSale()
+{
+    if (!m_hasMore || m_inFlight)
+        co_return;
+    QPointer<ReportSale> self(this);
+    const int ticket = beginRequest();
+    const QJsonArray groups = co_await ApiReport::reportSale(pageSize, m_offset, m_dateText);
+    if (!self || !finishRequest(ticket) || groups.isEmpty())
+        co_return;
+    m_rows.append(groups);
+    m_offset += pageSize;
+    m_hasMore = groups.size() >= pageSize;
+    Q_EMIT changed();
+}
+
+QCoro::Task<> ReportSale::getSearchListReportSale()
+{
+    QPointer<ReportSale> self(this);
+    const int ticket = beginRequest();
+    const QJsonArray groups = co_await ApiReport::reportSale(pageSize, 0, m_dateText);
+    if (!self || !finishRequest(ticket))
+        co_return;
+    m_rows.replace(groups);
+    m_offset = int(groups.size());
+    m_hasMore = true;
+    Q_EMIT changed();
+}
+
+QCoro::Task<> ReportSale::getReportSaleUpdate()
+{
+    QPointer<ReportSale> self(this);
+    const int limit = m_offset < 1 ? pageSize : m_offset;
+    const int ticket = beginRequest();
+    const QJsonArray groups = co_await ApiReport::reportSale(limit, 0, m_dateText);
+    if (!self || !finishRequest(ticket) || groups.isEmpty())
+        co_return;
+    m_rows.replace(groups);
+    Q_EMIT changed();
+}
+
+void ReportSale::reachedEnd()
+{
+    startDetached(getReportSale(), "sales report page");
+}
+
+void ReportSale::toggleSearch()
+{
+    m_dateText.clear();
+    m_searchShown = !m_searchShown;
+    Q_EMIT changed();
+    if (!m_searchShown)
+        startDetached(getSearchListReportSale(), "sales report reload");
+}
+
+void ReportSale::search()
+{
+    startDetached(getSearchListReportSale(), "sales report search");
+    Q_EMIT scrollToTop();
+}
+
+void ReportSale::pickDate()
+{
+    startDetached(pickDateTask(), "sales report date");
+}
+
+QCoro::Task<> ReportSale::pickDateTask()
+{
+    QPointer<ReportSale> self(this);
+    setDateText(QString());
+    const std::optional<QDate> date = co_await DatePicker::pick(navigator());
+    if (!self || !date)
+        co_return;
+    setDateText(DatePicker::fieldText(*date));
+}
+
+void ReportSale::cancelSale(int row)
+{
+    if (m_rows.shipment(row) == SaleRows::Cancelled)
+        return;
+    startDetached(confirmCancel(ReportText::plain(m_rows.sale(row).value(QStringLiteral("payment_code")))), "sale cancel");
+}
+
+QCoro::Task<> ReportSale::confirmCancel(QString paymentCode)
+{
+    QPointer<ReportSale> self(this);
+    auto *spec = new DialogContent;
+    spec->title = QStringLiteral("ແຈ້ງເຕືອນ");
+    spec->text = QStringLiteral("ທ່ານຕ້ອງການຍົກເລີກການຂາຍນີ້ແທ້ບໍ?");
+    spec->buttons = QStringList{QStringLiteral("ບໍ່"), QStringLiteral("ແມ່ນ")};
+    spec->buttonColors = QVariantList{QColor(0xFF2196F3), QColor(0xFFF44336)};
+    const QVariant answer = co_await navigator().open(Dialogs::make(QStringLiteral("CancelSaleDialog"), spec, true));
+    if (!self || !answer.isValid() || answer.toInt() != 1)
+        co_return;
+    QPointer<Navigator> nav(&navigator());
+    co_await ApiProduct::cancleOrder(paymentCode);
+    if (!nav)
+        co_return;
+    // The confirmation of a cancellation cannot be dismissed: it closes two seconds later,
+    // if it is still there. A failed cancellation showed none, and nothing is closed.
+    if (QPointer<Route> notice = cancelNotice(*nav)) {
+        startDetached([](QPointer<Navigator> navigator, QPointer<Route> shown) -> QCoro::Task<> {
+            co_await Delays::wait(2s);
+            if (navigator && shown && !shown->isClosed())
+                navigator->close(shown);
+        }(nav, notice), "cancel notice");
+    }
+    if (!self)
+        co_return;
+    co_await getReportSaleUpdate();
+}
+
+QVariantMap ReportSale::formTrackingArgs(const QJsonObject &sale)
+{
+    QStringList names;
+    for (const QJsonValue &line : ReportText::list(sale, QStringLiteral("items")))
+        names << ReportText::plain(ReportText::map(line).value(QStringLiteral("item")));
+    const QJsonValue payment = sale.value(QStringLiteral("total_payment"));
+    const std::optional<qint64> whole = DigitGrouping::wholeNumber(payment);
+    return {{QStringLiteral("productDetail"), names.join(QStringLiteral(", "))},
+            {QStringLiteral("amount"), whole ? QString::number(*whole) : ReportText::plain(payment)},
+            {QStringLiteral("paymentCode"), ReportText::plain(sale.value(QStringLiteral("payment_code")))}};
+}
+
+void ReportSale::openShipment(int row)
+{
+    const QJsonObject sale = m_rows.sale(row);
+    switch (m_rows.shipment(row)) {
+    case SaleRows::Cancelled:
+        return;
+    case SaleRows::NotShipped:
+        navigator().pushNamed(RouteNames::FormTracking, formTrackingArgs(sale));
+        return;
+    case SaleRows::Shipped: {
+        const QJsonObject shipment = ReportText::map(ReportText::list(sale, QStringLiteral("shipping")).first());
+        navigator().push(new Route(QStringLiteral("ShipmentDetail"), Route::Kind::Sheet, new ShipmentDetail(shipment, config()->accentColor),
+                                   RouteModule::qml(QStringLiteral("report/ShipmentDetail.qml"))));
+        return;
+    }
+    }
+}

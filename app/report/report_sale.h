@@ -1,0 +1,78 @@
+#pragma once
+
+#include "kit/screen.h"
+#include "report/sale_rows.h"
+
+#include <QCoroTask>
+#include <QJsonArray>
+
+// Past sales day by day, ten day groups a page, optionally one day only. From a sale: cancel
+// it (after confirming), start its shipment, or look at the shipment made for it.
+//
+// One report request is in flight at a time: a page is not asked for while another page or a
+// reload is on its way, and an answer that a later reload has overtaken is dropped, so that no
+// day is appended twice.
+class ReportSale : public Screen
+{
+    Q_OBJECT
+    Q_PROPERTY(SaleRows *rows READ rows CONSTANT)
+    Q_PROPERTY(bool loading READ loading NOTIFY changed)
+    Q_PROPERTY(bool searchShown READ searchShown NOTIFY changed)
+    Q_PROPERTY(int listTopMargin READ listTopMargin NOTIFY changed)
+    Q_PROPERTY(QString dateText READ dateText WRITE setDateText NOTIFY changed)
+public:
+    static constexpr int pageSize = 10;
+
+    explicit ReportSale(AppContext &context, QObject *parent = nullptr);
+
+    void initState() override;
+
+    SaleRows *rows() { return &m_rows; }
+    bool loading() const { return m_loading; }
+    bool searchShown() const { return m_searchShown; }
+    int listTopMargin() const { return m_searchShown ? 140 : 0; }
+    QString dateText() const { return m_dateText; }
+    void setDateText(const QString &text);
+    int offset() const { return m_offset; }
+    bool hasMore() const { return m_hasMore; }
+
+    QCoro::Task<> open();
+    // The next page, appended; nothing while there is no more or a request is on its way.
+    QCoro::Task<> getReportSale();
+    // The first page again (of the chosen day, if any), replacing the list.
+    QCoro::Task<> getSearchListReportSale();
+    // The range loaded so far, asked again after a cancellation.
+    QCoro::Task<> getReportSaleUpdate();
+    QCoro::Task<> confirmCancel(QString paymentCode);
+
+    // The list was scrolled to its very end.
+    Q_INVOKABLE void reachedEnd();
+    Q_INVOKABLE void toggleSearch();
+    Q_INVOKABLE void search();
+    Q_INVOKABLE void pickDate();
+    Q_INVOKABLE void cancelSale(int row);
+    Q_INVOKABLE void openShipment(int row);
+
+    // What a new shipment of `sale` starts from: its line names, amount to pay and code.
+    static QVariantMap formTrackingArgs(const QJsonObject &sale);
+
+Q_SIGNALS:
+    void changed();
+    void scrollToTop();
+
+private:
+    // Every report request takes the one slot; an answer counts only if no later request
+    // took the slot meanwhile.
+    int beginRequest();
+    bool finishRequest(int ticket);
+    QCoro::Task<> pickDateTask();
+
+    SaleRows m_rows;
+    int m_offset = 0;
+    bool m_hasMore = true;
+    bool m_loading = false;
+    bool m_searchShown = false;
+    QString m_dateText;
+    bool m_inFlight = false;
+    int m_ticket = 0;
+};

@@ -1,0 +1,122 @@
+#include "report/report_summary_sale.h"
+
+#include "core/detached.h"
+#include "report/date_picker.h"
+#include "report/report_text.h"
+#include "services/api_report.h"
+
+#include <QPointer>
+
+ReportSummarySale::ReportSummarySale(AppContext &context, QObject *parent) : Screen(context, parent) { }
+
+void ReportSummarySale::initState()
+{
+    startDetached(getSummarySaleDMY(), "sales summary");
+}
+
+QCoro::Task<> ReportSummarySale::getSummarySaleDMY()
+{
+    QPointer<ReportSummarySale> self(this);
+    const QJsonArray periods = co_await ApiReport::reportSaleSummaryDMY();
+    if (!self)
+        co_return;
+    m_periods = periods;
+    Q_EMIT changed();
+}
+
+QVariantMap ReportSummarySale::card(const QString &title, const QJsonObject &summary)
+{
+    const QString kip = QStringLiteral(" ກີບ");
+    const QString times = QString::fromUtf16(u" \u0E84\u0EB1\u0EB1\u0EC9\u0E87");
+    QVariantMap card;
+    card.insert(QStringLiteral("title"), title);
+    card.insert(QStringLiteral("shown"), !summary.isEmpty());
+    card.insert(QStringLiteral("count"), QString(ReportText::count(summary.value(QStringLiteral("count_item"))) + times));
+    card.insert(QStringLiteral("all"), QString(ReportText::money(summary.value(QStringLiteral("total_all"))) + kip));
+    card.insert(QStringLiteral("capital"), QString(ReportText::money(summary.value(QStringLiteral("total_capital"))) + kip));
+    card.insert(QStringLiteral("profit"), QString(ReportText::money(summary.value(QStringLiteral("total_profit"))) + kip));
+    return card;
+}
+
+QVariantList ReportSummarySale::periodCards() const
+{
+    static const std::pair<const char16_t *, const char16_t *> periods[] = {
+        {u"data_day", u"ລາຍງານການຂາຍມື້ນິ້"},
+        {u"data_week", u"ລາຍງານການຂາຍທິດນີ້"},
+        {u"data_month", u"ລາຍງານການຂາຍເດືອນນີ້"},
+        {u"data_year", u"ລາຍງານການຂາຍປີນີ້"},
+        {u"data_all", u"ລາຍງານການຂາຍທັງຫມົດ"},
+    };
+    QVariantList cards;
+    if (m_periods.isEmpty())
+        return cards;
+    int position = 0;
+    for (const auto &[key, title] : periods) {
+        // Read by position: element 2 is this month's, whatever else it holds.
+        const QJsonObject element = ReportText::map(m_periods.at(position++));
+        cards << card(QString::fromUtf16(title), ReportText::map(element.value(QString::fromUtf16(key))));
+    }
+    return cards;
+}
+
+void ReportSummarySale::setStartText(const QString &text)
+{
+    if (text == m_startText)
+        return;
+    m_startText = text;
+    Q_EMIT changed();
+}
+
+void ReportSummarySale::setEndText(const QString &text)
+{
+    if (text == m_endText)
+        return;
+    m_endText = text;
+    Q_EMIT changed();
+}
+
+QVariantMap ReportSummarySale::rangeCard() const
+{
+    // Without a result the card is not shown; it still holds every text the layout reads.
+    return card(QStringLiteral("ສະຫຼຸບວັນທີ ") + m_startText + QStringLiteral(" ຫາ ") + m_endText, ReportText::map(m_range.isEmpty() ? QJsonValue() : m_range.first()));
+}
+
+void ReportSummarySale::toggleSearch()
+{
+    m_startText.clear();
+    m_endText.clear();
+    m_range = QJsonArray();
+    m_searchMode = !m_searchMode;
+    Q_EMIT changed();
+}
+
+QCoro::Task<> ReportSummarySale::getSummarySaleBySearch()
+{
+    QPointer<ReportSummarySale> self(this);
+    const QJsonArray range = co_await ApiReport::reportSaleSummarySearch(m_startText, m_endText);
+    if (!self || range.isEmpty())
+        co_return;
+    m_range = range;
+    Q_EMIT changed();
+}
+
+void ReportSummarySale::search()
+{
+    startDetached(getSummarySaleBySearch(), "sales summary range");
+}
+
+void ReportSummarySale::pickDate(int field)
+{
+    if (field == 0 || field == 1)
+        startDetached(pickDateTask(field), "sales summary date");
+}
+
+QCoro::Task<> ReportSummarySale::pickDateTask(int field)
+{
+    QPointer<ReportSummarySale> self(this);
+    field == 0 ? setStartText(QString()) : setEndText(QString());
+    const std::optional<QDate> date = co_await DatePicker::pick(navigator());
+    if (!self || !date)
+        co_return;
+    field == 0 ? setStartText(DatePicker::fieldText(*date)) : setEndText(DatePicker::fieldText(*date));
+}

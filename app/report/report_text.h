@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+#include <QVariantMap>
+#include <optional>
+
+// How the reports read and show the server's figures. Answers are read as they come and
+// defensively: a number may arrive as text, a list as something else; whatever cannot be read
+// shows as "-" instead of a made-up figure.
+namespace ReportText {
+
+// A number, or a text holding one ("15000", "-2500.5", "1,234"); nothing otherwise.
+std::optional<double> number(const QJsonValue &value);
+// An amount as the summaries show it (Config::currencyFormat): 1234567 -> "1,234,567.00".
+// Text that holds no number shows as it is; anything else as "-".
+QString money(const QJsonValue &value);
+// A count with "," between thousands ("#,##0"): 1234 -> "1,234".
+QString count(const QJsonValue &value);
+// A value shown as received: text as it is, a number without decimals when it has none.
+QString plain(const QJsonValue &value);
+// The list or map under `key`, or an empty one when it is of another kind.
+QJsonArray list(const QJsonObject &object, const QString &key);
+QJsonObject map(const QJsonValue &value);
+// One labelled figure of a totals box: {"label", "value", "color"}.
+QVariantMap row(const QString &label, const QString &value, const QString &colour);
+
+} // namespace ReportText

@@ -1,0 +1,92 @@
+#include "report/report_tracking.h"
+
+#include "core/console.h"
+#include "core/detached.h"
+#include "kit/navigator.h"
+#include "kit/route_names.h"
+#include "report/report_text.h"
+#include "services/api_report.h"
+
+#include <QJsonDocument>
+#include <QPointer>
+
+ReportTracking::ReportTracking(AppContext &context, QObject *parent) : Screen(context, parent)
+{
+    m_statuses = config()->trackingStatuses;
+}
+
+void ReportTracking::initState()
+{
+    startDetached(_summaryReport(), "shipment report");
+    drawStatusCards();
+}
+
+QCoro::Task<> ReportTracking::_summaryReport()
+{
+    QPointer<ReportTracking> self(this);
+    const QJsonObject totals = co_await ApiReport::summaryReportTracking();
+    if (!self)
+        co_return;
+    console(QStringLiteral("Shipment totals: ") + QString::fromUtf8(QJsonDocument(totals).toJson(QJsonDocument::Compact)));
+    m_account = totals;
+    Q_EMIT accountChanged();
+    drawStatusCards();
+}
+
+QVariantList ReportTracking::accountRows() const
+{
+    if (m_account.isEmpty())
+        return {};
+    using ReportText::row;
+    const QString kip = QStringLiteral(" ກີບ");
+    const QString total = ReportText::plain(m_account.value(QStringLiteral("total")));
+    return {
+        row(QStringLiteral("ລວມຈຳນວນອໍເດີ:"), (total.isEmpty() ? QStringLiteral("-") : total) + QStringLiteral(" ລາຍການ"), QStringLiteral("#D32F2F")),
+        row(QStringLiteral("ລາຍຮັບສະເລ່ຍ:"), ReportText::money(m_account.value(QStringLiteral("total_price_sale"))) + kip, QStringLiteral("#000000")),
+        row(QStringLiteral("ຕົ້ນທຶນສະເລ່ຍ:"), ReportText::money(m_account.value(QStringLiteral("total_price_buy"))) + kip, QStringLiteral("#D32F2F")),
+        row(QStringLiteral("ກຳໄລສະເລ່ຍ:"), ReportText::money(m_account.value(QStringLiteral("total_profit"))) + kip, QStringLiteral("#2E7D32")),
+    };
+}
+
+QVariantMap ReportTracking::statusCard(const QString &status, CardState state, const QJsonObject &totals)
+{
+    const QString total = ReportText::plain(totals.value(QStringLiteral("total")));
+    return {{QStringLiteral("status"), status},
+            {QStringLiteral("state"), int(state)},
+            {QStringLiteral("total"), total.isEmpty() ? QStringLiteral("-") : total},
+            {QStringLiteral("buy"), ReportText::money(totals.value(QStringLiteral("total_price_buy")))},
+            {QStringLiteral("profit"), ReportText::money(totals.value(QStringLiteral("total_profit")))},
+            {QStringLiteral("sale"), ReportText::money(totals.value(QStringLiteral("total_price_sale")))}};
+}
+
+void ReportTracking::drawStatusCards()
+{
+    const int round = ++m_round;
+    m_cards.clear();
+    for (const QString &status : m_statuses)
+        m_cards << statusCard(status, Waiting);
+    Q_EMIT cardsChanged();
+    for (int index = 0; index < m_statuses.size(); ++index)
+        startDetached(loadStatus(index, round), "shipment status report");
+}
+
+QCoro::Task<> ReportTracking::loadStatus(int index, int round)
+{
+    QPointer<ReportTracking> self(this);
+    const QString status = m_statuses.at(index);
+    const std::optional<QJsonObject> totals = co_await ApiReport::reportTrackingByStatus(status);
+    if (!self || round != m_round)
+        co_return;
+    if (!totals)
+        m_cards[index] = statusCard(status, Failed);
+    else
+        m_cards[index] = statusCard(status, totals->isEmpty() ? NoData : Figures, *totals);
+    Q_EMIT cardsChanged();
+}
+
+void ReportTracking::openStatus(int index)
+{
+    if (index < 0 || index >= m_statuses.size())
+        return;
+    navigator().pushNamed(RouteNames::ListTracking, {{QStringLiteral("search"), m_statuses.at(index)}});
+}

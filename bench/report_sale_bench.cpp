@@ -1,0 +1,203 @@
+// The sales report over two years of daily sales on the real local shop server:
+//   report_sale_bench [DAYS] [SALES_PER_DAY] [STEP_PX] [DISTANCE_PX]
+// Starts brisko-server with the demo shop, adds DAYS days of SALES_PER_DAY sales (two lines
+// each, every fifth one shipped) straight into its database, and opens the sales report in a
+// 480 x 800 window (offscreen, software scene graph, as the renders). Reports the time to the
+// first page on screen, the frame times while scrolling down DISTANCE_PX by STEP_PX per 60 Hz
+// frame (pages loading as the end is reached), the time to page through every remaining day,
+// the frame times while scrolling up from the very end, and the resident memory. Measures only;
+// asserts nothing.
+#include "bench_measure.h"
+#include "quick_helpers.h"
+#include "shop_server_process.h"
+#include "test_app.h"
+
+#include "report/report_sale.h"
+#include "services/session.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+// Adds `days` days of sales before the demo shop's own (which cover its last month).
+bool seed(const QString &file, int userId, int days, int perDay)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("seed"));
+    db.setDatabaseName(file);
+    if (!db.open())
+        return false;
+    QSqlQuery query(db);
+    query.exec(QStringLiteral("PRAGMA busy_timeout = 10000"));
+    db.transaction();
+    QSqlQuery sale(db);
+    sale.prepare(QStringLiteral("INSERT INTO payments (user_id, payment_code, total_amount, total_discount, total_payment, total_capital, total_profit, payment_date) "
+                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+    QSqlQuery line(db);
+    line.prepare(QStringLiteral("INSERT INTO payment_items (payment_id, product_id, product_name, quantity, buy_price, sale_price) VALUES (?, ?, ?, ?, ?, ?)"));
+    QSqlQuery shipment(db);
+    shipment.prepare(QStringLiteral("INSERT INTO trackings (user_id, payment_code, product_detail, sale_price, client_name, client_phone, client_address, "
+                                    "company_logistic, date_order, date_update, pay_option, pay_hipping, tracking_status, tracking_number, created_at) "
+                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    const QDateTime start = QDateTime::currentDateTime().addDays(-40);
+    for (int day = 0; day < days; ++day) {
+        for (int s = 0; s < perDay; ++s) {
+            const QString code = QStringLiteral("BN-%1-%2").arg(day).arg(s);
+            const QString when = start.addDays(-day).addSecs(-s * 600).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            const qint64 total = 20000 + 1000 * ((day + s) % 50);
+            sale.addBindValue(userId);
+            sale.addBindValue(code);
+            sale.addBindValue(total);
+            sale.addBindValue(1000);
+            sale.addBindValue(total - 1000);
+            sale.addBindValue(total / 2);
+            sale.addBindValue(total - 1000 - total / 2);
+            sale.addBindValue(when);
+            if (!sale.exec())
+                return false;
+            const qint64 id = sale.lastInsertId().toLongLong();
+            for (int l = 0; l < 2; ++l) {
+                line.addBindValue(id);
+                line.addBindValue(l + 1);
+                line.addBindValue(l == 0 ? QStringLiteral("ເສື້ອຍືດ ສີຂາວ") : QStringLiteral("ໝວກ ກັນແດດ"));
+                line.addBindValue(1 + l);
+                line.addBindValue(5000);
+                line.addBindValue(total / 2);
+                line.exec();
+            }
+            if (s % 5 == 0) {
+                const QVariantList values{userId, code, QStringLiteral("ເສື້ອຍືດ ສີຂາວ, ໝວກ ກັນແດດ"), total, QStringLiteral("ນາງ ແກ້ວ"), QStringLiteral("2055512345"),
+                                          QStringLiteral("ວຽງຈັນ"), QStringLiteral("ອານຸສິດ"), when, when, QStringLiteral("ປາຍທາງ"), QStringLiteral("false"),
+                                          QStringLiteral("ສໍາເລັດ"), QStringLiteral("AN-%1").arg(id), when};
+                for (const QVariant &value : values)
+                    shipment.addBindValue(value);
+                shipment.exec();
+            }
+        }
+    }
+    const bool ok = db.commit();
+    db.close();
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QUICK_BACKEND", "software");
+    qputenv("QT_QUICK_CONTROLS_STYLE", "Material");
+    QGuiApplication application(argc, argv);
+    const QStringList args = application.arguments();
+    const int days = args.size() > 1 ? args.at(1).toInt() : 700;
+    const int perDay = args.size() > 2 ? args.at(2).toInt() : 20;
+    const double step = args.size() > 3 ? args.at(3).toDouble() : 120.0;
+    const double distance = args.size() > 4 ? args.at(4).toDouble() : 60000.0;
+
+    QTemporaryDir dir;
+    const QString database = dir.filePath(QStringLiteral("bench.sqlite"));
+    ShopServerProcess server;
+    if (!server.start(QStringLiteral(BRISKO_SERVER_BINARY), {QStringLiteral("--database"), database})) {
+        std::fprintf(stderr, "the shop server did not start\n");
+        return 1;
+    }
+    QQmlEngine engine;
+    TestApp t(false, TestApp::Time::Real);
+    if (!t.signInToDemoShop(server.baseUrl())) {
+        std::fprintf(stderr, "could not sign in to the demo shop\n");
+        return 1;
+    }
+    QElapsedTimer seeding;
+    seeding.start();
+    if (!seed(database, Session::userId(t.prefs()), days, perDay)) {
+        std::fprintf(stderr, "seeding failed\n");
+        return 1;
+    }
+    std::printf("seeded %d days x %d sales in %lld ms\n", days, perDay, (long long)seeding.elapsed());
+
+    QQuickWindow *window = t.app->createWindow(engine);
+    if (!window)
+        return 1;
+    window->resize(480, 800);
+    settle(200);
+    const double rssBefore = BenchMeasure::residentMiB();
+
+    QElapsedTimer first;
+    first.start();
+    t.nav().replaceAllWith(QStringLiteral("ReportSale"));
+    auto *report = qobject_cast<ReportSale *>(t.nav().topScreen()->screen());
+    while (report->loading() && first.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    window->grabWindow();
+    std::printf("first page (%d day groups) on screen in %lld ms\n", report->rows()->groupCount(), (long long)first.elapsed());
+    QQuickItem *list = findItem(window->contentItem(), QStringLiteral("saleList"));
+    if (!list)
+        return 1;
+
+    auto scroll = [&](double from, double by, BenchMeasure::Pass &pass) {
+        list->setProperty("contentY", from);
+        window->grabWindow();
+        double moved = 0;
+        while (std::abs(moved) < std::abs(by)) {
+            const double y = list->property("contentY").toDouble();
+            const double top = list->property("originY").toDouble();
+            const double bottom = top + list->property("contentHeight").toDouble() + list->property("bottomMargin").toDouble() - list->height();
+            const double next = by > 0 ? std::min(bottom, y + step) : std::max(top, y - step);
+            if (next == y && !(by > 0 && report->hasMore()))
+                break;
+            QElapsedTimer frame;
+            frame.start();
+            list->setProperty("contentY", next);
+            window->grabWindow(); // polish, synchronise and draw one frame
+            pass.add(frame.nsecsElapsed() / 1e6);
+            moved += next - y;
+            // The rest of a 60 Hz frame goes to events: page answers come in here.
+            do
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            while (frame.elapsed() < 16);
+        }
+    };
+
+    BenchMeasure::Pass down;
+    scroll(list->property("originY").toDouble(), distance, down);
+    std::printf("scrolled down %.0f px at %.0f px a frame: %d day groups loaded meanwhile\n", distance, step, report->rows()->groupCount());
+    down.report("down", false);
+
+    QElapsedTimer paging;
+    paging.start();
+    int pages = 0;
+    int unchanged = 0; // a page still on its way from the scroll, or the empty page after the last
+    while (report->hasMore() && unchanged < 3 && paging.elapsed() < 600000) {
+        const int before = report->rows()->groupCount();
+        QCoro::waitFor(report->getReportSale());
+        ++pages;
+        if (report->rows()->groupCount() == before) {
+            ++unchanged;
+            settle(50);
+        } else {
+            unchanged = 0;
+        }
+    }
+    window->grabWindow();
+    std::printf("paged through the rest in %lld ms: %d more requests, %d day groups, %d rows in all\n", (long long)paging.elapsed(), pages,
+                report->rows()->groupCount(), report->rows()->rowCount());
+
+    BenchMeasure::Pass up;
+    const double end = list->property("originY").toDouble() + list->property("contentHeight").toDouble() - list->height();
+    scroll(end, -distance, up);
+    up.report("up", false);
+    std::printf("resident memory: %.0f MiB before the report, %.0f MiB with every day loaded\n", rssBefore, BenchMeasure::residentMiB());
+    return 0;
+}

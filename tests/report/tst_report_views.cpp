@@ -1,0 +1,330 @@
+// The report menu, the sales summary, the shipment report and the order summary sheet.
+#include "test_app.h"
+
+#include "config/registry.h"
+#include "kit/app_context.h"
+#include "kit/nav_table.h"
+#include "report/menu_report.h"
+#include "report/report_summary_sale.h"
+#include "report/report_tracking.h"
+#include "report/report_tracking_by_number.h"
+
+#include <QJsonArray>
+#include <QtTest>
+
+namespace {
+
+const QString statusPath = QStringLiteral("/tracking/report-tracking-by-status");
+const QString accountPath = QStringLiteral("/tracking/summary-report");
+
+QJsonObject summary(const QJsonValue &count, const QJsonValue &all, const QJsonValue &capital, const QJsonValue &profit)
+{
+    return QJsonObject{{QStringLiteral("count_item"), count}, {QStringLiteral("total_all"), all}, {QStringLiteral("total_capital"), capital}, {QStringLiteral("total_profit"), profit}};
+}
+
+// Every report answered with something, so that any screen can open.
+void answerReports(TestApp &t)
+{
+    t.server.onJson("GET", QStringLiteral("/product/report-sale"), 200, QJsonArray());
+    t.server.onJson("GET", QStringLiteral("/payment/report-sale-summary-dmy"), 200, QJsonArray());
+    t.server.onJson("GET", QStringLiteral("/payment/report-sale-summary-by-search"), 200, QJsonArray());
+    t.server.onJson("GET", accountPath, 200, QJsonObject());
+    t.server.onJson("GET", statusPath, 200, QJsonObject());
+}
+
+template<typename S>
+S *top(TestApp &t)
+{
+    Route *route = t.nav().top();
+    return route ? qobject_cast<S *>(route->screen()) : nullptr;
+}
+
+QStringList texts(const QVariantMap &card)
+{
+    return {card.value(QStringLiteral("title")).toString(), card.value(QStringLiteral("count")).toString(), card.value(QStringLiteral("all")).toString(),
+            card.value(QStringLiteral("capital")).toString(), card.value(QStringLiteral("profit")).toString()};
+}
+
+} // namespace
+
+class TestReportViews : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void menuChoices_data()
+    {
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<QStringList>("routes");
+        QTest::newRow("sales report") << 0 << QStringList{QStringLiteral("ReportSale")};
+        QTest::newRow("sales summary") << 1 << QStringList{QStringLiteral("ReportSummarySale")};
+        QTest::newRow("shipment report") << 2 << QStringList{QStringLiteral("ReportTracking")};
+        QTest::newRow("income: the sheet closes") << 3 << QStringList{QStringLiteral("ListOrder")};
+        QTest::newRow("expenses: the sheet closes") << 4 << QStringList{QStringLiteral("ListOrder")};
+    }
+
+    void menuChoices()
+    {
+        QFETCH(int, entry);
+        QFETCH(QStringList, routes);
+        TestApp t;
+        t.signIn();
+        answerReports(t);
+        t.server.onJson("GET", QStringLiteral("/product/list-order"), 200, QJsonArray());
+        t.nav().replaceAllWith(QStringLiteral("Home"));
+        t.nav().pushNamed(QStringLiteral("ListOrder"));
+        // The side menu's entry opens the sheet over the screen.
+        NavTable::open(*Registry::get<AppContext>(), NavTable::sideMenu(), 4);
+        QCOMPARE(t.routes(), (QStringList{QStringLiteral("Home"), QStringLiteral("ListOrder"), QStringLiteral("MenuReport")}));
+        auto *menu = top<MenuReport>(t);
+        QVERIFY(menu);
+        QCOMPARE(menu->entries().size(), 5);
+        QCOMPARE(menu->entries().value(entry).toMap().value(QStringLiteral("title")).toString(),
+                 (QStringList{QStringLiteral("ການຂາຍຜ່ານມາ"), QStringLiteral("ສະຫຼຸບການຂາຍ"), QStringLiteral("ລາຍງານຈັດສົ່ງ"), QStringLiteral("ລາຍງານລາຍຮັບ"),
+                              QStringLiteral("ລາຍງານລາຍຈ່າຍ")})
+                     .value(entry));
+        menu->choose(entry);
+        if (entry < 3) // a report is the only screen: nothing to go back to
+            QCOMPARE(t.routes(), routes);
+        else
+            QCOMPARE(t.routes(), (QStringList{QStringLiteral("Home"), QStringLiteral("ListOrder")}));
+        t.runAll();
+        QVERIFY(!t.nav().isDialogOpen());
+    }
+
+    void footerClosesAnOpenSheetFirst()
+    {
+        TestApp t;
+        t.signIn();
+        answerReports(t);
+        t.nav().replaceAllWith(QStringLiteral("ReportSummarySale"));
+        t.nav().pushNamed(QStringLiteral("MenuReport"));
+        NavTable::open(*Registry::get<AppContext>(), NavTable::footer(), 4);
+        QCOMPARE(t.routes(), (QStringList{QStringLiteral("ReportSummarySale"), QStringLiteral("MenuReport")}));
+        QVERIFY(t.nav().isSheetOpen());
+    }
+
+    void periodsAreReadByPosition_data()
+    {
+        QTest::addColumn<QJsonValue>("answer");
+        QTest::addColumn<QList<bool>>("shown");
+        QTest::addColumn<bool>("loaded");
+        const QJsonObject some = summary(1234, 2500000000.0, 2600000000.0, -100000000);
+        QJsonArray five;
+        for (const char16_t *key : {u"data_day", u"data_week", u"data_month", u"data_year", u"data_all"})
+            five.append(QJsonObject{{QString::fromUtf16(key), some}});
+        QTest::newRow("all five") << QJsonValue(five) << QList<bool>{true, true, true, true, true} << true;
+        QJsonArray noDay = five;
+        noDay[0] = QJsonObject{{QStringLiteral("data_day"), QJsonObject()}};
+        QTest::newRow("no sale today: four cards from the week") << QJsonValue(noDay) << QList<bool>{false, true, true, true, true} << true;
+        QJsonArray misplaced = five;
+        // The month's element is read under "data_month" even when it holds other keys; the
+        // year's under "data_year" only.
+        misplaced[2] = QJsonObject{{QStringLiteral("data_day"), QJsonObject()}, {QStringLiteral("data_month"), some}};
+        misplaced[3] = QJsonObject{{QStringLiteral("data_month"), some}};
+        QTest::newRow("read by position") << QJsonValue(misplaced) << QList<bool>{true, true, true, false, true} << true;
+        QTest::newRow("short list, wrong kinds") << QJsonValue(QJsonArray{QStringLiteral("x"), QJsonObject{{QStringLiteral("data_week"), QJsonArray{1}}}, QJsonObject{{QStringLiteral("data_month"), some}}})
+                                                 << QList<bool>{false, false, true, false, false} << true;
+        QTest::newRow("a map for the list") << QJsonValue(QJsonObject{{QStringLiteral("data_day"), some}}) << QList<bool>() << false;
+    }
+
+    void periodsAreReadByPosition()
+    {
+        QFETCH(QJsonValue, answer);
+        QFETCH(QList<bool>, shown);
+        QFETCH(bool, loaded);
+        TestApp t;
+        t.signIn();
+        t.server.onJson("GET", QStringLiteral("/payment/report-sale-summary-dmy"), 200, answer);
+        t.nav().replaceAllWith(QStringLiteral("ReportSummarySale"));
+        auto *report = top<ReportSummarySale>(t);
+        QVERIFY(report);
+        t.runAll();
+        QTRY_COMPARE(t.server.countTo(QStringLiteral("/payment/report-sale-summary-dmy")), 1);
+        QTRY_COMPARE(report->periodsLoaded(), loaded);
+        const QVariantList cards = report->periodCards();
+        QList<bool> cardsShown;
+        for (const QVariant &card : cards)
+            cardsShown << card.toMap().value(QStringLiteral("shown")).toBool();
+        QCOMPARE(cardsShown, shown);
+        if (shown.value(2))
+            QCOMPARE(texts(cards.at(2).toMap()), (QStringList{QStringLiteral("ລາຍງານການຂາຍເດືອນນີ້"), QString::fromUtf16(u"1,234 \u0E84\u0EB1\u0EB1\u0EC9\u0E87"),
+                                                              QStringLiteral("2,500,000,000.00 ກີບ"), QStringLiteral("2,600,000,000.00 ກີບ"),
+                                                              QStringLiteral("-100,000,000.00 ກີບ")}));
+    }
+
+    void summaryTexts_data()
+    {
+        QTest::addColumn<QJsonObject>("figures");
+        QTest::addColumn<QStringList>("texts");
+        const QString times = QString::fromUtf16(u" \u0E84\u0EB1\u0EB1\u0EC9\u0E87");
+        QTest::newRow("numbers") << summary(0, 15000.5, 0, -2500) << QStringList{QStringLiteral("t"), QStringLiteral("0") + times, QStringLiteral("15,000.50 ກີບ"), QStringLiteral("0.00 ກີບ"), QStringLiteral("-2,500.00 ກີບ")};
+        QTest::newRow("numbers as text") << summary(QStringLiteral("1234"), QStringLiteral("1500000000"), QStringLiteral("1,000"), QStringLiteral("-250.5"))
+                                         << QStringList{QStringLiteral("t"), QStringLiteral("1,234") + times, QStringLiteral("1,500,000,000.00 ກີບ"), QStringLiteral("1,000.00 ກີບ"), QStringLiteral("-250.50 ກີບ")};
+        QTest::newRow("unreadable and missing") << QJsonObject{{QStringLiteral("count_item"), QJsonArray()}, {QStringLiteral("total_all"), QStringLiteral("n/a")}}
+                                                << QStringList{QStringLiteral("t"), QStringLiteral("-") + times, QStringLiteral("n/a ກີບ"), QStringLiteral("- ກີບ"), QStringLiteral("- ກີບ")};
+    }
+
+    void summaryTexts()
+    {
+        QFETCH(QJsonObject, figures);
+        QFETCH(QStringList, texts);
+        QCOMPARE(::texts(ReportSummarySale::card(QStringLiteral("t"), figures)), texts);
+    }
+
+    void rangeTitleFollowsTheFields()
+    {
+        TestApp t;
+        t.signIn();
+        answerReports(t);
+        t.server.clearScript();
+        t.server.onJson("GET", QStringLiteral("/payment/report-sale-summary-dmy"), 200, QJsonArray());
+        t.server.onJson("GET", QStringLiteral("/payment/report-sale-summary-by-search"), 200, QJsonArray{summary(3, 45000, 30000, 15000)});
+        t.server.onJson("GET", QStringLiteral("/payment/report-sale-summary-by-search"), 200, QJsonArray());
+        t.nav().replaceAllWith(QStringLiteral("ReportSummarySale"));
+        auto *report = top<ReportSummarySale>(t);
+        QVERIFY(report);
+        report->toggleSearch();
+        QVERIFY(report->searchMode());
+        QVERIFY(!report->hasRange());
+        report->setStartText(QStringLiteral("2026-01-01"));
+        report->setEndText(QStringLiteral("2026-01-31"));
+        QCoro::waitFor(report->getSummarySaleBySearch());
+        QVERIFY(report->hasRange());
+        QCOMPARE(report->rangeCard().value(QStringLiteral("title")).toString(), QStringLiteral("ສະຫຼຸບວັນທີ 2026-01-01 ຫາ 2026-01-31"));
+        // Another start date retitles the card; the figures stay those of the search.
+        report->setStartText(QStringLiteral("2026-01-05"));
+        QCOMPARE(report->rangeCard().value(QStringLiteral("title")).toString(), QStringLiteral("ສະຫຼຸບວັນທີ 2026-01-05 ຫາ 2026-01-31"));
+        QCOMPARE(report->rangeCard().value(QStringLiteral("all")).toString(), QStringLiteral("45,000.00 ກີບ"));
+        // An empty answer keeps the earlier result.
+        QCoro::waitFor(report->getSummarySaleBySearch());
+        QVERIFY(report->hasRange());
+        const RecordedRequest sent = t.server.requestsTo(QStringLiteral("/payment/report-sale-summary-by-search")).last();
+        QCOMPARE(sent.queryValues(QStringLiteral("date_start")), QStringList{QStringLiteral("2026-01-05")});
+        // The magnifier twice: back to the periods, fields and result cleared.
+        report->toggleSearch();
+        QVERIFY(!report->searchMode());
+        report->toggleSearch();
+        QVERIFY(report->searchMode());
+        QCOMPARE(report->startText(), QString());
+        QCOMPARE(report->endText(), QString());
+        QVERIFY(!report->hasRange());
+        QCOMPARE(t.server.countTo(QStringLiteral("/payment/report-sale-summary-dmy")), 1);
+    }
+
+    void statusCards()
+    {
+        TestApp t;
+        t.signIn();
+        QStringList statuses;
+        t.server.onJson("GET", accountPath, 200, QJsonObject{{QStringLiteral("total"), 0}, {QStringLiteral("total_price_sale"), 1500000000}, {QStringLiteral("total_price_buy"), QStringLiteral("900000")}, {QStringLiteral("total_profit"), -5000}});
+        t.server.handle("GET", statusPath, [](const RecordedRequest &request) {
+            const QString status = request.queryValues(QStringLiteral("status")).value(0);
+            if (status == QStringLiteral("ລໍຖ້າແພັກເຄື່ອງ"))
+                return ScriptedAnswer::json(200, QJsonObject{{QStringLiteral("total"), 1234}, {QStringLiteral("total_price_buy"), 2000}, {QStringLiteral("total_profit"), 500}, {QStringLiteral("total_price_sale"), 2500}});
+            if (status == QStringLiteral("ແພັກເຄື່ອງແລ້ວ"))
+                return ScriptedAnswer::json(200, QJsonArray{1}); // not a map: the error icon
+            if (status == QStringLiteral("ຈັດສົ່ງຕົ້ນທາງແລ້ວ"))
+                return ScriptedAnswer::json(500, QJsonObject()); // failed: no data
+            return ScriptedAnswer::json(200, QJsonObject());
+        });
+        t.nav().replaceAllWith(QStringLiteral("ReportTracking"));
+        auto *report = top<ReportTracking>(t);
+        QVERIFY(report);
+        statuses = report->config()->trackingStatuses;
+        QCOMPARE(statuses.size(), 9);
+        // One account request and nine status requests when the screen opens, the nine again
+        // once the account totals have arrived.
+        QTRY_COMPARE(t.server.countTo(statusPath), 18);
+        t.runAll();
+        QCOMPARE(t.server.countTo(accountPath), 1);
+        QCOMPARE(t.server.countTo(statusPath), 18);
+        QStringList asked;
+        for (const RecordedRequest &request : t.server.requestsTo(statusPath))
+            asked << request.queryValues(QStringLiteral("status")).value(0);
+        const QSet<QString> all(statuses.begin(), statuses.end());
+        QCOMPARE(QSet<QString>(asked.begin(), asked.begin() + 9), all);
+        QCOMPARE(QSet<QString>(asked.begin() + 9, asked.end()), all);
+
+        QTRY_COMPARE(report->cards().value(8).toMap().value(QStringLiteral("state")).toInt(), int(ReportTracking::NoData));
+        QList<int> states;
+        for (const QVariant &card : report->cards())
+            states << card.toMap().value(QStringLiteral("state")).toInt();
+        QCOMPARE(states, (QList<int>{ReportTracking::Figures, ReportTracking::Failed, ReportTracking::NoData, ReportTracking::NoData, ReportTracking::NoData,
+                                     ReportTracking::NoData, ReportTracking::NoData, ReportTracking::NoData, ReportTracking::NoData}));
+        const QVariantMap first = report->cards().first().toMap();
+        QCOMPARE(first.value(QStringLiteral("status")).toString(), statuses.first());
+        QCOMPARE(first.value(QStringLiteral("total")).toString(), QStringLiteral("1234"));
+        QCOMPARE(first.value(QStringLiteral("buy")).toString(), QStringLiteral("2,000.00"));
+
+        QStringList account;
+        for (const QVariant &row : report->accountRows())
+            account << row.toMap().value(QStringLiteral("value")).toString();
+        QCOMPARE(account, (QStringList{QStringLiteral("0 ລາຍການ"), QStringLiteral("1,500,000,000.00 ກີບ"), QStringLiteral("900,000.00 ກີບ"), QStringLiteral("-5,000.00 ກີບ")}));
+    }
+
+    void statusCardOpensItsList()
+    {
+        TestApp t;
+        t.signIn();
+        answerReports(t);
+        QVariantMap listArgs;
+        t.nav().registerScreen(QStringLiteral("ListTracking"), [&listArgs](const QVariantMap &args) {
+            listArgs = args;
+            return new Route(QStringLiteral("ListTracking"), Route::Kind::Screen, new QObject, QUrl());
+        });
+        t.nav().replaceAllWith(QStringLiteral("ReportTracking"));
+        auto *report = top<ReportTracking>(t);
+        QVERIFY(report);
+        // Still waiting for its figures: the tap opens the list all the same.
+        QCOMPARE(report->cards().value(6).toMap().value(QStringLiteral("state")).toInt(), int(ReportTracking::Waiting));
+        report->openStatus(6);
+        QCOMPARE(t.routes(), (QStringList{QStringLiteral("ReportTracking"), QStringLiteral("ListTracking")}));
+        QCOMPARE(listArgs, (QVariantMap{{QStringLiteral("search"), report->config()->trackingStatuses.value(6)}}));
+        t.runAll();
+    }
+
+    void orderSummary_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QJsonValue>("answer");
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<bool>("failed");
+        QTest::newRow("figures") << 200 << QJsonValue(QJsonObject{{QStringLiteral("total_price_sale"), 2500000000.0}, {QStringLiteral("total_price_buy"), QStringLiteral("2600000000")}, {QStringLiteral("total_profit"), -100000000}})
+                                 << QStringList{QStringLiteral("PM-9"), QStringLiteral("01/12/2026 09:30:00 AM"), QStringLiteral("2,500,000,000.00 ກີບ"),
+                                                QStringLiteral("2,600,000,000.00 ກີບ"), QStringLiteral("-100,000,000.00 ກີບ")}
+                                 << false;
+        QTest::newRow("failed") << 404 << QJsonValue(QJsonObject{{QStringLiteral("detail"), QStringLiteral("No sale")}})
+                                << QStringList{QStringLiteral("PM-9"), QStringLiteral("01/12/2026 09:30:00 AM")} << true;
+        QTest::newRow("a list") << 200 << QJsonValue(QJsonArray{1}) << QStringList{QStringLiteral("PM-9"), QStringLiteral("01/12/2026 09:30:00 AM")} << true;
+    }
+
+    void orderSummary()
+    {
+        QFETCH(int, status);
+        QFETCH(QJsonValue, answer);
+        QFETCH(QStringList, values);
+        QFETCH(bool, failed);
+        TestApp t;
+        t.signIn();
+        answerReports(t);
+        t.server.onJson("GET", QStringLiteral("/tracking/report-by-order-number"), status, answer);
+        t.nav().replaceAllWith(QStringLiteral("ReportTracking"));
+        t.nav().pushNamed(QStringLiteral("ReportTrackingByNumber"),
+                          ReportTrackingByNumber::Args{QStringLiteral("PM-9"), QStringLiteral("01/12/2026 09:30:00 AM")}.toArgs());
+        QVERIFY(t.nav().isSheetOpen());
+        auto *sheet = top<ReportTrackingByNumber>(t);
+        QVERIFY(sheet);
+        QVERIFY(sheet->loading());
+        QTRY_VERIFY(!sheet->loading());
+        QStringList shown;
+        for (const QVariant &row : sheet->rows())
+            shown << row.toMap().value(QStringLiteral("value")).toString();
+        QCOMPARE(shown, values);
+        QCOMPARE(sheet->failed(), failed);
+        QCOMPARE(t.server.requestsTo(QStringLiteral("/tracking/report-by-order-number")).value(0).queryValues(QStringLiteral("order_number")), QStringList{QStringLiteral("PM-9")});
+        t.runAll();
+    }
+};
+
+QTEST_MAIN(TestReportViews)
+#include "tst_report_views.moc"
