@@ -43,7 +43,6 @@ void Brisko::registerScreens(AppContext &context)
     // this list when its area registers it.
     nav.setPendingRoutes({
         RouteNames::ListTracking,
-        RouteNames::FormTracking,
         RouteNames::MenuReport,
         RouteNames::ReportTracking,
         RouteNames::ReportTrackingByNumber,
