@@ -73,8 +73,8 @@ void fillRecipient(FormTracking *form)
 
 QByteArray withoutUpdateTime(QByteArray body)
 {
-    static const QRegularExpression update(uR"("date_update":"[^"]*")"_s);
-    return QString::fromUtf8(body).replace(update, uR"("date_update":"")"_s).toUtf8();
+    static const QRegularExpression update(u"\"date_update\":\"[^\"]*\""_s);
+    return QString::fromUtf8(body).replace(update, u"\"date_update\":\"\""_s).toUtf8();
 }
 
 // The "date_update" a request carried: local time in ISO 8601 with milliseconds.
@@ -96,7 +96,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QVariantMap>("args");
         QTest::addColumn<QByteArray>("paymentCode");
-        QTest::newRow("from a sale") << fromSale() << QByteArray(R"("PAY-77")");
+        QTest::newRow("from a sale") << fromSale() << QByteArray("\"PAY-77\"");
         QTest::newRow("sale without a code") << fromSale(QString()) << QByteArray("null");
         QVariantMap noCode = fromSale();
         noCode.remove(u"paymentCode"_s);
@@ -114,11 +114,11 @@ private Q_SLOTS:
         QVERIFY(form && !form->editing());
         fillRecipient(form);
         form->setDateOrder(u"2024-05-01 14:30:00"_s);
-        const QByteArray expected = QByteArray(R"({"user_id":7,"product_detail":"ເສື້ອຢືດ, ໝວກ","sale_price":"125001","client_name":"ທ້າວ ສົມ",)"
-                                               R"("client_phone":"02099887766","client_address":"ສາຂາ ດົງໂດກ, ບ້ານ ດົງໂດກ, ໄຊທານີ, ນະຄອນຫຼວງ",)"
-                                               R"("company_logistic":"ອານຸສິດ","date_order":"2024-05-01T14:30:00.000","pay_option":"ຈ່າຍເຄື່ອງປາຍທາງ (COD)",)"
-                                               R"("pay_hipping":"false","tracking_status":"ລໍຖ້າແພັກເຄື່ອງ","payment_code":)")
-                                    + paymentCode + R"(,"date_update":"2024-05-03T08:05:07.250","tracking_number":""})";
+        const QByteArray expected = QByteArray("{\"user_id\":7,\"product_detail\":\"ເສື້ອຢືດ, ໝວກ\",\"sale_price\":\"125001\",\"client_name\":\"ທ້າວ ສົມ\","
+                                               "\"client_phone\":\"02099887766\",\"client_address\":\"ສາຂາ ດົງໂດກ, ບ້ານ ດົງໂດກ, ໄຊທານີ, ນະຄອນຫຼວງ\","
+                                               "\"company_logistic\":\"ອານຸສິດ\",\"date_order\":\"2024-05-01T14:30:00.000\",\"pay_option\":\"ຈ່າຍເຄື່ອງປາຍທາງ (COD)\","
+                                               "\"pay_hipping\":\"false\",\"tracking_status\":\"ລໍຖ້າແພັກເຄື່ອງ\",\"payment_code\":")
+                                    + paymentCode + ",\"date_update\":\"2024-05-03T08:05:07.250\",\"tracking_number\":\"\"}";
         QCOMPARE(form->body(updated).toJson(), expected);
 
         form->save();
@@ -175,11 +175,11 @@ private Q_SLOTS:
         form->setShippingFeeAtDestination(false);
         QVariant result;
         QObject::connect(t.nav().top(), &Route::closed, [&result](const QVariant &r) { result = r; });
-        const QByteArray expected(R"({"id":42,"user_id":7,"product_detail":"ນ້ຳດື່ມ","sale_price":"15000","client_name":"ນາງ ແກ້ວ",)"
-                                  R"("client_phone":"02011112222","client_address":"ສາຂາ ໂພນທັນ","company_logistic":"ກຽງໄກ",)"
-                                  R"("date_order":"2024-05-01T14:30:00.000","pay_option":"ຈ່າຍເຄື່ອງຕົ້ນທາງ (ໂອນ)","pay_hipping":"false",)"
-                                  R"("tracking_status":"ແພັກເຄື່ອງແລ້ວ","payment_code":"PAY-9","date_update":"2024-05-03T08:05:07.250",)"
-                                  R"("tracking_number":"MX-123"})");
+        const QByteArray expected("{\"id\":42,\"user_id\":7,\"product_detail\":\"ນ້ຳດື່ມ\",\"sale_price\":\"15000\",\"client_name\":\"ນາງ ແກ້ວ\","
+                                  "\"client_phone\":\"02011112222\",\"client_address\":\"ສາຂາ ໂພນທັນ\",\"company_logistic\":\"ກຽງໄກ\","
+                                  "\"date_order\":\"2024-05-01T14:30:00.000\",\"pay_option\":\"ຈ່າຍເຄື່ອງຕົ້ນທາງ (ໂອນ)\",\"pay_hipping\":\"false\","
+                                  "\"tracking_status\":\"ແພັກເຄື່ອງແລ້ວ\",\"payment_code\":\"PAY-9\",\"date_update\":\"2024-05-03T08:05:07.250\","
+                                  "\"tracking_number\":\"MX-123\"}");
         QCOMPARE(form->body(updated).toJson(), expected);
         form->save();
         QTRY_COMPARE(t.server.countTo(u"/tracking/update"_s), 1);
