@@ -137,7 +137,8 @@ private Q_SLOTS:
         if (LosingProxy::Mode(mode) == LosingProxy::Mode::Silence)
             shop.t.clock->advance(60s); // the client's time limit
         QTRY_VERIFY_WITH_TIMEOUT(!guard || !guard->saving(), 20000);
-        if (LosingProxy::Mode(mode) == LosingProxy::Mode::Silence || shop.t.nav().topScreen()->name() == u"FormTracking"_s) {
+        // A dropped connection may be resent by Qt itself and answered: then the notice is up.
+        if (LosingProxy::Mode(mode) == LosingProxy::Mode::Silence || shop.t.nav().top()->name() != u"SuccessDialog"_s) {
             // No answer reached the program: it says so, and the user saves again.
             QVERIFY(guard && guard->outcomeUnknown());
             shop.t.clock->advance(2s); // the error dialog closes
