@@ -96,7 +96,7 @@ void lostAnswer(TestApp &t, QQuickWindow &window)
     form->setClientName(u"ທ້າວ ສົມພອນ"_s);
     form->setClientPhone(u"02099887766"_s);
     form->chooseLogistic(2);
-    form->setClientAddress(u"ສາຂາ ປາກເຊ, ບ້ານ ໃໝ່, ແຂວງ ຈຳປາສັກ"_s);
+    form->pickAddress(u"ສາຂາ ປາກເຊ, ບ້ານ ໃໝ່, ແຂວງ ຈຳປາສັກ"_s);
     form->setShippingFeeAtDestination(true);
     form->save();
     QTest::qWaitFor([form] { return !form->saving(); }, 10000);

@@ -42,6 +42,7 @@ Rectangle {
                 label: "ຊື້ສີນຄ້າ"
                 hint: "ຊື້ສີນຄ້າ"
                 readOnly: true
+                wrapped: text.length > 0
                 text: page.screen.productDetail
                 error: page.screen.productDetailError
             }
