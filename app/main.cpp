@@ -46,7 +46,6 @@ void Brisko::registerScreens(AppContext &context)
     // this list when its area registers it.
     nav.setPendingRoutes({
         RouteNames::ListTracking,
-        RouteNames::FormTracking,
         RouteNames::WebViewURL,
         RouteNames::CheckTrackingArrived,
         RouteNames::CheckTrackingReceived,

@@ -3,6 +3,7 @@
 #include "core/detached.h"
 #include "kit/digit_grouping.h"
 #include "kit/navigator.h"
+#include "kit/suggestions.h"
 #include "product/catalogue_model.h"
 #include "services/api_product.h"
 #include "services/session.h"
@@ -113,13 +114,7 @@ void FormProduct::setUnit(const QString &value)
 
 QStringList FormProduct::filterUnits(const QStringList &units, const QString &typed)
 {
-    if (typed.isEmpty())
-        return {};
-    QStringList matches;
-    for (const QString &unit : units)
-        if (unit.contains(typed, Qt::CaseSensitive))
-            matches.append(unit);
-    return matches;
+    return Suggestions::containing(units, typed);
 }
 
 void FormProduct::pickUnit(const QString &unit)

@@ -3,6 +3,7 @@
 #include "config/config.h"
 #include "config/preferences.h"
 #include "kit/amount_format.h"
+#include "kit/lost_answer.h"
 #include "core/detached.h"
 #include "kit/navigator.h"
 #include "product/calculator.h"
@@ -125,7 +126,7 @@ QCoro::Task<> Payment::createPayment()
 
 QString Payment::outcomeUnknownText()
 {
-    return QStringLiteral("ບໍ່ໄດ້ຮັບຄຳຕອບຈາກເຊີບເວີ: ການຂາຍນີ້ອາດຖືກບັນທຶກແລ້ວ. ກົດຢືນຢັນອີກຄັ້ງ, ລະບົບຈະບໍ່ບັນທຶກຊ້ຳ.");
+    return LostAnswer::text(QStringLiteral("ການຂາຍນີ້"), QStringLiteral("ຢືນຢັນ"));
 }
 
 void Payment::confirm()

@@ -163,8 +163,5 @@ QCoro::Task<ApiPayment::Attempt> ApiPayment::createPayment(OrderedJson body, QSt
                                      .header("Idempotency-Key", idempotencyKey)
                                      .accept([](const HttpResponse &response) { return response.json().isObject(); })
                                      .send();
-    Attempt attempt;
-    attempt.outcomeUnknown = result.outcomeUnknown();
-    attempt.answer = result.ok ? result.object() : QJsonObject{{QStringLiteral("status"), false}};
-    co_return attempt;
+    co_return CreateAttempt::of(result);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/ordered_json.h"
+#include "services/service_request.h"
 
 #include <QCoroTask>
 #include <QJsonArray>
@@ -36,13 +37,7 @@ public:
 class ApiPayment
 {
 public:
-    // What one attempt at a sale came to: the answer ({"status": false} when it failed), and
-    // whether no answer came at all, so that the server may have recorded it.
-    struct Attempt
-    {
-        QJsonObject answer;
-        bool outcomeUnknown = false;
-    };
+    using Attempt = CreateAttempt;
 
     static QCoro::Task<QJsonObject> createPayment(OrderedJson body);
     // The sale sent with its "Idempotency-Key": sending it again after a lost answer cannot

@@ -9,15 +9,10 @@ using Then = Notifier::Then;
 
 namespace {
 
-QJsonObject failed()
-{
-    return QJsonObject{{QStringLiteral("status"), false}};
-}
-
-// The answer of a write: its body when it is an object, else the failure default.
+// The answer of a write: its body when it is an object, else the failure default {"status": false}.
 QJsonObject written(const ServiceResult &result)
 {
-    return result.ok && result.response.json().isObject() ? result.object() : failed();
+    return CreateAttempt::of(result).answer;
 }
 
 } // namespace
@@ -52,15 +47,18 @@ QCoro::Task<QJsonArray> ApiTracking::getAddress()
     co_return (co_await ServiceRequest::get(QStringLiteral("/tracking/address")).send()).list();
 }
 
-QCoro::Task<QJsonObject> ApiTracking::createTracking(OrderedJson record, QString idempotencyKey)
+QCoro::Task<QJsonObject> ApiTracking::createTracking(OrderedJson record)
+{
+    co_return (co_await createTracking(std::move(record), QString())).answer;
+}
+
+QCoro::Task<CreateAttempt> ApiTracking::createTracking(OrderedJson record, QString idempotencyKey)
 {
     const ServiceResult result = co_await ServiceRequest::post(QStringLiteral("/tracking/create"), record).header("Idempotency-Key", idempotencyKey).send();
-    if (!result.ok)
-        co_return failed();
     // After two seconds every screen is replaced by a fresh shipment list.
-    if (result.context->notifier)
+    if (result.ok && result.context->notifier)
         result.context->notifier->successThenReplace(QStringLiteral("ປ້ອນຂໍ້ມູນຈັດສົ່ງສຳເລັດແລ້ວ"), RouteNames::ListTracking, 2s);
-    co_return written(result);
+    co_return CreateAttempt::of(result);
 }
 
 QCoro::Task<> ApiTracking::updateTracking(OrderedJson record)

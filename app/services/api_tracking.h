@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/ordered_json.h"
+#include "services/service_request.h"
 
 #include <QCoroTask>
 #include <QJsonArray>
@@ -16,8 +17,10 @@ public:
     static QCoro::Task<QJsonArray> listNotificationTrackingLong(QStringList statuses);
     static QCoro::Task<QJsonArray> listTrackingCheckingStatus(QStringList statuses, int notifyArrived, int notifyDelivered);
     static QCoro::Task<QJsonArray> getAddress();
-    // With a key, the parcel is recorded once however often it is sent (see IdempotencyKey).
-    static QCoro::Task<QJsonObject> createTracking(OrderedJson record, QString idempotencyKey = {});
+    static QCoro::Task<QJsonObject> createTracking(OrderedJson record);
+    // With a key, the parcel is recorded once however often it is sent (see IdempotencyKey); the
+    // attempt tells a refusal from a lost answer.
+    static QCoro::Task<CreateAttempt> createTracking(OrderedJson record, QString idempotencyKey);
     static QCoro::Task<> updateTracking(OrderedJson record);
     static QCoro::Task<QJsonObject> deleteTrackingByPaymentCode(QString paymentCode);
     static QCoro::Task<QJsonObject> updateTrackingStatus(int trackingId, QString status);

@@ -8,6 +8,15 @@
 
 #include <QJsonDocument>
 
+CreateAttempt CreateAttempt::of(const ServiceResult &result)
+{
+    CreateAttempt attempt;
+    attempt.outcomeUnknown = result.outcomeUnknown();
+    const bool good = result.ok && result.response.json().isObject();
+    attempt.answer = good ? result.object() : QJsonObject{{QStringLiteral("status"), false}};
+    return attempt;
+}
+
 QJsonArray ServiceResult::list() const
 {
     if (!ok)

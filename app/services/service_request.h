@@ -31,6 +31,18 @@ struct ServiceResult
     QJsonObject object() const { return ok ? response.object() : QJsonObject(); }
 };
 
+// What one attempt at a create (a sale, an order, a parcel) came to: the answer ({"status":
+// false} when it failed), and whether no answer came at all, so that the server may have
+// recorded it and the same request, with the same Idempotency-Key, is to be sent again.
+struct CreateAttempt
+{
+    QJsonObject answer;
+    bool outcomeUnknown = false;
+
+    // The answer object of a good result (a 200 whose body is an object).
+    static CreateAttempt of(const ServiceResult &result);
+};
+
 // One request of a service operation, described declaratively: method, path, query or body,
 // the success test, the success notice with its follow-up. Every operation sends through
 // here: a fresh Config prepares the client, a failed request is reported once by the error

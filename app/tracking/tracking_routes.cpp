@@ -2,11 +2,11 @@
 
 #include "kit/route_module.h"
 #include "kit/route_names.h"
+#include "tracking/form_tracking.h"
 
 void TrackingRoutes::registerRoutes(Navigator &navigator, AppContext &context)
 {
     // The shipment list.
-    // The shipment form.
-    (void)navigator;
-    (void)context;
+    // The shipment form: a new parcel from a sale, or a recorded one to edit.
+    RouteModule::add<FormTracking>(navigator, context, RouteNames::FormTracking, QStringLiteral("tracking/FormTracking.qml"));
 }

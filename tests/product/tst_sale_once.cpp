@@ -1,7 +1,6 @@
 // A sale or an order whose answer is lost is recorded once when the cashier tries again:
 // against the real local shop server, behind a proxy that swallows one answer.
-#include "shop_server_process.h"
-#include "test_app.h"
+#include "live_shop.h"
 
 #include "config/http_client.h"
 #include "product/list_order.h"
@@ -22,66 +21,6 @@
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
-namespace {
-
-// The demo shop on the real server, reached through the proxy, signed in.
-struct LiveShop
-{
-    ShopServerProcess server;
-    std::unique_ptr<LosingProxy> proxy;
-    TestApp t;
-
-    bool open()
-    {
-        if (!server.start(QStringLiteral(BRISKO_SERVER_BINARY)))
-            return false;
-        proxy = std::make_unique<LosingProxy>(server.baseUrl());
-        return t.signInToDemoShop(proxy->baseUrl());
-    }
-
-    // The first product with at least two in stock: its id and stock.
-    std::pair<int, int> stockedProduct()
-    {
-        for (const QJsonValue &value : QCoro::waitFor(ApiProduct::listProduct())) {
-            const QJsonObject product = value.toObject();
-            const int stock = product.value(u"product_quantity"_s).toVariant().toInt();
-            if (stock >= 2)
-                return {product.value(u"id"_s).toInt(), stock};
-        }
-        return {0, 0};
-    }
-
-    int stockOf(int id)
-    {
-        for (const QJsonValue &value : QCoro::waitFor(ApiProduct::listProduct())) {
-            if (value.toObject().value(u"id"_s).toInt() == id)
-                return value.toObject().value(u"product_quantity"_s).toVariant().toInt();
-        }
-        return -1;
-    }
-
-    // How many sales the shop has in its report of today.
-    int salesRecorded() { return server.count(u"/payment/create 200"_s); }
-
-    // The counter with one of product `id` in the cart, and the payment screen over it.
-    Payment *payFor(int id)
-    {
-        t.nav().replaceAllWith(u"Pos"_s);
-        auto *pos = qobject_cast<Pos *>(t.nav().topScreen()->screen());
-        if (!QTest::qWaitFor([pos] { return pos->products()->count() > 0; }, 10000))
-            return nullptr;
-        const auto &products = pos->products()->products();
-        for (int row = 0; row < products.size(); ++row) {
-            if (products.at(row).id == id)
-                pos->addCartAt(row);
-        }
-        pos->pay();
-        return qobject_cast<Payment *>(t.nav().topScreen()->screen());
-    }
-};
-
-} // namespace
-
 class TestSaleOnce : public QObject
 {
     Q_OBJECT
@@ -97,7 +36,7 @@ private Q_SLOTS:
     {
         QFETCH(int, mode);
         LiveShop shop;
-        QVERIFY2(shop.open(), shop.server.output().constData());
+        QVERIFY2(shop.open(QStringLiteral(BRISKO_SERVER_BINARY)), shop.server.output().constData());
         const auto [id, stock] = shop.stockedProduct();
         QVERIFY(id > 0);
         Payment *payment = shop.payFor(id);
@@ -140,7 +79,7 @@ private Q_SLOTS:
     void lostOrderAnswerMakesOneOrder()
     {
         LiveShop shop;
-        QVERIFY2(shop.open(), shop.server.output().constData());
+        QVERIFY2(shop.open(QStringLiteral(BRISKO_SERVER_BINARY)), shop.server.output().constData());
         const int before = int(QCoro::waitFor(ApiProduct::listOrder()).size());
         shop.t.nav().replaceAllWith(u"ListOrder"_s);
         auto *list = qobject_cast<ListOrder *>(shop.t.nav().topScreen()->screen());
@@ -161,7 +100,7 @@ private Q_SLOTS:
     void lostParcelAnswerMakesOneParcel()
     {
         LiveShop shop;
-        QVERIFY2(shop.open(), shop.server.output().constData());
+        QVERIFY2(shop.open(QStringLiteral(BRISKO_SERVER_BINARY)), shop.server.output().constData());
         const int before = int(QCoro::waitFor(ApiTracking::listTracking(0, 1000, QString())).size());
         // The demo shop's id is whatever the server gave it.
         const QJsonObject user = QJsonDocument::fromJson(shop.t.prefs().string(u"user"_s).toUtf8()).object();
@@ -185,10 +124,10 @@ private Q_SLOTS:
         auto first = ApiTracking::createTracking(record, key.forRequest(record.toJson()));
         QTRY_VERIFY(shop.proxy->lost());
         shop.t.clock->advance(60s); // the client's time limit
-        QCOMPARE(QCoro::waitFor(std::move(first)).value(u"status"_s).toBool(), false);
+        QCOMPARE(QCoro::waitFor(std::move(first)).answer.value(u"status"_s).toBool(), false);
         shop.t.clock->advance(2s); // the error dialog closes
         QVERIFY(!shop.t.nav().isDialogOpen());
-        QCOMPARE(QCoro::waitFor(ApiTracking::createTracking(record, key.forRequest(record.toJson()))).value(u"status"_s).toBool(), true);
+        QCOMPARE(QCoro::waitFor(ApiTracking::createTracking(record, key.forRequest(record.toJson()))).answer.value(u"status"_s).toBool(), true);
         QCOMPARE(int(QCoro::waitFor(ApiTracking::listTracking(0, 1000, QString())).size()), before + 1);
     }
 };

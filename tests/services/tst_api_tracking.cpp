@@ -119,12 +119,12 @@ private Q_SLOTS:
         record.add(QStringLiteral("user_id"), 7).add(QStringLiteral("payment_code"), QJsonValue()).add(QStringLiteral("tracking_number"), QString());
         t.server.onJson("POST", QStringLiteral("/tracking/create"), 500, QJsonObject{{QStringLiteral("detail"), QStringLiteral("down")}});
         t.server.onJson("POST", QStringLiteral("/tracking/create"), 200, QJsonObject{{QStringLiteral("status"), true}, {QStringLiteral("id"), 5}});
-        QCOMPARE(QCoro::waitFor(ApiTracking::createTracking(record, QStringLiteral("key-1"))), (QJsonObject{{QStringLiteral("status"), false}}));
+        QCOMPARE(QCoro::waitFor(ApiTracking::createTracking(record, QStringLiteral("key-1"))).answer, (QJsonObject{{QStringLiteral("status"), false}}));
         t.runAll(); // the error dialog closes
         QVERIFY(!t.nav().isDialogOpen());
         QCOMPARE(t.routes(), QStringList{QStringLiteral("Login")}); // no confirmation, nothing navigated
 
-        QCOMPARE(QCoro::waitFor(ApiTracking::createTracking(record, QStringLiteral("key-1"))).value(QStringLiteral("id")).toInt(), 5);
+        QCOMPARE(QCoro::waitFor(ApiTracking::createTracking(record, QStringLiteral("key-1"))).answer.value(QStringLiteral("id")).toInt(), 5);
         const RecordedRequest sent = t.server.requestsTo(QStringLiteral("/tracking/create")).last();
         QCOMPARE(sent.body, QByteArray(R"({"user_id":7,"payment_code":null,"tracking_number":""})"));
         QCOMPARE(sent.headers.value("idempotency-key"), QByteArray("key-1"));

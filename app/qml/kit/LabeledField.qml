@@ -9,6 +9,8 @@ Column {
     property string hint
     property string error
     property bool readOnly: false
+    // A read-only text shown whole, on as many lines as it needs.
+    property bool wrapped: false
     property int inputHints: Qt.ImhNone
     property alias validator: input.validator
     property alias inputActiveFocus: input.activeFocus
@@ -28,14 +30,26 @@ Column {
     }
     Rectangle {
         width: field.width
-        height: 48
+        height: shown.visible ? Math.max(48, shown.implicitHeight + 24) : 48
         radius: 6
         color: field.readOnly ? "#F2F2F2" : "white"
         border.width: input.activeFocus || field.error.length > 0 ? 2 : 1
         border.color: field.error.length > 0 ? field.errorColor : input.activeFocus ? field.accent : "#61000000"
 
+        Text {
+            id: shown
+            visible: field.readOnly && field.wrapped
+            x: 12
+            width: parent.width - 24
+            anchors.verticalCenter: parent.verticalCenter
+            text: input.text
+            color: "#DE000000"
+            font.pixelSize: 16
+            wrapMode: Text.Wrap
+        }
         TextInput {
             id: input
+            visible: !shown.visible
             anchors.fill: parent
             anchors.leftMargin: 12
             anchors.rightMargin: 12

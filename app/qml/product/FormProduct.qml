@@ -92,37 +92,11 @@ Rectangle {
                     onAccepted: page.screen.hideSuggestions()
                 }
                 // The shop's own units that contain what was typed.
-                Rectangle {
+                SuggestionList {
                     visible: page.screen.suggestionsShown
                     width: parent.width
-                    height: suggestions.implicitHeight
-                    color: "white"
-                    border.width: 1
-                    border.color: "#33000000"
-                    radius: 4
-                    Column {
-                        id: suggestions
-                        width: parent.width
-                        Repeater {
-                            model: page.screen.suggestionsShown ? page.screen.unitSuggestions : []
-                            delegate: Rectangle {
-                                required property string modelData
-                                width: suggestions.width
-                                height: 44
-                                color: pickArea.pressed ? "#EEEEEE" : "transparent"
-                                Text {
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    x: 16
-                                    width: parent.width - 32
-                                    text: modelData
-                                    font.pixelSize: 15
-                                    color: "#DE000000"
-                                    elide: Text.ElideRight
-                                }
-                                MouseArea { id: pickArea; anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: page.screen.pickUnit(modelData) }
-                            }
-                        }
-                    }
+                    suggestions: page.screen.unitSuggestions
+                    onPicked: value => page.screen.pickUnit(value)
                 }
             }
             FilledButton {

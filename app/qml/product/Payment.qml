@@ -94,15 +94,10 @@ Rectangle {
                 font.pixelSize: 15
                 wrapMode: Text.Wrap
             }
-            Text {
-                objectName: "outcomeUnknown"
+            LostAnswerNote {
                 width: parent.width
                 visible: page.screen.outcomeUnknown
                 text: page.screen.outcomeUnknownText
-                color: "#E65100"
-                font.bold: true
-                font.pixelSize: 15
-                wrapMode: Text.Wrap
             }
             FilledButton {
                 objectName: "confirmButton"

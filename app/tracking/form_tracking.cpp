@@ -1,0 +1,335 @@
+#include "tracking/form_tracking.h"
+
+#include "core/detached.h"
+#include "kit/date_text.h"
+#include "kit/digit_grouping.h"
+#include "kit/lost_answer.h"
+#include "kit/suggestions.h"
+#include "services/api_tracking.h"
+#include "services/session.h"
+
+#include <QJsonArray>
+#include <QPointer>
+
+namespace {
+
+const QString recordKey = QStringLiteral("record");
+const QString productDetailKey = QStringLiteral("productDetail");
+const QString amountKey = QStringLiteral("amount");
+const QString paymentCodeKey = QStringLiteral("paymentCode");
+
+// A field of an edited record that the server sends as text; anything else starts empty.
+QString textOf(const QJsonObject &record, const QString &key)
+{
+    const QJsonValue value = record.value(key);
+    return value.isString() ? value.toString() : QString();
+}
+
+// A value copied back from the record as it came; null when the record has none.
+QJsonValue copied(const QJsonObject &record, const QString &key)
+{
+    const QJsonValue value = record.value(key);
+    return value.isUndefined() ? QJsonValue(QJsonValue::Null) : value;
+}
+
+} // namespace
+
+QVariantMap FormTracking::Args::toArgs() const
+{
+    if (record)
+        return {{recordKey, record->toVariantMap()}};
+    QVariantMap args{{productDetailKey, productDetail}, {amountKey, amount}};
+    if (paymentCode)
+        args.insert(paymentCodeKey, *paymentCode);
+    return args;
+}
+
+FormTracking::Args FormTracking::Args::fromArgs(const QVariantMap &args)
+{
+    Args result;
+    const QVariant record = args.value(recordKey);
+    if (record.typeId() == QMetaType::QJsonObject)
+        result.record = record.toJsonObject();
+    else if (record.canConvert<QVariantMap>() && record.isValid())
+        result.record = QJsonObject::fromVariantMap(record.toMap());
+    result.productDetail = args.value(productDetailKey).toString();
+    result.amount = args.value(amountKey).toString();
+    // A sale without a code (or with an empty one) gives none: "payment_code" goes as null.
+    const QString code = args.value(paymentCodeKey).toString();
+    if (!code.isEmpty())
+        result.paymentCode = code;
+    return result;
+}
+
+FormTracking::FormTracking(AppContext &context, const Args &args, QObject *parent)
+    : Screen(context, parent), m_record(args.record), m_paymentCode(args.paymentCode)
+{
+    if (!m_record) {
+        m_productDetail = args.productDetail;
+        m_salePrice = args.amount;
+    }
+}
+
+void FormTracking::initState()
+{
+    _loadUpdateTrackingData();
+    startDetached(_loadAddressList(), "shipment addresses");
+}
+
+QStringList FormTracking::logisticList() const
+{
+    QStringList names;
+    for (const Config::LogisticLink &carrier : config()->logisticLinks)
+        names << carrier.name;
+    return names;
+}
+
+void FormTracking::_loadUpdateTrackingData()
+{
+    if (!m_record) {
+        m_payOption = config()->paymentTypes.value(0);
+        m_payHipping = QStringLiteral("false");
+        m_trackingStatus = config()->status(Config::WaitingPack);
+        m_dateOrder = QDateTime::currentDateTime().toString(dateFormat);
+        Q_EMIT changed();
+        return;
+    }
+    const QJsonObject &record = *m_record;
+    m_productDetail = textOf(record, QStringLiteral("product_detail"));
+    m_salePrice = textOf(record, QStringLiteral("sale_price"));
+    m_clientName = textOf(record, QStringLiteral("client_name"));
+    m_clientPhone = textOf(record, QStringLiteral("client_phone"));
+    m_clientAddress = textOf(record, QStringLiteral("client_address"));
+    // A carrier outside the list is not chosen: the user picks one before saving.
+    m_companyLogistic = textOf(record, QStringLiteral("company_logistic"));
+    if (!logisticList().contains(m_companyLogistic))
+        m_companyLogistic.clear();
+    m_payOption = textOf(record, QStringLiteral("pay_option"));
+    m_trackingStatus = textOf(record, QStringLiteral("tracking_status"));
+    const QDateTime ordered = DateText::read(record.value(QStringLiteral("date_order")));
+    m_dateOrder = ordered.isValid() ? ordered.toString(dateFormat) : QString();
+    m_dateShown = !ordered.isValid();
+    // The box is ticked only for "true" (a text or a truth value); anything else is "false".
+    m_payHipping = DigitGrouping::text(record.value(QStringLiteral("pay_hipping"))) == QLatin1String("true") ? QStringLiteral("true")
+                                                                                                          : QStringLiteral("false");
+    Q_EMIT changed();
+}
+
+QCoro::Task<> FormTracking::_loadAddressList()
+{
+    QPointer<FormTracking> self(this);
+    const QJsonArray entries = co_await ApiTracking::getAddress();
+    if (!self)
+        co_return;
+    QStringList addresses;
+    for (const QJsonValue &entry : entries) {
+        const QString address = DigitGrouping::text(entry.toObject().value(QStringLiteral("client_address")));
+        if (!address.isEmpty())
+            addresses.append(address);
+    }
+    m_addresses = addresses;
+    Q_EMIT changed();
+}
+
+QStringList FormTracking::addressSuggestions() const
+{
+    return Suggestions::containing(m_addresses, m_clientAddress);
+}
+
+QString FormTracking::outcomeUnknownText()
+{
+    return LostAnswer::text(QStringLiteral("ຂໍ້ມູນຈັດສົ່ງນີ້"), QStringLiteral("ບັນທຶກ"));
+}
+
+void FormTracking::setClientName(const QString &value)
+{
+    m_clientName = value;
+    Q_EMIT changed();
+}
+
+void FormTracking::setClientPhone(const QString &value)
+{
+    m_clientPhone = value;
+    Q_EMIT changed();
+}
+
+void FormTracking::setClientAddress(const QString &value)
+{
+    m_clientAddress = value;
+    m_suggestionsOpen = true;
+    Q_EMIT changed();
+}
+
+void FormTracking::setCompanyLogistic(const QString &value)
+{
+    m_companyLogistic = value;
+    Q_EMIT changed();
+}
+
+void FormTracking::setDateOrder(const QString &value)
+{
+    m_dateOrder = value;
+    Q_EMIT changed();
+}
+
+void FormTracking::setPayOption(const QString &value)
+{
+    m_payOption = value;
+    Q_EMIT changed();
+}
+
+void FormTracking::setShippingFeeAtDestination(bool value)
+{
+    m_payHipping = value ? QStringLiteral("true") : QStringLiteral("false");
+    Q_EMIT changed();
+}
+
+void FormTracking::chooseLogistic(int index)
+{
+    const QStringList carriers = logisticList();
+    if (index >= 0 && index < carriers.size())
+        setCompanyLogistic(carriers.at(index));
+}
+
+void FormTracking::pickAddress(const QString &address)
+{
+    m_clientAddress = address;
+    m_suggestionsOpen = false;
+    Q_EMIT changed();
+}
+
+void FormTracking::hideSuggestions()
+{
+    if (!m_suggestionsOpen)
+        return;
+    m_suggestionsOpen = false;
+    Q_EMIT changed();
+}
+
+QString FormTracking::error(const QString &text, const QString &message) const
+{
+    // Only no text at all fails: a text of spaces passes.
+    return m_submitted && text.isEmpty() ? message : QString();
+}
+
+QString FormTracking::productDetailError() const
+{
+    return error(m_productDetail, QStringLiteral("ກະລຸນາປ້ອນຊື້ສີນຄ້າ"));
+}
+
+QString FormTracking::salePriceError() const
+{
+    return error(m_salePrice, QStringLiteral("ກະລຸນາປ້ອນລາຄາສີນຄ້າ"));
+}
+
+QString FormTracking::clientNameError() const
+{
+    return error(m_clientName, QStringLiteral("ກະລຸນາປ້ອນຊື່ລູກຄ້າ"));
+}
+
+QString FormTracking::clientPhoneError() const
+{
+    return error(m_clientPhone, QStringLiteral("ກະລຸນາປ້ອນເບິໂທລູກຄ້າ"));
+}
+
+QString FormTracking::companyLogisticError() const
+{
+    return error(m_companyLogistic, QStringLiteral("ກະລຸນາເລືອກບໍລິສັດຂົນສົ່ງ"));
+}
+
+QString FormTracking::clientAddressError() const
+{
+    return error(m_clientAddress, QStringLiteral("ກະລຸນາປ້ອນສາຂາ, ບ້ານ, ເມືອງ, ແຂວງ"));
+}
+
+QString FormTracking::dateOrderError() const
+{
+    return error(isoDateOrder(), QStringLiteral("ກະລຸນາປ້ອນວັນທີ"));
+}
+
+QString FormTracking::isoDateOrder() const
+{
+    QDateTime time = QDateTime::fromString(m_dateOrder, dateFormat);
+    if (!time.isValid())
+        time = DateText::read(m_dateOrder);
+    return time.isValid() ? DateText::iso(time) : QString();
+}
+
+bool FormTracking::validate()
+{
+    m_submitted = true;
+    Q_EMIT changed();
+    return productDetailError().isEmpty() && salePriceError().isEmpty() && clientNameError().isEmpty() && clientPhoneError().isEmpty()
+           && companyLogisticError().isEmpty() && clientAddressError().isEmpty() && dateOrderError().isEmpty();
+}
+
+OrderedJson FormTracking::body(const QDateTime &updated) const
+{
+    OrderedJson body;
+    if (m_record)
+        body.add(QStringLiteral("id"), copied(*m_record, QStringLiteral("id")));
+    body.add(QStringLiteral("user_id"), Session::userId(preferences()))
+        .add(QStringLiteral("product_detail"), m_productDetail.trimmed())
+        .add(QStringLiteral("sale_price"), m_salePrice)
+        .add(QStringLiteral("client_name"), m_clientName)
+        .add(QStringLiteral("client_phone"), m_clientPhone)
+        .add(QStringLiteral("client_address"), m_clientAddress)
+        .add(QStringLiteral("company_logistic"), m_companyLogistic)
+        .add(QStringLiteral("date_order"), isoDateOrder())
+        .add(QStringLiteral("pay_option"), m_payOption)
+        .add(QStringLiteral("pay_hipping"), m_payHipping)
+        .add(QStringLiteral("tracking_status"), m_trackingStatus);
+    // The form never changes the sale a parcel belongs to nor its tracking number.
+    if (m_record)
+        body.add(QStringLiteral("payment_code"), copied(*m_record, QStringLiteral("payment_code")));
+    else
+        body.add(QStringLiteral("payment_code"), m_paymentCode ? QJsonValue(*m_paymentCode) : QJsonValue(QJsonValue::Null));
+    body.add(QStringLiteral("date_update"), DateText::iso(updated));
+    if (m_record)
+        body.add(QStringLiteral("tracking_number"), copied(*m_record, QStringLiteral("tracking_number")));
+    else
+        body.add(QStringLiteral("tracking_number"), QString());
+    return body;
+}
+
+QCoro::Task<> FormTracking::_saveTracking()
+{
+    QPointer<FormTracking> self(this);
+    m_saving = true;
+    Q_EMIT changed();
+    if (m_record) {
+        co_await ApiTracking::updateTracking(body(QDateTime::currentDateTime()));
+    } else {
+        // Unchanged since the last attempt: the same body goes again, with the same key.
+        const QByteArray content = body(QDateTime()).toJson();
+        if (content != m_sentContent || !m_sentUpdate.isValid()) {
+            m_sentContent = content;
+            m_sentUpdate = QDateTime::currentDateTime();
+        }
+        const OrderedJson record = body(m_sentUpdate);
+        const CreateAttempt attempt = co_await ApiTracking::createTracking(record, m_createKey.forRequest(record.toJson()));
+        if (!self)
+            co_return;
+        m_outcomeUnknown = attempt.outcomeUnknown;
+        const QJsonValue status = attempt.answer.value(QStringLiteral("status"));
+        // Recorded: the service's notice leads on to the shipment list; this form records no more.
+        m_recorded = status.isBool() && status.toBool();
+    }
+    // After a success the notice covers the form until the service moves on.
+    if (!self)
+        co_return;
+    m_saving = false;
+    Q_EMIT changed();
+}
+
+void FormTracking::save()
+{
+    if (!validate() || m_saving || m_recorded)
+        return;
+    startDetached(_saveTracking(), "shipment save");
+}
+
+void FormTracking::back()
+{
+    closeSelf();
+}
