@@ -42,7 +42,6 @@ void Brisko::registerScreens(AppContext &context)
     // Screens that entries already lead to and that this build does not have yet. Each leaves
     // this list when its area registers it.
     nav.setPendingRoutes({
-        RouteNames::ListTracking,
         RouteNames::FormTracking,
         RouteNames::MenuReport,
         RouteNames::ReportTracking,

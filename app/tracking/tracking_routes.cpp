@@ -2,11 +2,11 @@
 
 #include "kit/route_module.h"
 #include "kit/route_names.h"
+#include "tracking/list_tracking.h"
 
 void TrackingRoutes::registerRoutes(Navigator &navigator, AppContext &context)
 {
     // The shipment list.
+    RouteModule::add<ListTracking>(navigator, context, RouteNames::ListTracking, QStringLiteral("tracking/ListTracking.qml"));
     // The shipment form.
-    (void)navigator;
-    (void)context;
 }
