@@ -11,6 +11,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest/QTest>
+#include <cstdio>
 
 namespace {
 
@@ -58,7 +59,8 @@ ListTracking *openList(TestApp &t, const QJsonArray &rows)
     t.server.onJson("GET", QStringLiteral("/tracking/list"), 200, rows);
     t.nav().replaceAllWith(RouteNames::ListTracking);
     auto *list = qobject_cast<ListTracking *>(t.nav().topScreen()->screen());
-    QTest::qWaitFor([list] { return !list->loading(); }, 5000);
+    if (!QTest::qWaitFor([list] { return !list->loading(); }, 5000))
+        std::fprintf(stderr, "the shipments did not load\n");
     settle(200);
     return list;
 }

@@ -259,12 +259,16 @@ QCoro::Task<> ListTracking::confirmDelete(QString paymentCode)
     spec->text = QStringLiteral("ທ່ານຕ້ອງການລຶບສີນຄ້ານີ້ແທ້ບໍ?");
     spec->buttons = QStringList{QStringLiteral("ຍົກເລີກ"), QStringLiteral("ລຶບ")};
     spec->buttonColors = QVariantList{QColor(0xFF2196F3), QColor(0xFFF44336)};
-    const QVariant answer = co_await navigator().open(Dialogs::make(QStringLiteral("DeleteTrackingDialog"), spec, true));
-    if (!self || !answer.isValid() || answer.toInt() != 1)
+    const QVariant choice = co_await navigator().open(Dialogs::make(QStringLiteral("DeleteTrackingDialog"), spec, true));
+    if (!self || !choice.isValid() || choice.toInt() != 1)
         co_return;
-    co_await ApiTracking::deleteTrackingByPaymentCode(paymentCode);
+    const QJsonObject answer = co_await ApiTracking::deleteTrackingByPaymentCode(paymentCode);
     if (!self)
         co_return;
+    // The reload keeps what is shown when it comes back empty, so a deleted sale that was the
+    // last one shown would linger: its rows go now.
+    if (answer.value(QStringLiteral("status")) != QJsonValue(false) && m_rows.removePaymentCode(paymentCode))
+        Q_EMIT changed();
     // Two seconds later the dialog then on top (the confirmation, or the error dialog of a
     // failure) closes: that one only, never one opened meanwhile.
     Route *top = navigator().top();
@@ -431,12 +435,14 @@ QVariantMap ListTracking::webViewArgs(int row, WebMode mode) const
     if (mode != WebMode::Tracking && url.isEmpty())
         return {};
     const bool fetching = mode != WebMode::Tracking;
-    return {
+    const QString title = QStringLiteral("ຂົນສົ່ງ") + company;
+    const QString phone = fetching ? TrackingModel::text(record, QStringLiteral("client_phone")) : QString();
+    return QVariantMap{
         {QStringLiteral("url"), url},
-        {QStringLiteral("title"), QStringLiteral("ຂົນສົ່ງ") + company},
+        {QStringLiteral("title"), title},
         {QStringLiteral("logisticIndex"), int(carrier)},
         {QStringLiteral("tracking"), mode == WebMode::Tracking},
-        {QStringLiteral("clientPhone"), fetching ? TrackingModel::text(record, QStringLiteral("client_phone")) : QString()},
+        {QStringLiteral("clientPhone"), phone},
         {QStringLiteral("id"), fetching ? TrackingModel::id(record) : 0},
         {QStringLiteral("saving"), mode == WebMode::FetchAndSave},
     };

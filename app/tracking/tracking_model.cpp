@@ -31,7 +31,7 @@ QVariant TrackingModel::data(const QModelIndex &index, int role) const
     case ProductRole:
         return text(tracking, QStringLiteral("product_detail"));
     case ClientRole:
-        return text(tracking, QStringLiteral("client_name")) + QStringLiteral(", ") + text(tracking, QStringLiteral("client_phone"));
+        return QString(text(tracking, QStringLiteral("client_name")) + QStringLiteral(", ") + text(tracking, QStringLiteral("client_phone")));
     case PlatformRole:
         return platform(entry);
     case TrackingNumberRole:
@@ -95,6 +95,22 @@ void TrackingModel::appendEntries(const QJsonArray &entries)
         m_entries.append(entry);
     endInsertRows();
     Q_EMIT countChanged();
+}
+
+bool TrackingModel::removePaymentCode(const QString &paymentCode)
+{
+    bool removed = false;
+    for (int row = count() - 1; row >= 0; --row) {
+        if (text(record(m_entries.at(row)), QStringLiteral("payment_code")) != paymentCode)
+            continue;
+        beginRemoveRows({}, row, row);
+        m_entries.removeAt(row);
+        endRemoveRows();
+        removed = true;
+    }
+    if (removed)
+        Q_EMIT countChanged();
+    return removed;
 }
 
 QJsonObject TrackingModel::record(int row) const

@@ -39,6 +39,8 @@ public:
 
     void setEntries(const QJsonArray &entries);
     void appendEntries(const QJsonArray &entries);
+    // Drops the rows of the sale `paymentCode`; true when there were any.
+    bool removePaymentCode(const QString &paymentCode);
     int count() const { return int(m_entries.size()); }
     // The row's "Tracking" object; empty when it has none.
     QJsonObject record(int row) const;

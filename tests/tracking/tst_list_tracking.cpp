@@ -81,8 +81,8 @@ ListTracking *openList(TestApp &t, const QString &search = QString())
     t.signIn();
     t.nav().replaceAllWith(RouteNames::ListTracking, ListTracking::Args{search}.toArgs());
     auto *list = qobject_cast<ListTracking *>(t.nav().topScreen()->screen());
-    if (list)
-        QTest::qWaitFor([list] { return !list->loading(); });
+    if (!list || !QTest::qWaitFor([list] { return !list->loading(); }))
+        return nullptr;
     return list;
 }
 
@@ -347,6 +347,11 @@ private Q_SLOTS:
         t.server.onJson("GET", kList, 200, QJsonArray{entry(record(5, status))});
         t.server.onJson("POST", QStringLiteral("/tracking/delete-by-payment-code"), serverStatus, QJsonObject{{QStringLiteral("status"), serverStatus == 200}});
         ListTracking *list = openList(t);
+        // The shop holds nothing more after the delete: the reload answers an empty list,
+        // which keeps what is shown.
+        t.server.clearScript();
+        t.server.onJson("GET", kList, 200, QJsonArray{});
+        t.server.onJson("POST", QStringLiteral("/tracking/delete-by-payment-code"), serverStatus, QJsonObject{{QStringLiteral("status"), serverStatus == 200}});
         t.server.clearRequests();
         list->deleteTracking(0);
         QCOMPARE(t.nav().top()->name(), dialog);
@@ -372,6 +377,8 @@ private Q_SLOTS:
         t.runAll();
         QVERIFY(!t.nav().isDialogOpen());
         QCOMPARE(t.routes(), QStringList{RouteNames::ListTracking});
+        // A deleted sale's row goes; a refused or failed delete keeps it.
+        QCOMPARE(list->rows()->count(), sent && serverStatus == 200 ? 0 : 1);
     }
 
     void status_data()
@@ -529,7 +536,7 @@ private Q_SLOTS:
         ListTracking *list = openList(t);
         list->copyOrderCode(0);
         QCOMPARE(t.clipboard.text, QStringLiteral("PM-9"));
-        QCOMPARE(t.barTexts(), QStringList{QStringLiteral("Copy ລະຫັດສັ່ງຊື້ແລ້ວ"));
+        QCOMPARE(t.barTexts(), QStringList{QStringLiteral("Copy ລະຫັດສັ່ງຊື້ແລ້ວ")});
         QCOMPARE(t.nav().messageBars().value(0)->title, QStringLiteral("Copy ແລ້ວ"));
         Stand summary;
         standIn(t, RouteNames::ReportTrackingByNumber, summary, Route::Kind::Sheet);
@@ -574,7 +581,7 @@ private Q_SLOTS:
         const QString hal = QStringLiteral("ຮຸ່ງອາລູນ");
         QTest::newRow("tracking") << hal << int(ListTracking::WebMode::Tracking)
                                   << QVariantMap{{QStringLiteral("url"), QStringLiteral("https://hal.hal-logistics.la/tracking/HAL-5")},
-                                                 {QStringLiteral("title"), QStringLiteral("ຂົນສົ່ງ") + hal},
+                                                 {QStringLiteral("title"), QString(QStringLiteral("ຂົນສົ່ງ") + hal)},
                                                  {QStringLiteral("logisticIndex"), 1},
                                                  {QStringLiteral("tracking"), true},
                                                  {QStringLiteral("clientPhone"), QString()},
@@ -583,7 +590,7 @@ private Q_SLOTS:
         const QString portal = QStringLiteral("https://business.hal-logistics.la/parcel/shipment/status/out?tab=0&status=processing");
         QTest::newRow("fetch and save") << hal << int(ListTracking::WebMode::FetchAndSave)
                                         << QVariantMap{{QStringLiteral("url"), portal},
-                                                       {QStringLiteral("title"), QStringLiteral("ຂົນສົ່ງ") + hal},
+                                                       {QStringLiteral("title"), QString(QStringLiteral("ຂົນສົ່ງ") + hal)},
                                                        {QStringLiteral("logisticIndex"), 1},
                                                        {QStringLiteral("tracking"), false},
                                                        {QStringLiteral("clientPhone"), QStringLiteral("55551234")},
@@ -591,7 +598,7 @@ private Q_SLOTS:
                                                        {QStringLiteral("saving"), true}};
         QTest::newRow("fetch only") << hal << int(ListTracking::WebMode::FetchOnly)
                                     << QVariantMap{{QStringLiteral("url"), portal},
-                                                   {QStringLiteral("title"), QStringLiteral("ຂົນສົ່ງ") + hal},
+                                                   {QStringLiteral("title"), QString(QStringLiteral("ຂົນສົ່ງ") + hal)},
                                                    {QStringLiteral("logisticIndex"), 1},
                                                    {QStringLiteral("tracking"), false},
                                                    {QStringLiteral("clientPhone"), QStringLiteral("55551234")},

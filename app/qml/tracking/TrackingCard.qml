@@ -24,13 +24,13 @@ Item {
     property var screen
     // Shows the menus, which all rows share.
     property var host
-    readonly property color linkInk: Qt.rgba(0x8B / 255, 0, 0, 0.56)
     height: face.height
 
     component Link: Row {
         id: link
         property string text
-        property color ink: card.linkInk
+        // Dark crimson at 56 % opacity: the style of the links that fetch from a carrier.
+        property color ink: Qt.rgba(0x8B / 255, 0, 0, 0.56)
         property string trailing: "arrow_forward"
         property bool bold: true
         signal clicked()
