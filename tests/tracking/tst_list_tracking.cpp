@@ -76,6 +76,16 @@ QStringList listRequests(TestApp &t)
     return sent;
 }
 
+// Lets the program act on what just happened (a closed dialog resumes its opener from the
+// event loop) and waits for every request that follows.
+bool answered(TestApp &)
+{
+    QCoreApplication::processEvents();
+    const bool done = TestApp::waitForServer();
+    QCoreApplication::processEvents();
+    return done;
+}
+
 ListTracking *openList(TestApp &t, const QString &search = QString())
 {
     t.signIn();
@@ -220,8 +230,7 @@ private Q_SLOTS:
         } else {
             QCoro::waitFor(list->getListTrackingUpdate());
         }
-        QVERIFY(t.waitForServer());
-        QCoreApplication::processEvents();
+        QVERIFY(answered(t));
         QCOMPARE(listRequests(t), requests);
         QCOMPARE(list->rows()->count(), rows);
         // Every row once, in order.
@@ -362,8 +371,7 @@ private Q_SLOTS:
             QCOMPARE(topText(t), QStringLiteral("ທ່ານຕ້ອງການລຶບສີນຄ້ານີ້ແທ້ບໍ?"));
             t.nav().closeTop(answer);
         }
-        QVERIFY(t.waitForServer());
-        QCoreApplication::processEvents();
+        QVERIFY(answered(t));
         QCOMPARE(t.server.countTo(QStringLiteral("/tracking/delete-by-payment-code")), sent ? 1 : 0);
         if (sent) {
             QCOMPARE(t.server.requestsTo(QStringLiteral("/tracking/delete-by-payment-code")).value(0).body, QByteArray(R"({"payment_code":"PM-5"})"));
@@ -404,8 +412,7 @@ private Q_SLOTS:
         ListTracking *list = openList(t);
         t.server.clearRequests();
         list->chooseStatus(0, chosen);
-        QVERIFY(t.waitForServer());
-        QCoreApplication::processEvents();
+        QVERIFY(answered(t));
         if (!sent) {
             QCOMPARE(t.nav().top()->name(), QStringLiteral("StatusErrorDialog"));
             QCOMPARE(topText(t), QStringLiteral("ທ່ານປ້ອນລະຫັດຂົນສົ່ງກ່ອນ, ຈື່ງສາມາດແກ້ໄຂສະຖານະ.!"));
@@ -480,8 +487,7 @@ private Q_SLOTS:
             dialog->setNumber(typed);
             dialog->save();
         }
-        QVERIFY(t.waitForServer());
-        QCoreApplication::processEvents();
+        QVERIFY(answered(t));
         if (sent.isEmpty()) {
             QCOMPARE(t.nav().isDialogOpen(), !typed.isNull()); // a blank number keeps the dialog
             QCOMPARE(t.server.requests().size(), 0);
@@ -569,7 +575,7 @@ private Q_SLOTS:
         QCOMPARE(list->highlightedRow(), 1);
         QCOMPARE(form.args, (QVariantMap{{QStringLiteral("record"), shipment.toVariantMap()}}));
         t.nav().close(t.nav().top(), result);
-        QVERIFY(t.waitForServer());
+        QVERIFY(answered(t));
         QCOMPARE(listRequests(t), reloads ? QStringList{QStringLiteral("0,10,")} : QStringList());
     }
 
@@ -629,7 +635,7 @@ private Q_SLOTS:
         QCOMPARE(web.args, args);
         // The fetching modes wait for the page: true reloads the list.
         t.nav().close(t.nav().top(), true);
-        QVERIFY(t.waitForServer());
+        QVERIFY(answered(t));
         QCOMPARE(listRequests(t).size(), mode == int(ListTracking::WebMode::Tracking) ? 0 : 1);
     }
 
@@ -659,8 +665,7 @@ private Q_SLOTS:
         list->synchronise();
         QCOMPARE(t.nav().top()->name(), QStringLiteral("LoadingDialog"));
         QCOMPARE(topText(t), QStringLiteral("ກໍາລັງໂຫລດ..."));
-        QVERIFY(t.waitForServer());
-        QCoreApplication::processEvents();
+        QVERIFY(answered(t));
         QCOMPARE(t.server.countTo(QStringLiteral("/logistics/all-logistics-processing")), connected ? 1 : 0);
         if (connected) {
             // A fresh list with the same search text replaces everything.
