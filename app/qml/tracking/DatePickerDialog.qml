@@ -71,17 +71,25 @@ Rectangle {
             month: dialog.screen.month
             year: dialog.screen.year
             locale: Qt.locale("en_US")
-            delegate: Rectangle {
-                required property var model
-                readonly property bool chosen: model.year === dialog.screen.selected.getFullYear() && model.month === dialog.screen.selected.getMonth()
-                                               && model.day === dialog.screen.selected.getDate()
+            delegate: Item {
+                required property int day
+                required property int month
+                required property int year
+                readonly property bool chosen: year === dialog.screen.selected.getFullYear() && month === dialog.screen.selected.getMonth()
+                                               && day === dialog.screen.selected.getDate()
+                implicitWidth: 36
                 implicitHeight: 36
-                radius: 18
-                color: chosen ? "#B71C1C" : "transparent"
-                opacity: model.month === grid.month ? 1 : 0.35
+                opacity: month === grid.month ? 1 : 0.35
+                Rectangle {
+                    anchors.centerIn: parent
+                    width: 34
+                    height: 34
+                    radius: 17
+                    color: parent.chosen ? "#B71C1C" : "transparent"
+                }
                 Text {
                     anchors.centerIn: parent
-                    text: model.day
+                    text: parent.day
                     font.pixelSize: 14
                     color: parent.chosen ? "white" : "#DE000000"
                 }

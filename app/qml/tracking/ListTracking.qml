@@ -149,7 +149,9 @@ Rectangle {
         statusChoices.current = current;
         const at = anchor.mapToItem(page, 0, anchor.height);
         statusMenu.x = Math.max(8, Math.min(at.x, page.width - statusMenu.width - 8));
-        statusMenu.y = Math.max(8, Math.min(at.y, page.height - statusMenu.height - 8));
+        // Opened below the line, or above the footer when it would not fit there.
+        const height = page.screen.statuses.length * 48;
+        statusMenu.y = Math.max(8, Math.min(at.y, page.height - height - 72));
         statusMenu.open();
     }
     Popup {
