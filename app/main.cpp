@@ -45,7 +45,6 @@ void Brisko::registerScreens(AppContext &context)
     // Screens that entries already lead to and that this build does not have yet. Each leaves
     // this list when its area registers it.
     nav.setPendingRoutes({
-        RouteNames::ListTracking,
         RouteNames::WebViewURL,
         RouteNames::CheckTrackingArrived,
         RouteNames::CheckTrackingReceived,

@@ -274,4 +274,41 @@ bool fillDemoShop(const QString &connectionName, const QByteArray &carrierKey, c
     return true;
 }
 
+bool fillDemoShipments(const QString &connectionName, int total, const QDateTime &now, QString *error)
+{
+    QSqlDatabase db = QSqlDatabase::database(connectionName);
+    QSqlQuery shop(db);
+    shop.prepare(u"SELECT u.id, (SELECT COUNT(*) FROM trackings t WHERE t.user_id = u.id) FROM users u WHERE u.email = ?"_s);
+    shop.addBindValue(QString::fromUtf16(demoEmail));
+    if (!shop.exec() || !shop.next()) {
+        *error = shop.lastError().isValid() ? shop.lastError().text() : u"There is no demo shop"_s;
+        return false;
+    }
+    const qint64 user = shop.value(0).toLongLong();
+    const int have = shop.value(1).toInt();
+    Writer w(db);
+    db.transaction();
+    try {
+        for (int i = have; i < total; ++i) {
+            const int status = i % 9;
+            const auto &client = clients[i % 6];
+            const DemoProduct &product = products[i % std::size(products)];
+            const QString when = ShopServer::stamp(now.addSecs(-60LL * (i + 1)));
+            w.run(u"INSERT INTO trackings (user_id, payment_code, product_detail, sale_price, client_name, client_phone, client_address, "
+                  u"company_logistic, date_order, date_update, pay_option, pay_hipping, tracking_status, tracking_number, "
+                  u"notify_arrived, notify_delivered, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ?)"_s,
+                  {user, u"BULK%1"_s.arg(i + 1, 6, 10, QLatin1Char('0')), QString::fromUtf16(product.name), qint64(product.sale), client[0], client[1],
+                   client[2], carriers[i % 4], when, when, ShopServer::paymentTypes().at(i % 2), i % 3 == 0 ? u"true"_s : u"false"_s,
+                   ShopServer::trackingStatuses().at(status), status >= 2 ? u"LB%1"_s.arg(100000 + i) : QString(), when});
+        }
+        if (!db.commit())
+            throw std::runtime_error(db.lastError().text().toStdString());
+    } catch (const std::exception &e) {
+        db.rollback();
+        *error = QString::fromUtf8(e.what());
+        return false;
+    }
+    return true;
+}
+
 } // namespace brisko::server

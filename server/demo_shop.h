@@ -16,4 +16,9 @@ inline constexpr char16_t demoPassword[] = u"demo1234";
 // account. Does nothing (and returns true) when the database already holds an account.
 bool fillDemoShop(const QString &connectionName, const QByteArray &carrierKey, const QDateTime &now, QString *error);
 
+// Adds generated shipments to the demo shop until it holds `total` of them, one a minute back
+// in time from `now`, in every status and with every carrier (for measuring long lists). A shop
+// that already holds as many is left alone.
+bool fillDemoShipments(const QString &connectionName, int total, const QDateTime &now, QString *error);
+
 } // namespace brisko::server

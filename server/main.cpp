@@ -105,9 +105,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption pendingOption(u"long-pending-days"_s, u"Age in days from which an open shipment is long-pending (default 7)."_s, u"days"_s, u"7"_s);
     const QCommandLineOption versionOption(u"latest-version"_s, u"Version offered by /user/check-version (default: this build's)."_s, u"version"_s, QStringLiteral(BRISKO_VERSION));
     const QCommandLineOption installerOption(u"installer-url"_s, u"Installer address offered by /user/check-version."_s, u"url"_s);
+    const QCommandLineOption shipmentsOption(u"demo-shipments"_s, u"With --demo: add generated shipments until the demo shop holds N (measuring long lists)."_s, u"N"_s);
     const QCommandLineOption keyOption(u"carrier-key"_s, u"Key sealing carrier passwords (64 hex digits); default BRISKO_CARRIER_KEY or a key file beside the database."_s, u"key"_s);
     parser.addOptions({addressOption, portOption, databaseOption, demoOption, tokenOption, tokenSecondsOption, refreshOption, pendingOption,
-                       versionOption, installerOption, keyOption});
+                       versionOption, installerOption, keyOption, shipmentsOption});
     parser.process(app);
 
     if (!crypto::initialise()) {
@@ -152,6 +153,16 @@ int main(int argc, char *argv[])
     if (parser.isSet(demoOption)) {
         if (!fillDemoShop(connection, settings.carrierKey, QDateTime::currentDateTime(), &error)) {
             err() << "Cannot fill the demo shop: " << error << Qt::endl;
+            return 1;
+        }
+        bool countOk = true;
+        const int shipments = parser.isSet(shipmentsOption) ? parser.value(shipmentsOption).toInt(&countOk) : 0;
+        if (!countOk || shipments < 0) {
+            err() << "Invalid option value; see --help" << Qt::endl;
+            return 2;
+        }
+        if (shipments > 0 && !fillDemoShipments(connection, shipments, QDateTime::currentDateTime(), &error)) {
+            err() << "Cannot add the demo shipments: " << error << Qt::endl;
             return 1;
         }
     }

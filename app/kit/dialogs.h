@@ -19,12 +19,14 @@ class DialogContent : public QObject
     Q_PROPERTY(QString text MEMBER text CONSTANT)
     Q_PROPERTY(int textSize MEMBER textSize CONSTANT)
     Q_PROPERTY(bool textBold MEMBER textBold CONSTANT)
+    Q_PROPERTY(QColor textColor MEMBER textColor CONSTANT)
     Q_PROPERTY(bool textAlignLeft MEMBER textAlignLeft CONSTANT)
     Q_PROPERTY(QStringList buttons MEMBER buttons CONSTANT)
     Q_PROPERTY(QStringList buttonIcons MEMBER buttonIcons CONSTANT)
     Q_PROPERTY(int primaryButton MEMBER primaryButton CONSTANT)
     Q_PROPERTY(QColor primaryColor MEMBER primaryColor CONSTANT)
     Q_PROPERTY(QVariantList buttonColors MEMBER buttonColors CONSTANT)
+    Q_PROPERTY(int buttonFontSize MEMBER buttonFontSize CONSTANT)
 public:
     using QObject::QObject;
     QString icon;
@@ -34,6 +36,7 @@ public:
     QString text;
     int textSize = 16;
     bool textBold = false;
+    QColor textColor = QColor::fromRgba(0xDE000000);
     bool textAlignLeft = false;
     QStringList buttons;
     QStringList buttonIcons; // optional, one per button
@@ -42,6 +45,7 @@ public:
     // When given, one colour per button: the buttons are then plain text buttons in those
     // colours (confirmations such as "cancel" in blue and "delete" in red).
     QVariantList buttonColors;
+    int buttonFontSize = 15;
 };
 
 namespace Dialogs {

@@ -116,8 +116,8 @@ private Q_SLOTS:
             QCOMPARE(t.routes(), QStringList{QStringLiteral("Home")});
             QVERIFY(home(t) != before.data());
         }
-        // Areas not yet in this build lead nowhere.
-        home(t)->openTile(2);
+        // Areas not yet in this build (the reports) lead nowhere.
+        home(t)->openTile(3);
         QCOMPARE(t.routes(), QStringList{QStringLiteral("Home")});
         // The arrived button does nothing while its list is empty.
         home(t)->openArrived();

@@ -129,10 +129,14 @@ private Q_SLOTS:
         QCOMPARE(sent.body, QByteArray(R"({"user_id":7,"payment_code":null,"tracking_number":""})"));
         QCOMPARE(sent.headers.value("idempotency-key"), QByteArray("key-1"));
         QCOMPARE(noticeText(t), QStringLiteral("ປ້ອນຂໍ້ມູນຈັດສົ່ງສຳເລັດແລ້ວ"));
-        // Two seconds later every screen is replaced by the shipment list (not in this build
-        // yet: the stack stays, and nothing else happens).
+        // Two seconds later every screen is replaced by a fresh shipment list.
+        t.server.onJson("GET", QStringLiteral("/tracking/list"), 200, QJsonArray{});
         t.clock->advance(std::chrono::milliseconds(1999));
         QCOMPARE(noticeText(t), QStringLiteral("ປ້ອນຂໍ້ມູນຈັດສົ່ງສຳເລັດແລ້ວ"));
+        t.clock->advance(std::chrono::milliseconds(1));
+        QCOMPARE(t.routes(), QStringList{QStringLiteral("ListTracking")});
+        QVERIFY(t.waitForServer());
+        QCOMPARE(t.server.requestsTo(QStringLiteral("/tracking/list")).value(0).queryValues(QStringLiteral("keyword")), QStringList{QString()});
     }
 };
 

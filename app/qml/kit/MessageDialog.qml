@@ -46,7 +46,7 @@ Rectangle {
             text: dialog.screen.text
             font.pixelSize: dialog.screen.textSize
             font.bold: dialog.screen.textBold
-            color: "#DE000000"
+            color: dialog.screen.textColor
             horizontalAlignment: dialog.screen.textAlignLeft ? Text.AlignLeft : Text.AlignHCenter
             wrapMode: Text.Wrap
         }
@@ -65,7 +65,7 @@ Rectangle {
                     text: modelData
                     leadingIcon: dialog.screen.buttonIcons.length > index ? dialog.screen.buttonIcons[index] : ""
                     height: 40
-                    fontSize: 15
+                    fontSize: dialog.screen.buttonFontSize
                     face: primary && !plain ? dialog.screen.primaryColor : "white"
                     ink: plain ? dialog.screen.buttonColors[index] : primary ? "white" : dialog.screen.primaryColor
                     border.width: 0

@@ -1,0 +1,217 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import "../kit"
+
+// The shipment list: the bill area underneath, the rows over it, the search panel on top,
+// the two floating buttons, the side menu and the bottom bar.
+Rectangle {
+    id: page
+    objectName: "listTrackingPage"
+    property var screen
+    readonly property var config: screen.config
+    color: "#F5F5F5"
+
+    AppBar {
+        id: bar
+        title: "ລາຍການຈັດສົ່ງ"
+        background: page.config.primaryColor
+        foreground: page.config.onPrimaryColor
+        leadingIcon: "menu"
+        trailingIcon: "search"
+        onLeading: drawer.open()
+        onTrailing: page.screen.toggleSearchPanel()
+    }
+
+    BusyIndicator {
+        anchors.centerIn: body
+        visible: page.screen.loading
+        running: visible
+        Material.accent: page.config.primaryColor
+    }
+
+    Item {
+        id: body
+        anchors.top: bar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: footer.top
+        visible: !page.screen.loading
+
+        // The parcel bill is drawn here, out of sight under the list, when one is printed.
+        Item {
+            id: billArea
+            objectName: "billArea"
+            y: page.screen.panelOffset
+            width: page.screen.billAreaWidth(page.width)
+            height: parent.height - y
+        }
+
+        Rectangle {
+            id: listArea
+            y: page.screen.panelOffset
+            width: parent.width
+            height: parent.height - y
+            color: page.color
+
+            Text {
+                objectName: "emptyText"
+                anchors.centerIn: parent
+                visible: page.screen.rows.count === 0
+                text: "ບໍ່ພົບລາຍການຈັດສົ່ງ.!"
+                font.pixelSize: 16
+                color: "#DE000000"
+            }
+
+            ListView {
+                id: list
+                objectName: "trackingList"
+                anchors.fill: parent
+                visible: page.screen.rows.count > 0
+                clip: true
+                topMargin: 8
+                bottomMargin: 88
+                spacing: 8
+                reuseItems: true
+                cacheBuffer: 800
+                boundsBehavior: Flickable.StopAtBounds
+                model: page.screen.rows
+                delegate: TrackingCard {
+                    width: list.width
+                    screen: page.screen
+                    host: page
+                }
+                // Each time the list stands at its very end, the next page is asked for (the
+                // screen sends one at a time).
+                onContentYChanged: if (atYEnd) page.screen.loadMore()
+                onCountChanged: if (atYEnd) page.screen.loadMore()
+                ScrollBar.vertical: ScrollBar { }
+            }
+        }
+
+        SearchPanel {
+            objectName: "searchPanel"
+            visible: page.screen.panelShown
+            width: parent.width
+            height: page.screen.panelOffset
+            screen: page.screen
+        }
+    }
+
+    NumberAnimation {
+        id: toTop
+        target: list
+        property: "contentY"
+        easing.type: Easing.InOutQuad
+    }
+    Connections {
+        target: page.screen
+        function onScrollToTopRequested(durationMs) {
+            toTop.stop();
+            toTop.duration = durationMs;
+            toTop.to = list.originY - list.topMargin;
+            toTop.start();
+        }
+    }
+
+    // The carrier synchronisation.
+    FloatingButton {
+        objectName: "syncButton"
+        anchors.left: parent.left
+        anchors.bottom: footer.top
+        anchors.margins: 16
+        icon: "all_inclusive"
+        face: "#FF8F00"
+        onClicked: page.screen.synchronise()
+    }
+    // The shipment report.
+    FloatingButton {
+        objectName: "reportButton"
+        anchors.right: parent.right
+        anchors.bottom: footer.top
+        anchors.margins: 16
+        icon: "filter_list"
+        face: page.config.primaryColor
+        onClicked: page.screen.openReport()
+    }
+
+    // The row menu and the status menu, shared by every row.
+    property int menuRow: -1
+    function openRowMenu(row, anchor) {
+        page.menuRow = row;
+        const at = anchor.mapToItem(page, anchor.width - rowMenu.width - 8, 8);
+        rowMenu.x = at.x;
+        rowMenu.y = at.y;
+        rowMenu.open();
+    }
+    function openStatusMenu(row, current, anchor) {
+        page.menuRow = row;
+        statusChoices.current = current;
+        const at = anchor.mapToItem(page, 0, anchor.height);
+        statusMenu.x = Math.max(8, Math.min(at.x, page.width - statusMenu.width - 8));
+        // Opened below the line, or above the footer when it would not fit there.
+        const height = page.screen.statuses.length * 48;
+        statusMenu.y = Math.max(8, Math.min(at.y, page.height - height - 72));
+        statusMenu.open();
+    }
+    Popup {
+        id: rowMenu
+        objectName: "rowMenu"
+        padding: 0
+        width: 190
+        background: Rectangle { color: "white"; radius: 4; border.width: 1; border.color: "#33000000" }
+        contentItem: Column {
+            Repeater {
+                model: page.screen.rowMenu
+                delegate: Rectangle {
+                    required property var modelData
+                    width: 190
+                    height: 48
+                    color: entryArea.pressed ? "#EEEEEE" : "white"
+                    Row {
+                        anchors.verticalCenter: parent.verticalCenter
+                        x: 16
+                        spacing: 8
+                        Icon { name: modelData.icon; size: 18; color: modelData.ink; anchors.verticalCenter: parent.verticalCenter }
+                        Text { text: modelData.title; font.pixelSize: 15; font.bold: true; color: "#DE000000"; anchors.verticalCenter: parent.verticalCenter }
+                    }
+                    MouseArea {
+                        id: entryArea
+                        anchors.fill: parent
+                        onClicked: {
+                            rowMenu.close();
+                            page.screen.rowAction(modelData.action, page.menuRow);
+                        }
+                    }
+                }
+            }
+        }
+    }
+    Popup {
+        id: statusMenu
+        objectName: "statusMenu"
+        padding: 0
+        width: Math.min(300, page.width - 16)
+        background: Rectangle { color: "white"; radius: 4; border.width: 1; border.color: "#33000000" }
+        contentItem: StatusChoices {
+            id: statusChoices
+            statuses: page.screen.statuses
+            onChosen: index => {
+                statusMenu.close();
+                page.screen.chooseStatus(page.menuRow, index);
+            }
+        }
+    }
+
+    FooterBar {
+        id: footer
+        menu: page.screen.menuFooter
+        config: page.config
+    }
+
+    MenuLeftDrawer {
+        id: drawer
+        menu: page.screen.menuLeft
+        config: page.config
+    }
+}

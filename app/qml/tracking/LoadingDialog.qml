@@ -1,0 +1,29 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+
+// A progress indicator and its text while the server works.
+Rectangle {
+    id: dialog
+    property var screen
+    property var route
+    width: parent ? parent.width : 360
+    implicitHeight: 96
+    height: implicitHeight
+    radius: 16
+    color: "white"
+
+    MouseArea { anchors.fill: parent }
+
+    Row {
+        anchors.centerIn: parent
+        spacing: 20
+        BusyIndicator { running: true; width: 48; height: 48; Material.accent: "#B71C1C" }
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: dialog.screen.text
+            font.pixelSize: 16
+            color: "#DE000000"
+        }
+    }
+}

@@ -1,0 +1,114 @@
+import QtQuick
+import QtQuick.Controls
+import "../kit"
+
+// The search panel: the keyword field with the status filter menu and the calendar, and the
+// search button.
+Rectangle {
+    id: panel
+    property var screen
+    color: "white"
+    z: 4
+
+    function openStatusMenu() {
+        statusMenu.open();
+    }
+
+    Column {
+        anchors.fill: parent
+        anchors.margins: 12
+        spacing: 8
+
+        Text {
+            text: "ປ້ອນລະຫັດຂົນສົ່ງ, ສະຖານະ, ເບິໂທ ຫຼຶ ວັນທີ"
+            font.pixelSize: 12
+            color: keyword.activeFocus ? "#C62828" : "#99000000"
+            width: parent.width
+            elide: Text.ElideRight
+        }
+        Rectangle {
+            width: parent.width
+            height: 44
+            radius: 6
+            border.width: keyword.activeFocus ? 2 : 1
+            border.color: keyword.activeFocus ? "#C62828" : "#61000000"
+
+            Icon {
+                id: filterIcon
+                objectName: "statusFilterButton"
+                x: 8
+                anchors.verticalCenter: parent.verticalCenter
+                name: "filter_list"
+                color: "#8A000000"
+                MouseArea { anchors.fill: parent; anchors.margins: -8; cursorShape: Qt.PointingHandCursor; onClicked: panel.openStatusMenu() }
+            }
+            TextInput {
+                id: keyword
+                objectName: "searchField"
+                anchors.left: filterIcon.right
+                anchors.right: trailing.left
+                anchors.margins: 8
+                anchors.verticalCenter: parent.verticalCenter
+                font.pixelSize: 16
+                color: "#DE000000"
+                clip: true
+                selectByMouse: true
+                text: panel.screen.searchText
+                onTextEdited: panel.screen.searchText = text
+                onAccepted: panel.screen.search()
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: parent.width
+                    visible: keyword.text.length === 0
+                    text: "ປ້ອນລະຫັດຂົນສົ່ງ, ສະຖານະ, ເບິໂທ ຫຼຶ ວັນທີ"
+                    color: "#8A000000"
+                    font.pixelSize: 14
+                    elide: Text.ElideRight
+                }
+            }
+            Icon {
+                id: trailing
+                anchors.right: parent.right
+                anchors.rightMargin: 8
+                anchors.verticalCenter: parent.verticalCenter
+                name: panel.screen.searchText.length > 0 ? "close" : "calendar_today"
+                color: "#8A000000"
+                MouseArea {
+                    anchors.fill: parent
+                    anchors.margins: -8
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: panel.screen.searchText.length > 0 ? panel.screen.clearSearchText() : panel.screen.pickDate()
+                }
+            }
+
+            Popup {
+                id: statusMenu
+                objectName: "statusFilterMenu"
+                y: parent.height
+                padding: 0
+                width: Math.min(300, panel.width - 24)
+                background: Rectangle { color: "white"; radius: 4; border.width: 1; border.color: "#33000000" }
+                contentItem: StatusChoices {
+                    statuses: panel.screen.statuses
+                    current: panel.screen.searchText
+                    onChosen: index => {
+                        statusMenu.close();
+                        panel.screen.chooseFilterStatus(index);
+                    }
+                }
+            }
+        }
+        FilledButton {
+            objectName: "searchButton"
+            width: parent.width
+            height: 40
+            text: "ຄົ້ນຫາ"
+            leadingIcon: "search"
+            fontSize: 15
+            face: "#B71C1C"
+            ink: "white"
+            border.width: 0
+            onClicked: panel.screen.search()
+        }
+    }
+}

@@ -1,0 +1,202 @@
+import QtQuick
+import QtQuick.Controls
+import "../kit"
+
+// One shipment of the list: its lines, the tracking-number and carrier links, the status
+// menu, the buttons that tell the customer, the row menu and the order summary button.
+Item {
+    id: card
+    required property int index
+    required property string paymentCode
+    required property string dateOrder
+    required property string product
+    required property string client
+    required property string platform
+    required property string trackingNumber
+    required property string company
+    required property string address
+    required property string amount
+    required property string payOption
+    required property bool paidByTransfer
+    required property string status
+    required property int statusIndex
+    required property bool notifyButtons
+    property var screen
+    // Shows the menus, which all rows share.
+    property var host
+    height: face.height
+
+    component Link: Row {
+        id: link
+        property string text
+        // Dark crimson at 56 % opacity: the style of the links that fetch from a carrier.
+        property color ink: Qt.rgba(0x8B / 255, 0, 0, 0.56)
+        property string trailing: "arrow_forward"
+        property bool bold: true
+        signal clicked()
+        signal pressAndHold()
+        spacing: 2
+        Text { id: label; text: link.text; font.pixelSize: 14; font.bold: link.bold; color: link.ink }
+        Icon { visible: link.trailing.length > 0; name: link.trailing; size: 16; color: link.ink; anchors.verticalCenter: label.verticalCenter }
+        TapHandler { onTapped: link.clicked(); onLongPressed: link.pressAndHold() }
+    }
+
+    Rectangle {
+        id: face
+        x: 12
+        width: card.width - 24
+        height: lines.implicitHeight + 24
+        radius: 8
+        color: card.index === card.screen.highlightedRow ? "#D7CCC8" : card.screen.config.surfaceColor
+        border.width: 1
+        border.color: "#1F000000"
+
+        Column {
+            id: lines
+            x: 12
+            y: 12
+            width: face.width - 24 - 36
+            spacing: 8
+
+            InfoLine {
+                objectName: "orderCode"
+                label: "ລະຫັດສັ່ງຊື້: "
+                value: card.paymentCode
+                bold: true
+                TapHandler { onTapped: card.screen.copyOrderCode(card.index) }
+            }
+            Row {
+                width: lines.width
+                Text { id: dateCaption; text: "ວັນທິ່ສັ່ງຊື້: "; font.pixelSize: 14; color: "#DE000000" }
+                Flickable {
+                    width: lines.width - dateCaption.width
+                    height: dateValue.implicitHeight
+                    contentWidth: dateValue.implicitWidth
+                    flickableDirection: Flickable.HorizontalFlick
+                    boundsBehavior: Flickable.StopAtBounds
+                    clip: true
+                    interactive: contentWidth > width
+                    TextEdit { id: dateValue; readOnly: true; selectByMouse: true; text: card.dateOrder; font.pixelSize: 14; color: "#DE000000" }
+                }
+            }
+            InfoLine { label: "ສີນຄ້າ: "; value: card.product }
+            InfoLine { label: "ຊື່ ແລະ ເບິໂທລູກຄ້າ: "; value: card.client; bold: true; maxLines: 2 }
+            InfoLine { visible: card.platform.length > 0; label: "ສັ່ງຊື້ຈັກຊ່ອງທາງ: "; value: card.platform; bold: true; maxLines: 2 }
+            Flow {
+                width: lines.width
+                spacing: 4
+                Text { text: "ລະຫັດຂົນສົ່ງ: "; font.pixelSize: 14; color: "#DE000000" }
+                Link {
+                    objectName: "enterNumberLink"
+                    visible: card.trackingNumber.length === 0
+                    text: "ປ້ອນລະຫັດຂົນສົ່ງ"
+                    ink: "#D32F2F"
+                    trailing: ""
+                    onClicked: card.screen.enterTrackingNumber(card.index)
+                }
+                Link {
+                    objectName: "trackingNumber"
+                    visible: card.trackingNumber.length > 0
+                    text: card.trackingNumber + " "
+                    ink: "#1976D2"
+                    bold: false
+                    trailing: ""
+                    onClicked: card.screen.enterTrackingNumber(card.index)
+                    onPressAndHold: card.screen.openWebView(card.index, 2)
+                }
+                Icon { name: "more_horiz"; size: 18; color: "#8A000000" }
+                Link {
+                    visible: card.trackingNumber.length === 0
+                    text: "ເອົາລະຫັດຂົນສົ່ງ"
+                    onClicked: card.screen.openWebView(card.index, 1)
+                }
+                Link {
+                    visible: card.trackingNumber.length > 0
+                    text: "ຕິດຕາມຂົນສົ່ງ"
+                    ink: "#DE000000"
+                    trailing: ""
+                    onClicked: card.screen.openWebView(card.index, 0)
+                }
+            }
+            Flow {
+                width: lines.width
+                spacing: 4
+                Text {
+                    width: Math.min(implicitWidth, lines.width)
+                    text: "ບໍລິສັດຂົນສົ່ງ: " + card.company
+                    font.pixelSize: 14
+                    color: "#DE000000"
+                    wrapMode: Text.Wrap
+                }
+                Icon { visible: card.trackingNumber.length > 0; name: "more_horiz"; size: 18; color: "#8A000000" }
+                Link {
+                    visible: card.trackingNumber.length > 0
+                    text: "ເອົາໃບບີນ"
+                    onClicked: card.screen.openWebView(card.index, 1)
+                }
+            }
+            InfoLine { label: "ສາຂາຂົນສົ່ງ: "; value: card.address + " " }
+            InfoLine { label: "ຈໍານວນເງີນ: "; value: card.amount }
+            InfoLine { label: "ຊໍາລະເງີນ: "; value: card.payOption; ink: card.paidByTransfer ? "#4CAF50" : "#F9A825" }
+            Flow {
+                id: statusLine
+                width: lines.width
+                spacing: 4
+                Text { text: "ສະຖານະ: "; font.pixelSize: 14; color: "#DE000000" }
+                Row {
+                    objectName: "statusMenuButton"
+                    spacing: 4
+                    Text { text: card.status; font.pixelSize: 14; font.bold: true; color: card.statusIndex === 6 ? "#4CAF50" : "#F44336" }
+                    Icon { name: "more_horiz"; size: 18; color: "#8A000000" }
+                    Text { text: "ແກ້ໄຂສະຖານະ"; font.pixelSize: 14; font.bold: true; color: "#DE000000" }
+                    Icon { name: "arrow_forward"; size: 16; color: "#DE000000" }
+                    TapHandler { onTapped: card.host.openStatusMenu(card.index, card.status, statusLine) }
+                }
+            }
+            Rectangle { visible: card.notifyButtons; width: lines.width; height: 1; color: "#1F000000" }
+            Row {
+                visible: card.notifyButtons
+                width: lines.width
+                Repeater {
+                    model: card.notifyButtons ? card.screen.notifyPages : []
+                    delegate: Item {
+                        required property var modelData
+                        width: lines.width / 3
+                        height: 44
+                        Column {
+                            anchors.centerIn: parent
+                            spacing: 2
+                            Image { anchors.horizontalCenter: parent.horizontalCenter; width: 24; height: 24; source: modelData.image; sourceSize: Qt.size(48, 48) }
+                            Text { anchors.horizontalCenter: parent.horizontalCenter; text: "ແຈ້ງບີນລູກຄ້າ"; font.pixelSize: 12; color: "#DE000000" }
+                        }
+                        TapHandler { onTapped: card.screen.notifyCustomer(card.index, modelData.page) }
+                    }
+                }
+            }
+        }
+
+        // The row menu.
+        Icon {
+            objectName: "rowMenuButton"
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.margins: 6
+            name: "drag_handle"
+            size: 30
+            color: "#8B0000"
+            TapHandler { onTapped: card.host.openRowMenu(card.index, face) }
+        }
+        // The order summary.
+        Icon {
+            objectName: "orderSummaryButton"
+            anchors.right: parent.right
+            anchors.rightMargin: 6
+            y: face.height - 100 - height
+            name: "center_focus_strong"
+            size: 28
+            color: "#8B0000"
+            TapHandler { onTapped: card.screen.showOrderSummary(card.index) }
+        }
+
+    }
+}

@@ -1,0 +1,520 @@
+#include "tracking/list_tracking.h"
+
+#include "config/config.h"
+#include "config/deployment.h"
+#include "core/console.h"
+#include "core/delays.h"
+#include "core/detached.h"
+#include "kit/app_context.h"
+#include "kit/dialogs.h"
+#include "kit/helpers.h"
+#include "kit/navigator.h"
+#include "kit/notifier.h"
+#include "kit/route_module.h"
+#include "kit/route_names.h"
+#include "services/api_logistics.h"
+#include "services/api_tracking.h"
+#include "tracking/date_picker_dialog.h"
+#include "tracking/tracking_number_dialog.h"
+
+#include <QDate>
+#include <QPointer>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kWhatsAppText = QStringLiteral("ນິ້ແມ່ນບີນຮັບເຄື່ອງເດີເຈົ້າ.");
+const QColor kDarkRed(0xFFB71C1C);
+
+QString searchKey()
+{
+    return QStringLiteral("search");
+}
+
+} // namespace
+
+QVariantMap ListTracking::Args::toArgs() const
+{
+    return {{searchKey(), search}};
+}
+
+ListTracking::Args ListTracking::Args::fromArgs(const QVariantMap &args)
+{
+    return Args{args.value(searchKey()).toString()};
+}
+
+ListTracking::ListTracking(AppContext &context, Args args, QObject *parent)
+    : Screen(context, parent)
+    , m_initialSearch(std::move(args.search))
+    , m_rows(config() ? config()->trackingStatuses : QStringList(), config() ? config()->paymentTypes.value(1) : QString())
+{
+}
+
+void ListTracking::initState()
+{
+    startDetached(loadListTracking(), "shipment list");
+}
+
+void ListTracking::setSearchText(const QString &text)
+{
+    if (text == m_searchText)
+        return;
+    m_searchText = text;
+    Q_EMIT searchTextChanged();
+}
+
+QStringList ListTracking::statuses() const
+{
+    return config() ? config()->trackingStatuses : QStringList();
+}
+
+QCoro::Task<> ListTracking::loadListTracking()
+{
+    QPointer<ListTracking> self(this);
+    m_loading = true;
+    Q_EMIT changed();
+    if (!m_initialSearch.isEmpty())
+        setSearchText(m_initialSearch);
+    m_listedKeyword = m_searchText;
+    co_await getListTracking();
+    if (!self)
+        co_return;
+    m_loading = false;
+    Q_EMIT changed();
+}
+
+QCoro::Task<std::optional<QJsonArray>> ListTracking::fetch(int offset, int limit, bool takeOver)
+{
+    QPointer<ListTracking> self(this);
+    if (takeOver)
+        ++m_generation;
+    const int generation = m_generation;
+    m_requestInFlight = true;
+    const QJsonArray answer = co_await ApiTracking::listTracking(offset, limit, m_listedKeyword);
+    if (!self || generation != m_generation)
+        co_return std::nullopt;
+    m_requestInFlight = false;
+    co_return answer;
+}
+
+QCoro::Task<> ListTracking::getListTracking()
+{
+    QPointer<ListTracking> self(this);
+    // One list request at a time: a second page for the same offset would show its rows twice,
+    // and a page asked for during a reload would not be counted in it.
+    if (!m_moreExpected || m_requestInFlight)
+        co_return;
+    const std::optional<QJsonArray> page = co_await fetch(m_nextOffset, kPageSize, false);
+    if (!self || !page || page->isEmpty())
+        co_return;
+    m_rows.appendEntries(*page);
+    m_nextOffset += kPageSize;
+    m_moreExpected = page->size() >= kPageSize;
+    Q_EMIT changed();
+}
+
+QCoro::Task<> ListTracking::getSearchListTracking()
+{
+    QPointer<ListTracking> self(this);
+    m_listedKeyword = m_searchText;
+    const std::optional<QJsonArray> found = co_await fetch(0, kPageSize, true);
+    if (!self || !found)
+        co_return;
+    m_rows.setEntries(*found);
+    m_nextOffset = kPageSize;
+    m_moreExpected = true;
+    Q_EMIT changed();
+}
+
+QCoro::Task<> ListTracking::getListTrackingUpdate()
+{
+    QPointer<ListTracking> self(this);
+    const int limit = m_nextOffset < 1 ? kPageSize : m_nextOffset;
+    const std::optional<QJsonArray> all = co_await fetch(0, limit, true);
+    if (!self || !all || all->isEmpty())
+        co_return;
+    m_rows.setEntries(*all);
+    Q_EMIT changed();
+}
+
+void ListTracking::loadMore()
+{
+    if (m_moreExpected && !m_requestInFlight)
+        startDetached(getListTracking(), "shipment page");
+}
+
+void ListTracking::toggleSearchPanel()
+{
+    setSearchText(QString());
+    m_panelShown = !m_panelShown;
+    Q_EMIT changed();
+    if (!m_panelShown)
+        startDetached(getSearchListTracking(), "shipment search");
+}
+
+void ListTracking::chooseFilterStatus(int index)
+{
+    const QStringList all = statuses();
+    if (index >= 0 && index < all.size())
+        setSearchText(all.at(index));
+}
+
+void ListTracking::clearSearchText()
+{
+    setSearchText(QString());
+}
+
+void ListTracking::pickDate()
+{
+    QPointer<ListTracking> self(this);
+    startDetached([](QPointer<ListTracking> list) -> QCoro::Task<> {
+        auto *picker = new DatePickerDialog(list->navigator(), QDate::currentDate());
+        auto *route = new Route(QStringLiteral("DatePickerDialog"), Route::Kind::Dialog, picker, RouteModule::qml(QStringLiteral("tracking/DatePickerDialog.qml")));
+        const QVariant chosen = co_await list->navigator().open(route);
+        if (!list)
+            co_return;
+        if (chosen.isNull())
+            console(QStringLiteral("Date is not selected"));
+        else
+            list->setSearchText(chosen.toString());
+    }(self), "date picker");
+}
+
+void ListTracking::search()
+{
+    startDetached(getSearchListTracking(), "shipment search");
+    Q_EMIT scrollToTopRequested(kScrollToTopMs);
+}
+
+QVariantList ListTracking::rowMenu() const
+{
+    auto entry = [](const QString &title, const QString &icon, const QString &ink, const QString &action) {
+        return QVariantMap{{QStringLiteral("title"), title}, {QStringLiteral("icon"), icon}, {QStringLiteral("ink"), ink}, {QStringLiteral("action"), action}};
+    };
+    return {
+        entry(QStringLiteral("ພິມບີນຂົນສົ່ງ"), QStringLiteral("print"), QStringLiteral("#DE000000"), QStringLiteral("print")),
+        entry(QStringLiteral("ແກ້ໄຂ"), QStringLiteral("edit"), QStringLiteral("#DE000000"), QStringLiteral("edit")),
+        entry(QStringLiteral("ລຶບ"), QStringLiteral("delete"), QStringLiteral("#F44336"), QStringLiteral("delete")),
+    };
+}
+
+void ListTracking::rowAction(const QString &action, int row)
+{
+    if (action == QLatin1String("print"))
+        printBill(row);
+    else if (action == QLatin1String("edit"))
+        editTracking(row);
+    else if (action == QLatin1String("delete"))
+        deleteTracking(row);
+}
+
+void ListTracking::printBill(int row)
+{
+    // The parcel bill is drawn and printed by the bill printer, which this list does not have
+    // yet: until then the item does nothing.
+    Q_UNUSED(row);
+}
+
+void ListTracking::editTracking(int row)
+{
+    if (!validRow(row))
+        return;
+    highlight(row);
+    const QVariantMap args{{QStringLiteral("record"), m_rows.record(row).toVariantMap()}};
+    startDetached(openAndReload(RouteNames::FormTracking, args), "shipment form");
+}
+
+QCoro::Task<> ListTracking::openAndReload(QString name, QVariantMap args)
+{
+    QPointer<ListTracking> self(this);
+    const QVariant result = co_await navigator().open(navigator().make(name, args));
+    if (!self || result.typeId() != QMetaType::Bool || !result.toBool())
+        co_return;
+    co_await getListTrackingUpdate();
+}
+
+void ListTracking::deleteTracking(int row)
+{
+    if (!validRow(row))
+        return;
+    const QJsonObject record = m_rows.record(row);
+    const QString status = TrackingModel::text(record, QStringLiteral("tracking_status"));
+    const Config *shared = config();
+    // Only a parcel not yet handed over may be deleted.
+    const bool deletable = shared
+        && ((!shared->status(Config::WaitingPack).isEmpty() && status.contains(shared->status(Config::WaitingPack)))
+            || (!shared->status(Config::Packed).isEmpty() && status.contains(shared->status(Config::Packed))));
+    if (deletable)
+        startDetached(confirmDelete(TrackingModel::text(record, QStringLiteral("payment_code"))), "shipment delete");
+    else
+        startDetached(refuseDelete(), "shipment delete");
+}
+
+QCoro::Task<> ListTracking::confirmDelete(QString paymentCode)
+{
+    QPointer<ListTracking> self(this);
+    auto *spec = new DialogContent;
+    spec->title = QStringLiteral("ແຈ້ງເຕືອນ");
+    spec->text = QStringLiteral("ທ່ານຕ້ອງການລຶບສີນຄ້ານີ້ແທ້ບໍ?");
+    spec->buttons = QStringList{QStringLiteral("ຍົກເລີກ"), QStringLiteral("ລຶບ")};
+    spec->buttonColors = QVariantList{QColor(0xFF2196F3), QColor(0xFFF44336)};
+    const QVariant choice = co_await navigator().open(Dialogs::make(QStringLiteral("DeleteTrackingDialog"), spec, true));
+    if (!self || !choice.isValid() || choice.toInt() != 1)
+        co_return;
+    const QJsonObject answer = co_await ApiTracking::deleteTrackingByPaymentCode(paymentCode);
+    if (!self)
+        co_return;
+    // The reload keeps what is shown when it comes back empty, so a deleted sale that was the
+    // last one shown would linger: its rows go now.
+    if (answer.value(QStringLiteral("status")) != QJsonValue(false) && m_rows.removePaymentCode(paymentCode))
+        Q_EMIT changed();
+    // Two seconds later the dialog then on top (the confirmation, or the error dialog of a
+    // failure) closes: that one only, never one opened meanwhile.
+    Route *top = navigator().top();
+    if (top && top->kind() == Route::Kind::Dialog) {
+        startDetached([](QPointer<Navigator> nav, QPointer<Route> notice) -> QCoro::Task<> {
+            co_await Delays::wait(2s);
+            if (nav && notice)
+                nav->close(notice);
+        }(&navigator(), top), "delete notice");
+    }
+    co_await getListTrackingUpdate();
+}
+
+QCoro::Task<> ListTracking::refuseDelete()
+{
+    auto *spec = new DialogContent;
+    spec->title = QStringLiteral("ແຈ້ງເຕືອນ");
+    spec->text = QStringLiteral("ທ່ານບໍ່ສາມາດລຶບລາຍການຈັດສົ່ງນີ້ໄດ້, ເພາະໄດ້ມີການຈັດສົ່ງແລ້ວ.!");
+    spec->buttons = QStringList{QStringLiteral("ໂອເຄ")};
+    spec->buttonColors = QVariantList{QColor(0xFFF44336)};
+    co_await navigator().open(Dialogs::make(QStringLiteral("DeleteRefusedDialog"), spec, true));
+}
+
+void ListTracking::chooseStatus(int row, int index)
+{
+    const QStringList all = statuses();
+    if (!validRow(row) || index < 0 || index >= all.size())
+        return;
+    // Opened from the report with a status and not searched since, the row stays marked;
+    // otherwise the mark goes.
+    if (m_initialSearch.isEmpty() || !m_searchText.isEmpty())
+        highlight(-1);
+    else
+        highlight(row);
+    const QJsonObject record = m_rows.record(row);
+    if (!TrackingModel::hasTrackingNumber(record) && index != Config::WaitingPack && index != Config::Packed) {
+        startDetached(showStatusError(), "status error");
+        return;
+    }
+    startDetached(updateStatus(TrackingModel::id(record), all.at(index)), "status change");
+}
+
+QCoro::Task<> ListTracking::showStatusError()
+{
+    auto *spec = new DialogContent;
+    spec->icon = QStringLiteral("error");
+    spec->iconColor = QColor(0xFFF44336);
+    spec->title = QStringLiteral("ແຈ້ງເຕືອນ");
+    spec->text = QStringLiteral("ທ່ານປ້ອນລະຫັດຂົນສົ່ງກ່ອນ, ຈື່ງສາມາດແກ້ໄຂສະຖານະ.!");
+    spec->textSize = 14;
+    spec->textBold = true;
+    spec->textColor = kDarkRed;
+    co_await navigator().open(Dialogs::make(QStringLiteral("StatusErrorDialog"), spec, true));
+}
+
+QCoro::Task<> ListTracking::updateStatus(int trackingId, QString status)
+{
+    QPointer<ListTracking> self(this);
+    co_await ApiTracking::updateTrackingStatus(trackingId, status);
+    if (self)
+        co_await getListTrackingUpdate();
+}
+
+void ListTracking::enterTrackingNumber(int row)
+{
+    if (!validRow(row))
+        return;
+    highlight(row);
+    const QJsonObject record = m_rows.record(row);
+    startDetached(showDialogInputTrackingNumber(TrackingModel::id(record), TrackingModel::text(record, QStringLiteral("tracking_number"))), "tracking number");
+}
+
+QCoro::Task<> ListTracking::showDialogInputTrackingNumber(int trackingId, QString number)
+{
+    QPointer<ListTracking> self(this);
+    auto *dialog = new TrackingNumberDialog(navigator(), number);
+    auto *route = new Route(QStringLiteral("TrackingNumberDialog"), Route::Kind::Dialog, dialog, RouteModule::qml(QStringLiteral("tracking/TrackingNumberDialog.qml")), false);
+    const QVariant typed = co_await navigator().open(route);
+    if (!self || typed.isNull())
+        co_return;
+    co_await ApiTracking::updateTrackingNumber(trackingId, typed.toString());
+    if (self)
+        co_await getListTrackingUpdate();
+}
+
+QVariantList ListTracking::notifyPages() const
+{
+    auto page = [](Page value, const QString &image) { return QVariantMap{{QStringLiteral("page"), int(value)}, {QStringLiteral("image"), image}}; };
+    return {
+        page(Facebook, QStringLiteral("../assets/app/fb.png")),
+        page(WhatsApp, QStringLiteral("../assets/app/whatsapp.png")),
+        page(TikTok, QStringLiteral("../assets/app/tk.png")),
+    };
+}
+
+void ListTracking::notifyCustomer(int row, int page)
+{
+    if (!validRow(row) || page < Facebook || page > TikTok)
+        return;
+    const QJsonObject record = m_rows.record(row);
+    if (!TrackingModel::hasTrackingNumber(record)) {
+        startDetached(Helpers::showAlert(context()), "alert");
+        return;
+    }
+    if (Clipboard *clipboard = context().platform.clipboard)
+        clipboard->setText(TrackingModel::text(record, QStringLiteral("payment_code")));
+    QString address;
+    switch (Page(page)) {
+    case Facebook:
+        address = QStringLiteral(BRISKO_FACEBOOK_PAGE);
+        break;
+    case WhatsApp:
+        address = Config::whatsAppWebLink(QStringLiteral("85620") + TrackingModel::text(record, QStringLiteral("client_phone")), kWhatsAppText).toString();
+        break;
+    case TikTok:
+        address = QStringLiteral(BRISKO_TIKTOK_PAGE);
+        break;
+    }
+    startDetached(Helpers::openExternal(context(), address), "outside page");
+}
+
+void ListTracking::copyOrderCode(int row)
+{
+    if (!validRow(row))
+        return;
+    if (Clipboard *clipboard = context().platform.clipboard)
+        clipboard->setText(TrackingModel::text(m_rows.record(row), QStringLiteral("payment_code")));
+    auto *bar = new MessageBar;
+    bar->title = QStringLiteral("Copy ແລ້ວ");
+    bar->text = QStringLiteral("Copy ລະຫັດສັ່ງຊື້ແລ້ວ");
+    bar->icon = QStringLiteral("done_all");
+    bar->background = QColor(0xFF1B5E20);
+    bar->top = true;
+    navigator().showMessageBar(bar, 2s);
+}
+
+void ListTracking::showOrderSummary(int row)
+{
+    if (!validRow(row))
+        return;
+    const QJsonObject record = m_rows.record(row);
+    navigator().pushNamed(RouteNames::ReportTrackingByNumber, QVariantMap{
+                                                                  {QStringLiteral("paymentCode"), TrackingModel::text(record, QStringLiteral("payment_code"))},
+                                                                  {QStringLiteral("dateOrder"), TrackingModel::dateOrder(record)},
+                                                              });
+}
+
+QVariantMap ListTracking::webViewArgs(int row, WebMode mode) const
+{
+    if (!validRow(row) || !config())
+        return {};
+    const QJsonObject record = m_rows.record(row);
+    const QString company = TrackingModel::text(record, QStringLiteral("company_logistic"));
+    const QList<Config::LogisticLink> &carriers = config()->logisticLinks;
+    qsizetype carrier = -1;
+    for (qsizetype i = 0; i < carriers.size() && carrier < 0; ++i) {
+        if (carriers.at(i).name == company)
+            carrier = i;
+    }
+    if (carrier < 0)
+        return {};
+    const QString url = mode == WebMode::Tracking ? carriers.at(carrier).trackingPage + TrackingModel::text(record, QStringLiteral("tracking_number"))
+                                                  : carriers.at(carrier).secondPage;
+    if (mode != WebMode::Tracking && url.isEmpty())
+        return {};
+    const bool fetching = mode != WebMode::Tracking;
+    const QString title = QStringLiteral("ຂົນສົ່ງ") + company;
+    const QString phone = fetching ? TrackingModel::text(record, QStringLiteral("client_phone")) : QString();
+    return QVariantMap{
+        {QStringLiteral("url"), url},
+        {QStringLiteral("title"), title},
+        {QStringLiteral("logisticIndex"), int(carrier)},
+        {QStringLiteral("tracking"), mode == WebMode::Tracking},
+        {QStringLiteral("clientPhone"), phone},
+        {QStringLiteral("id"), fetching ? TrackingModel::id(record) : 0},
+        {QStringLiteral("saving"), mode == WebMode::FetchAndSave},
+    };
+}
+
+void ListTracking::openWebView(int row, int mode)
+{
+    if (mode < int(WebMode::Tracking) || mode > int(WebMode::FetchOnly))
+        return;
+    const QVariantMap args = webViewArgs(row, WebMode(mode));
+    if (args.isEmpty())
+        return;
+    highlight(row);
+    if (WebMode(mode) == WebMode::Tracking)
+        navigator().pushNamed(RouteNames::WebViewURL, args);
+    else
+        startDetached(openAndReload(RouteNames::WebViewURL, args), "carrier page");
+}
+
+void ListTracking::synchronise()
+{
+    startDetached(runSynchronisation(), "carrier synchronisation");
+}
+
+QCoro::Task<> ListTracking::runSynchronisation()
+{
+    QPointer<ListTracking> self(this);
+    auto *loading = new DialogContent;
+    loading->text = QStringLiteral("ກໍາລັງໂຫລດ...");
+    QPointer<Route> dialog = new Route(QStringLiteral("LoadingDialog"), Route::Kind::Dialog, loading, RouteModule::qml(QStringLiteral("tracking/LoadingDialog.qml")), true);
+    navigator().push(dialog);
+    const QJsonArray accounts = co_await ApiLogistics::getListLogicsConnected();
+    if (!self)
+        co_return;
+    if (!accounts.isEmpty()) {
+        co_await ApiLogistics::saveAllTrackingID();
+        if (self)
+            navigator().replaceAllWith(RouteNames::ListTracking, Args{m_initialSearch}.toArgs());
+        co_return;
+    }
+    if (dialog)
+        navigator().close(dialog);
+    co_await askToConnect();
+}
+
+QCoro::Task<> ListTracking::askToConnect()
+{
+    QPointer<ListTracking> self(this);
+    auto *spec = new DialogContent;
+    spec->icon = QStringLiteral("warning");
+    spec->iconColor = kDarkRed;
+    spec->text = QStringLiteral("ທ່ານຕ້ອງເຂົ້າໄປເຊື່ອມຕໍ່ຂົນສົ່ງກ່ອນຈື່ງໃຊ້ໄດ້.!");
+    spec->textBold = true;
+    spec->textColor = kDarkRed;
+    spec->buttons = QStringList{QStringLiteral("ໄປເຊື່ອມຕໍ່ >>")};
+    spec->primaryButton = 0;
+    spec->primaryColor = kDarkRed;
+    spec->buttonFontSize = 12;
+    const QVariant answer = co_await navigator().open(Dialogs::make(QStringLiteral("ConnectCarrierDialog"), spec, true));
+    if (self && answer.isValid() && answer.toInt() == 0)
+        navigator().replaceAllWith(RouteNames::ListProfile);
+}
+
+void ListTracking::openReport()
+{
+    navigator().pushNamed(RouteNames::ReportTracking);
+}
+
+void ListTracking::highlight(int row)
+{
+    if (row == m_highlightedRow)
+        return;
+    m_highlightedRow = row;
+    Q_EMIT changed();
+}

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "kit/screen.h"
+#include "tracking/tracking_model.h"
+
+#include <QCoroTask>
+#include <QJsonArray>
+#include <optional>
+
+class Route;
+
+// The shop's shipment list: ten rows at a time with more loaded at the end, a search panel
+// (tracking number, status, phone or date), and the actions of each row: edit, delete, status,
+// tracking number, telling the customer, the order code and summary, and the carriers' pages;
+// with the carrier synchronisation and the shipment report as the two floating buttons.
+class ListTracking : public Screen
+{
+    Q_OBJECT
+    Q_PROPERTY(TrackingModel *rows READ rows CONSTANT)
+    Q_PROPERTY(bool loading READ loading NOTIFY changed)
+    Q_PROPERTY(int highlightedRow READ highlightedRow NOTIFY changed)
+    Q_PROPERTY(bool panelShown READ panelShown NOTIFY changed)
+    Q_PROPERTY(int panelOffset READ panelOffset NOTIFY changed)
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
+    Q_PROPERTY(QStringList statuses READ statuses CONSTANT)
+    Q_PROPERTY(QVariantList rowMenu READ rowMenu CONSTANT)
+    Q_PROPERTY(QVariantList notifyPages READ notifyPages CONSTANT)
+public:
+    struct Args
+    {
+        QString search; // the initial search text; empty for none
+        QVariantMap toArgs() const;
+        static Args fromArgs(const QVariantMap &args);
+    };
+
+    static constexpr int kPageSize = 10;
+    static constexpr int kPanelOffset = 140;
+    static constexpr int kScrollToTopMs = 300;
+    // The outside pages of the "tell the customer" buttons, in the order the buttons stand.
+    enum Page { Facebook = 0, WhatsApp = 1, TikTok = 2 };
+    Q_ENUM(Page)
+    // How a carrier's page is opened in the web view.
+    enum class WebMode { Tracking, FetchAndSave, FetchOnly };
+
+    ListTracking(AppContext &context, Args args, QObject *parent = nullptr);
+
+    void initState() override;
+
+    TrackingModel *rows() { return &m_rows; }
+    bool loading() const { return m_loading; }
+    int highlightedRow() const { return m_highlightedRow; }
+    bool panelShown() const { return m_panelShown; }
+    int panelOffset() const { return m_panelShown ? kPanelOffset : 0; }
+    QString searchText() const { return m_searchText; }
+    void setSearchText(const QString &text);
+    QStringList statuses() const;
+    int nextOffset() const { return m_nextOffset; }
+    bool moreExpected() const { return m_moreExpected; }
+
+    // The hidden bill's area: 375 wide on a window wider than 500, else the window's width.
+    static int billAreaWidthFor(int windowWidth) { return windowWidth > 500 ? 375 : windowWidth; }
+    Q_INVOKABLE int billAreaWidth(int windowWidth) const { return billAreaWidthFor(windowWidth); }
+
+    QCoro::Task<> loadListTracking();
+    // The next page, when more is expected and no list request is in flight.
+    QCoro::Task<> getListTracking();
+    QCoro::Task<> getSearchListTracking();
+    // Every row loaded so far, fetched again in one request.
+    QCoro::Task<> getListTrackingUpdate();
+
+    // The list's end was reached.
+    Q_INVOKABLE void loadMore();
+    // The search panel.
+    Q_INVOKABLE void toggleSearchPanel();
+    Q_INVOKABLE void chooseFilterStatus(int index);
+    Q_INVOKABLE void clearSearchText();
+    Q_INVOKABLE void pickDate();
+    Q_INVOKABLE void search();
+
+    // The row menu: title, icon, colour and the action rowAction() runs.
+    QVariantList rowMenu() const;
+    Q_INVOKABLE void rowAction(const QString &action, int row);
+    Q_INVOKABLE void printBill(int row);
+    Q_INVOKABLE void editTracking(int row);
+    Q_INVOKABLE void deleteTracking(int row);
+    Q_INVOKABLE void chooseStatus(int row, int index);
+    Q_INVOKABLE void enterTrackingNumber(int row);
+    Q_INVOKABLE void notifyCustomer(int row, int page);
+    QVariantList notifyPages() const;
+    Q_INVOKABLE void copyOrderCode(int row);
+    Q_INVOKABLE void showOrderSummary(int row);
+    Q_INVOKABLE void openWebView(int row, int mode); // a WebMode
+    Q_INVOKABLE void synchronise();
+    Q_INVOKABLE void openReport();
+
+    // The web view's arguments for a row in a mode; empty when the row's carrier is unknown or
+    // has no such page.
+    QVariantMap webViewArgs(int row, WebMode mode) const;
+
+Q_SIGNALS:
+    void changed();
+    void searchTextChanged();
+    // The view animates its list to offset 0 over `durationMs` with an ease-in-out curve.
+    void scrollToTopRequested(int durationMs);
+
+private:
+    // One list request. Empty when a newer search or reload took over while it was in
+    // flight: its answer belongs to a list no longer shown. `takeOver` starts such a newer
+    // request.
+    QCoro::Task<std::optional<QJsonArray>> fetch(int offset, int limit, bool takeOver);
+    QCoro::Task<> confirmDelete(QString paymentCode);
+    QCoro::Task<> refuseDelete();
+    QCoro::Task<> showStatusError();
+    QCoro::Task<> updateStatus(int trackingId, QString status);
+    QCoro::Task<> showDialogInputTrackingNumber(int trackingId, QString number);
+    QCoro::Task<> openAndReload(QString name, QVariantMap args);
+    QCoro::Task<> runSynchronisation();
+    QCoro::Task<> askToConnect();
+    void highlight(int row);
+    bool validRow(int row) const { return row >= 0 && row < m_rows.count(); }
+
+    QString m_initialSearch;
+    TrackingModel m_rows;
+    QString m_searchText;
+    QString m_listedKeyword; // the keyword of the rows shown
+    int m_nextOffset = 0;
+    bool m_moreExpected = true;
+    bool m_loading = false;
+    bool m_panelShown = false;
+    int m_highlightedRow = -1;
+    bool m_requestInFlight = false;
+    int m_generation = 0; // counts the searches and reloads started
+};

@@ -1,0 +1,182 @@
+#include "tracking/tracking_model.h"
+
+#include "config/config.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+TrackingModel::TrackingModel(QStringList statuses, QString transferPayment, QObject *parent)
+    : QAbstractListModel(parent)
+    , m_statuses(std::move(statuses))
+    , m_transferPayment(std::move(transferPayment))
+{
+}
+
+int TrackingModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
+
+QVariant TrackingModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= count())
+        return {};
+    const QJsonValue &entry = m_entries.at(index.row());
+    const QJsonObject tracking = record(entry);
+    switch (role) {
+    case PaymentCodeRole:
+        return text(tracking, QStringLiteral("payment_code"));
+    case DateOrderRole:
+        return dateOrder(tracking);
+    case ProductRole:
+        return text(tracking, QStringLiteral("product_detail"));
+    case ClientRole:
+        return QString(text(tracking, QStringLiteral("client_name")) + QStringLiteral(", ") + text(tracking, QStringLiteral("client_phone")));
+    case PlatformRole:
+        return platform(entry);
+    case TrackingNumberRole:
+        return text(tracking, QStringLiteral("tracking_number"));
+    case CompanyRole:
+        return text(tracking, QStringLiteral("company_logistic"));
+    case AddressRole:
+        return text(tracking, QStringLiteral("client_address"));
+    case AmountRole:
+        return amount(tracking);
+    case PayOptionRole:
+        return text(tracking, QStringLiteral("pay_option"));
+    case PaidByTransferRole:
+        return text(tracking, QStringLiteral("pay_option")) == m_transferPayment;
+    case StatusRole:
+        return text(tracking, QStringLiteral("tracking_status"));
+    case StatusIndexRole:
+        return int(m_statuses.indexOf(text(tracking, QStringLiteral("tracking_status"))));
+    case NotifyButtonsRole: {
+        const qsizetype status = m_statuses.indexOf(text(tracking, QStringLiteral("tracking_status")));
+        return status == Config::WaitingPack || status == Config::Packed;
+    }
+    }
+    return {};
+}
+
+QHash<int, QByteArray> TrackingModel::roleNames() const
+{
+    return {
+        {PaymentCodeRole, "paymentCode"},
+        {DateOrderRole, "dateOrder"},
+        {ProductRole, "product"},
+        {ClientRole, "client"},
+        {PlatformRole, "platform"},
+        {TrackingNumberRole, "trackingNumber"},
+        {CompanyRole, "company"},
+        {AddressRole, "address"},
+        {AmountRole, "amount"},
+        {PayOptionRole, "payOption"},
+        {PaidByTransferRole, "paidByTransfer"},
+        {StatusRole, "status"},
+        {StatusIndexRole, "statusIndex"},
+        {NotifyButtonsRole, "notifyButtons"},
+    };
+}
+
+void TrackingModel::setEntries(const QJsonArray &entries)
+{
+    beginResetModel();
+    m_entries = QList<QJsonValue>(entries.begin(), entries.end());
+    endResetModel();
+    Q_EMIT countChanged();
+}
+
+void TrackingModel::appendEntries(const QJsonArray &entries)
+{
+    if (entries.isEmpty())
+        return;
+    beginInsertRows({}, count(), count() + int(entries.size()) - 1);
+    for (const QJsonValue &entry : entries)
+        m_entries.append(entry);
+    endInsertRows();
+    Q_EMIT countChanged();
+}
+
+bool TrackingModel::removePaymentCode(const QString &paymentCode)
+{
+    bool removed = false;
+    for (int row = count() - 1; row >= 0; --row) {
+        if (text(record(m_entries.at(row)), QStringLiteral("payment_code")) != paymentCode)
+            continue;
+        beginRemoveRows({}, row, row);
+        m_entries.removeAt(row);
+        endRemoveRows();
+        removed = true;
+    }
+    if (removed)
+        Q_EMIT countChanged();
+    return removed;
+}
+
+QJsonObject TrackingModel::record(int row) const
+{
+    return row >= 0 && row < count() ? record(m_entries.at(row)) : QJsonObject();
+}
+
+QJsonObject TrackingModel::record(const QJsonValue &entry)
+{
+    return entry.toObject().value(QStringLiteral("Tracking")).toObject();
+}
+
+QString TrackingModel::text(const QJsonObject &record, const QString &key)
+{
+    const QJsonValue value = record.value(key);
+    if (value.isString())
+        return value.toString();
+    if (value.isDouble())
+        return QString::number(value.toDouble(), 'f', QLocale::FloatingPointShortest);
+    return {};
+}
+
+int TrackingModel::id(const QJsonObject &record)
+{
+    const QJsonValue value = record.value(QStringLiteral("id"));
+    if (value.isDouble())
+        return value.toInt();
+    return value.isString() ? value.toString().toInt() : 0;
+}
+
+bool TrackingModel::hasTrackingNumber(const QJsonObject &record)
+{
+    return !text(record, QStringLiteral("tracking_number")).isEmpty();
+}
+
+QString TrackingModel::dateOrder(const QJsonObject &record)
+{
+    QString value = text(record, QStringLiteral("date_order"));
+    // The server may separate date and time with a space instead of "T".
+    QString iso = value;
+    if (iso.size() > 10 && iso.at(10) == QLatin1Char(' '))
+        iso[10] = QLatin1Char('T');
+    QDateTime date = QDateTime::fromString(iso, Qt::ISODateWithMs);
+    if (!date.isValid())
+        return value;
+    if (date.timeSpec() != Qt::LocalTime)
+        date = date.toLocalTime();
+    return QLocale::c().toString(date, QStringLiteral("dd/MM/yyyy hh:mm:ss AP"));
+}
+
+QString TrackingModel::amount(const QJsonObject &record)
+{
+    const QJsonValue value = record.value(QStringLiteral("sale_price"));
+    bool whole = false;
+    qint64 kip = 0;
+    if (value.isString())
+        kip = value.toString().trimmed().toLongLong(&whole);
+    else if (value.isDouble() && value.toDouble() == double(qint64(value.toDouble()))) {
+        kip = qint64(value.toDouble());
+        whole = true;
+    }
+    return (whole ? Config::currencyFormat(double(kip)) : text(record, QStringLiteral("sale_price"))) + QStringLiteral(" ກີບ");
+}
+
+QString TrackingModel::platform(const QJsonValue &entry)
+{
+    const QJsonValue order = entry.toObject().value(QStringLiteral("Order"));
+    return text(order.toObject(), QStringLiteral("platform_order"));
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QStringList>
+
+// The shipment list's rows, one per list entry in server order. A row's texts are made when
+// the row asks for them, so only the rows in view cost anything. Entries are read defensively:
+// a missing or mistyped key shows as empty (or as it came), never as a fault.
+class TrackingModel : public QAbstractListModel
+{
+    Q_OBJECT
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+public:
+    enum Roles {
+        PaymentCodeRole = Qt::UserRole + 1,
+        DateOrderRole,
+        ProductRole,
+        ClientRole,
+        PlatformRole,
+        TrackingNumberRole,
+        CompanyRole,
+        AddressRole,
+        AmountRole,
+        PayOptionRole,
+        PaidByTransferRole,
+        StatusRole,
+        StatusIndexRole,
+        NotifyButtonsRole,
+    };
+
+    explicit TrackingModel(QStringList statuses, QString transferPayment, QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    void setEntries(const QJsonArray &entries);
+    void appendEntries(const QJsonArray &entries);
+    // Drops the rows of the sale `paymentCode`; true when there were any.
+    bool removePaymentCode(const QString &paymentCode);
+    int count() const { return int(m_entries.size()); }
+    // The row's "Tracking" object; empty when it has none.
+    QJsonObject record(int row) const;
+
+    // Reading a record the way the rows show it.
+    static QJsonObject record(const QJsonValue &entry);
+    // A text value as it is; a number written out; anything else empty.
+    static QString text(const QJsonObject &record, const QString &key);
+    static int id(const QJsonObject &record);
+    static bool hasTrackingNumber(const QJsonObject &record);
+    // "date_order" written "dd/MM/yyyy hh:mm:ss AM"; a date that cannot be read shows as it came.
+    static QString dateOrder(const QJsonObject &record);
+    // "sale_price" in the money format with " ກີບ"; a price that is not a whole number shows as
+    // it came.
+    static QString amount(const QJsonObject &record);
+    // The online order's platform; empty when there is no order or no platform.
+    static QString platform(const QJsonValue &entry);
+
+Q_SIGNALS:
+    void countChanged();
+
+private:
+    QStringList m_statuses;
+    QString m_transferPayment;
+    QList<QJsonValue> m_entries;
+};

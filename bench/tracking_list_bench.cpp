@@ -1,0 +1,142 @@
+// The shipment list of a shop with 10,000 shipments on the real local shop server:
+//   tracking_list_bench [SHIPMENTS] [ROWS] [STEP_PX]
+// Opens the list in a 480 x 800 window (offscreen, software scene graph, as the renders and the
+// product list benchmark), scrolls down by STEP_PX per 60 Hz frame, loading pages at the end as
+// a user would, until ROWS rows are loaded and the last is in view, then runs a reload (every
+// loaded row in one request). Reports the list requests sent, rows per second while paging, the
+// time of each frame while scrolling, and the reload's time and memory. Measures only.
+#include "quick_helpers.h"
+#include "shop_server_process.h"
+#include "test_app.h"
+
+#include "config/http_client.h"
+#include "kit/route_names.h"
+#include "tracking/list_tracking.h"
+
+#include <QCoroTask>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+// Resident and peak resident memory of this process in KiB.
+std::pair<long, long> memoryKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    long rss = 0, peak = 0;
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("VmRSS:"))
+                rss = line.mid(6).trimmed().split(' ').value(0).toLong();
+            else if (line.startsWith("VmHWM:"))
+                peak = line.mid(6).trimmed().split(' ').value(0).toLong();
+        }
+    }
+    return {rss, peak};
+}
+
+void report(const char *name, QList<double> frames)
+{
+    std::sort(frames.begin(), frames.end());
+    const auto at = [&frames](double q) { return frames.isEmpty() ? 0.0 : frames.at(std::min<qsizetype>(frames.size() - 1, qsizetype(q * frames.size()))); };
+    const qsizetype over = std::count_if(frames.begin(), frames.end(), [](double ms) { return ms > 16.0; });
+    std::printf("%-8s frames %5lld  median %6.2f ms  p99 %6.2f ms  max %6.2f ms  over 16 ms: %lld\n", name, (long long)frames.size(), at(0.5), at(0.99),
+                frames.isEmpty() ? 0.0 : frames.last(), (long long)over);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QUICK_BACKEND", "software");
+    qputenv("QT_QUICK_CONTROLS_STYLE", "Material");
+    QGuiApplication application(argc, argv);
+    const QStringList args = application.arguments();
+    const int shipments = args.size() > 1 ? args.at(1).toInt() : 10000;
+    const int wanted = args.size() > 2 ? args.at(2).toInt() : 1000;
+    const double step = args.size() > 3 ? args.at(3).toDouble() : 120.0;
+
+    ShopServerProcess server;
+    QElapsedTimer seed;
+    seed.start();
+    if (!server.start(QStringLiteral(BRISKO_SERVER_BINARY), {QStringLiteral("--demo-shipments"), QString::number(shipments)})) {
+        std::fprintf(stderr, "the shop server did not start:\n%s\n", server.output().constData());
+        return 1;
+    }
+    std::printf("shop server with %d shipments ready in %lld ms\n", shipments, (long long)seed.elapsed());
+
+    QQmlEngine engine;
+    TestApp t(false, TestApp::Time::Real);
+    if (!t.signInToDemoShop(server.baseUrl())) {
+        std::fprintf(stderr, "could not sign in to the demo shop\n");
+        return 1;
+    }
+    QQuickWindow *window = t.app->createWindow(engine);
+    if (!window)
+        return 1;
+    window->resize(480, 800);
+    const int requestsBefore = server.count(QStringLiteral("/tracking/list"));
+    QElapsedTimer open;
+    open.start();
+    t.nav().replaceAllWith(RouteNames::ListTracking);
+    auto *screen = qobject_cast<ListTracking *>(t.nav().topScreen()->screen());
+    while ((screen->loading() || HttpClient::inFlight() > 0) && open.elapsed() < 60000)
+        settle(5);
+    window->grabWindow();
+    std::printf("first page shown in %lld ms (%d rows)\n", (long long)open.elapsed(), screen->rows()->count());
+    QQuickItem *list = findItem(window->contentItem(), QStringLiteral("trackingList"));
+    if (!list)
+        return 1;
+
+    // Scroll down as a finger would: STEP_PX a frame; at the end the list asks for the next page
+    // and the rest of each 60 Hz frame goes to events, where the page's answer comes in.
+    QList<double> frames;
+    QElapsedTimer paging;
+    paging.start();
+    const int rowsBefore = screen->rows()->count();
+    for (;;) {
+        const int count = screen->rows()->count();
+        const double y = list->property("contentY").toDouble();
+        const double bottom = list->property("originY").toDouble() + list->property("contentHeight").toDouble() + list->property("bottomMargin").toDouble() - list->height();
+        if (count >= wanted && y >= bottom)
+            break;
+        if ((!screen->moreExpected() && y >= bottom) || paging.elapsed() > 600000)
+            break;
+        QElapsedTimer frame;
+        frame.start();
+        list->setProperty("contentY", std::min(bottom, y + step));
+        window->grabWindow(); // polish, synchronise and draw one frame
+        frames.append(frame.nsecsElapsed() / 1e6);
+        do
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        while (frame.elapsed() < 16);
+    }
+    const double pagingSeconds = paging.nsecsElapsed() / 1e9;
+    const int loaded = screen->rows()->count();
+    const int pageRequests = server.count(QStringLiteral("/tracking/list")) - requestsBefore;
+    std::printf("scrolled to row %d in %.2f s: %d list requests (one per page of 10), %.0f rows/s while paging\n", loaded, pagingSeconds, pageRequests,
+                (loaded - rowsBefore) / pagingSeconds);
+    std::printf("step %.0f px per frame\n", step);
+    report("scroll", frames);
+
+    const auto [rssBefore, peakBefore] = memoryKiB();
+    QElapsedTimer reload;
+    reload.start();
+    QCoro::waitFor(screen->getListTrackingUpdate());
+    const double reloadAnswerMs = reload.nsecsElapsed() / 1e6;
+    window->grabWindow();
+    const double reloadShownMs = reload.nsecsElapsed() / 1e6;
+    const auto [rssAfter, peakAfter] = memoryKiB();
+    std::printf("reload of %d rows: answer applied in %.1f ms, drawn in %.1f ms; %d request\n", screen->rows()->count(), reloadAnswerMs, reloadShownMs,
+                server.count(QStringLiteral("/tracking/list")) - requestsBefore - pageRequests);
+    std::printf("memory: resident %ld KiB before the reload, %ld KiB after (peak %ld -> %ld KiB)\n", rssBefore, rssAfter, peakBefore, peakAfter);
+    std::printf("list requests in all: %d\n", server.count(QStringLiteral("/tracking/list")) - requestsBefore);
+    return 0;
+}
