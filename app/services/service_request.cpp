@@ -37,6 +37,15 @@ ServiceRequest ServiceRequest::post(QString path, const QJsonObject &body)
     return postJson(std::move(path), QJsonDocument(body).toJson(QJsonDocument::Compact));
 }
 
+ServiceRequest ServiceRequest::remove(QString path)
+{
+    ServiceRequest request;
+    request.m_method = "DELETE";
+    request.m_path = std::move(path);
+    request.m_withUser = false;
+    return request;
+}
+
 ServiceRequest ServiceRequest::postJson(QString path, QByteArray json)
 {
     ServiceRequest request;

@@ -44,6 +44,8 @@ public:
     // A POST of a body whose keys reach the server in the order they were added.
     static ServiceRequest post(QString path, const OrderedJson &body);
     static ServiceRequest post(QString path, const QJsonObject &body);
+    // A DELETE of the resource at `path`, with no query and no body.
+    static ServiceRequest remove(QString path);
 
     ServiceRequest &query(const QString &key, const QString &value);
     ServiceRequest &query(const QString &key, const QStringList &values); // the key repeated

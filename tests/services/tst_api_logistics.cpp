@@ -1,0 +1,158 @@
+// Carrier account requests: paths, query, bodies, the results of failures, and the notices.
+#include "test_app.h"
+
+#include "kit/dialogs.h"
+#include "services/api_logistics.h"
+
+#include <QJsonArray>
+#include <QtTest>
+#include <functional>
+
+namespace {
+
+QStringList sentQuery(const RecordedRequest &request)
+{
+    QStringList sent;
+    for (const auto &[key, value] : request.query)
+        sent << key + QLatin1Char('=') + value;
+    return sent;
+}
+
+QJsonArray accounts()
+{
+    return QJsonArray{QJsonObject{{QStringLiteral("id"), 3}, {QStringLiteral("logistics_name"), QStringLiteral("ອານຸສິດ")}}};
+}
+
+} // namespace
+
+class TestApiLogistics : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void reads_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QStringList>("query");
+        QTest::addColumn<std::function<int()>>("call"); // the number of accounts listed
+        // The signed-in user is 7; another user's id is asked for by the profile screen.
+        QTest::newRow("connected: id in the path and as user_id")
+            << QStringLiteral("/logistics/7") << QStringList{QStringLiteral("user_id=7")}
+            << std::function<int()>([] { return int(QCoro::waitFor(ApiLogistics::getListLogicsConnected()).size()); });
+        QTest::newRow("by user: the path only") << QStringLiteral("/logistics/12") << QStringList{}
+                                               << std::function<int()>([] { return int(QCoro::waitFor(ApiLogistics::getLogisticsByUser(12)).size()); });
+    }
+
+    void reads()
+    {
+        QFETCH(QString, path);
+        QFETCH(QStringList, query);
+        QFETCH(std::function<int()>, call);
+        TestApp t;
+        t.signIn();
+        t.server.onJson("GET", path, 200, accounts());
+        t.server.onJson("GET", path, 200, QJsonObject{{QStringLiteral("id"), 3}}); // not a list
+        QCOMPARE(call(), 1);
+        QCOMPARE(t.server.requestsTo(path).value(0).method, QByteArray("GET"));
+        QCOMPARE(sentQuery(t.server.requestsTo(path).value(0)), query);
+        QCOMPARE(call(), 0);
+    }
+
+    void connectedFailureShowsOneErrorDialogAndCountsAsNone_data()
+    {
+        QTest::addColumn<bool>("underDialog");
+        QTest::newRow("nothing open: the error hook's dialog") << false;
+        QTest::newRow("under the loading dialog: its own") << true;
+    }
+
+    void connectedFailureShowsOneErrorDialogAndCountsAsNone()
+    {
+        QFETCH(bool, underDialog);
+        TestApp t;
+        t.signIn();
+        t.nav().replaceAllWith(QStringLiteral("Login"));
+        if (underDialog)
+            t.nav().push(Dialogs::make(QStringLiteral("LoadingDialog"), new DialogContent, true));
+        t.server.onJson("GET", QStringLiteral("/logistics/7"), 500, QJsonObject{{QStringLiteral("detail"), QStringLiteral("down")}});
+        QCOMPARE(QCoro::waitFor(ApiLogistics::getListLogicsConnected()).size(), 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(t.routes().count(QStringLiteral("ErrorDialog")), 1);
+        t.runAll(); // closed two seconds later
+        QCOMPARE(t.routes().count(QStringLiteral("ErrorDialog")), 0);
+    }
+
+    void syncAsksTheServerAndIgnoresTheBody()
+    {
+        TestApp t;
+        t.signIn();
+        t.server.onJson("GET", QStringLiteral("/logistics/all-logistics-processing"), 200, QJsonObject{{QStringLiteral("updated"), 4}});
+        QCOMPARE(QCoro::waitFor(ApiLogistics::saveAllTrackingID()), QJsonObject());
+        QCOMPARE(sentQuery(t.server.requestsTo(QStringLiteral("/logistics/all-logistics-processing")).value(0)), QStringList{QStringLiteral("user_id=7")});
+    }
+
+    void updateNotifyClearsBothFlags()
+    {
+        TestApp t;
+        t.signIn();
+        t.server.onJson("POST", QStringLiteral("/logistics/update-notify"), 200, QJsonObject{{QStringLiteral("status"), true}});
+        t.server.onJson("POST", QStringLiteral("/logistics/update-notify"), 404, QJsonObject{{QStringLiteral("detail"), QStringLiteral("no")}});
+        QCOMPARE(QCoro::waitFor(ApiLogistics::updateNotify(QStringLiteral("42"))), (QJsonObject{{QStringLiteral("status"), true}}));
+        QCOMPARE(t.server.requestsTo(QStringLiteral("/logistics/update-notify")).value(0).body,
+                 QByteArray(R"({"tracking_id":"42","notify_arrived":0,"notify_delivered":0})"));
+        QCOMPARE(QCoro::waitFor(ApiLogistics::updateNotify(QStringLiteral("42"))), QJsonObject());
+        t.runAll();
+    }
+
+    void connectKeepsKeyOrderAndClosesItsDialog()
+    {
+        TestApp t;
+        t.signIn();
+        t.nav().replaceAllWith(QStringLiteral("Login"));
+        auto *form = new DialogContent;
+        t.nav().push(Dialogs::make(QStringLiteral("ConnectDialog"), form, true));
+        OrderedJson account;
+        account.add(QStringLiteral("user_id"), 7)
+            .add(QStringLiteral("user_lg"), QStringLiteral("020"))
+            .add(QStringLiteral("password_lg"), QStringLiteral("pw"))
+            .add(QStringLiteral("logistics_name"), QStringLiteral("ອານຸສິດ"))
+            .add(QStringLiteral("token"), QJsonValue());
+        t.server.onJson("POST", QStringLiteral("/logistics/"), 500, QJsonObject{{QStringLiteral("detail"), QStringLiteral("down")}});
+        t.server.onJson("POST", QStringLiteral("/logistics/"), 200, QJsonObject{{QStringLiteral("id"), 9}});
+        // A failure keeps the form, shows the error over it for two seconds, and gives nothing.
+        QCOMPARE(QCoro::waitFor(ApiLogistics::saveLogistics(account, form)), QJsonObject());
+        QCoreApplication::processEvents();
+        QCOMPARE(t.routes(), (QStringList{QStringLiteral("Login"), QStringLiteral("ConnectDialog"), QStringLiteral("ErrorDialog")}));
+        t.runAll();
+        QCOMPARE(t.routes(), (QStringList{QStringLiteral("Login"), QStringLiteral("ConnectDialog")}));
+
+        QCOMPARE(QCoro::waitFor(ApiLogistics::saveLogistics(account, form)), (QJsonObject{{QStringLiteral("id"), 9}}));
+        QCOMPARE(t.server.requestsTo(QStringLiteral("/logistics/")).last().body,
+                 QByteArray(R"({"user_id":7,"user_lg":"020","password_lg":"pw","logistics_name":"ອານຸສິດ","token":null})"));
+        QCOMPARE(t.routes(), QStringList{QStringLiteral("Login")});
+        QCOMPARE(t.barTexts(), QStringList{QStringLiteral("ການເຊື່ອມຕໍ່ສຳເລັດ")});
+    }
+
+    void disconnect()
+    {
+        TestApp t;
+        t.signIn();
+        t.nav().replaceAllWith(QStringLiteral("Login"));
+        auto *confirmation = new DialogContent;
+        t.nav().push(Dialogs::make(QStringLiteral("DisconnectDialog"), confirmation, true));
+        t.server.onJson("DELETE", QStringLiteral("/logistics/3"), 404, QJsonObject{{QStringLiteral("detail"), QStringLiteral("no")}});
+        t.server.onJson("DELETE", QStringLiteral("/logistics/3"), 200, QJsonObject{{QStringLiteral("status"), true}});
+        // A failure leaves the confirmation open and shows nothing more.
+        QCOMPARE(QCoro::waitFor(ApiLogistics::deleteLogistics(3, confirmation)), false);
+        QCOMPARE(t.routes(), (QStringList{QStringLiteral("Login"), QStringLiteral("DisconnectDialog")}));
+        QVERIFY(t.barTexts().isEmpty());
+        QCOMPARE(QCoro::waitFor(ApiLogistics::deleteLogistics(3, confirmation)), true);
+        const RecordedRequest sent = t.server.requestsTo(QStringLiteral("/logistics/3")).last();
+        QCOMPARE(sent.method, QByteArray("DELETE"));
+        QVERIFY(sent.query.isEmpty());
+        QVERIFY(sent.body.isEmpty());
+        QCOMPARE(t.routes(), QStringList{QStringLiteral("Login")});
+        QCOMPARE(t.barTexts(), QStringList{QStringLiteral("ປິດການເຊື່ອມຕໍ່ແລ້ວ")});
+    }
+};
+
+QTEST_MAIN(TestApiLogistics)
+#include "tst_api_logistics.moc"
