@@ -36,6 +36,7 @@ int main(int argc, char *argv[])
     BluetoothPrinterPlugin bluetoothPrinter;
     LinkOpeningPlugin links;
     SystemClipboard clipboard;
+    WebProfileCookieFiles webCookies(WebProfileCookieFiles::defaultProfileFolder());
     PlatformServices platform;
     platform.files = &fileChooser;
     platform.push = &firebase;
@@ -44,6 +45,7 @@ int main(int argc, char *argv[])
     platform.bluetoothPrinter = &bluetoothPrinter;
     platform.links = &links;
     platform.clipboard = &clipboard;
+    platform.webCookies = &webCookies;
 
     QQmlApplicationEngine engine;
     int exitCode = 0;
