@@ -24,7 +24,8 @@ QString WebProfileCookieFiles::defaultProfileFolder()
 
 QStringList WebProfileCookieFiles::cookieFileNames()
 {
-    return {QStringLiteral("Cookies"), QStringLiteral("Cookies-journal")};
+    // Older engines keep the jar at the top of the profile, newer ones under "Network".
+    return {QStringLiteral("Cookies"), QStringLiteral("Cookies-journal"), QStringLiteral("Network/Cookies"), QStringLiteral("Network/Cookies-journal")};
 }
 
 QCoro::Task<bool> WebProfileCookieFiles::clearAll()

@@ -126,7 +126,7 @@ public:
     explicit WebProfileCookieFiles(QString profileFolder);
     // The profile folder of the program's web view for the running application.
     static QString defaultProfileFolder();
-    // The names of the cookie files inside a profile folder.
+    // The cookie files inside a profile folder, relative to it.
     static QStringList cookieFileNames();
 
     QCoro::Task<bool> clearAll() override;

@@ -24,6 +24,12 @@ QString jsonText(const QJsonValue &value)
     return value.isObject() ? QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact)) : QString();
 }
 
+// Only a record replaces the stored one: any other answer would sign the shop out unseen.
+bool isRecord(const HttpResponse &response)
+{
+    return response.json().isObject();
+}
+
 } // namespace
 
 QString ApiUser::appVersion()
@@ -131,10 +137,7 @@ QCoro::Task<int> ApiUser::editProfile(int userId, QString name, QString phone, Q
     body.add(QStringLiteral("phone"), phone);
     body.add(QStringLiteral("email"), email);
     body.add(QStringLiteral("platform_order"), platformOrder);
-    // Only a record replaces the stored one: any other answer would sign the shop out unseen.
-    const ServiceResult result = co_await ServiceRequest::post(QStringLiteral("/user/edit-profile"), body)
-                                     .accept([](const HttpResponse &response) { return response.json().isObject(); })
-                                     .send();
+    const ServiceResult result = co_await ServiceRequest::post(QStringLiteral("/user/edit-profile"), body).accept(isRecord).send();
     if (!result.ok) {
         if (result.context && !result.response.failed())
             console(QStringLiteral("The profile answer was not a shop record (status %1)").arg(result.response.status));
@@ -152,9 +155,7 @@ QCoro::Task<int> ApiUser::editLogo(QString userId, QString logo)
     QJsonObject body;
     body.insert(QStringLiteral("user_id"), userId);
     body.insert(QStringLiteral("logo"), logo);
-    const ServiceResult result = co_await ServiceRequest::post(QStringLiteral("/user/edit-logo"), body)
-                                     .accept([](const HttpResponse &response) { return response.json().isObject(); })
-                                     .send();
+    const ServiceResult result = co_await ServiceRequest::post(QStringLiteral("/user/edit-logo"), body).accept(isRecord).send();
     if (!result.ok)
         co_return 0;
     result.context->preferences->setString(PrefKeys::user, jsonText(result.object()));

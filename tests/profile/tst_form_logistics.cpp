@@ -89,11 +89,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QByteArray>("body");
         QTest::newRow("trimmed") << QStringLiteral("ອະນຸສິດ") << QStringLiteral("  shop01 ") << QStringLiteral(" pass word\t")
-                                 << QByteArray(R"({"user_id":7,"user_lg":"shop01","password_lg":"pass word","logistics_name":"ອະນຸສິດ","token":null})");
+                                 << QByteArray("{\"user_id\":7,\"user_lg\":\"shop01\",\"password_lg\":\"pass word\",\"logistics_name\":\"ອະນຸສິດ\",\"token\":null}");
         QTest::newRow("blank password") << QStringLiteral("ມິໄຊ") << QStringLiteral("02055512345") << QStringLiteral("   ")
-                                        << QByteArray(R"({"user_id":7,"user_lg":"02055512345","password_lg":"","logistics_name":"ມິໄຊ","token":null})");
+                                        << QByteArray("{\"user_id\":7,\"user_lg\":\"02055512345\",\"password_lg\":\"\",\"logistics_name\":\"ມິໄຊ\",\"token\":null}");
         QTest::newRow("quotes and Lao") << QStringLiteral("ຮຸ່ງອາຮຸນ") << QStringLiteral("ຮ້ານ \"ດາວ\"") << QStringLiteral("a\\b")
-                                        << QByteArray(R"({"user_id":7,"user_lg":"ຮ້ານ \"ດາວ\"","password_lg":"a\\b","logistics_name":"ຮຸ່ງອາຮຸນ","token":null})");
+                                        << QByteArray("{\"user_id\":7,\"user_lg\":\"ຮ້ານ \\\"ດາວ\\\"\",\"password_lg\":\"a\\\\b\",\"logistics_name\":\"ຮຸ່ງອາຮຸນ\",\"token\":null}");
     }
 
     // The body goes out byte for byte as the server expects it; the connection closes the

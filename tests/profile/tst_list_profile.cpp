@@ -11,6 +11,7 @@
 
 #include <QBuffer>
 #include <QCoroTask>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
@@ -27,11 +28,18 @@ QJsonObject account(int id, const QString &carrier)
     return QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("user_id"), 7}, {QStringLiteral("logistics_name"), carrier}};
 }
 
+// From now on the server lists `accounts` (and nothing else is scripted).
+void serverLists(TestApp &t, const QJsonArray &accounts)
+{
+    t.server.clearScript();
+    t.server.onJson("GET", QStringLiteral("/logistics/7"), 200, accounts);
+}
+
 // The profile opened by the side menu, with the server holding `accounts`, fully loaded.
 ListProfile *openProfile(TestApp &t, const QJsonArray &accounts = {}, const QJsonObject &user = TestApp::defaultUser())
 {
     t.signIn(user);
-    t.server.onJson("GET", QStringLiteral("/logistics/7"), 200, accounts);
+    serverLists(t, accounts);
     t.nav().replaceAllWith(QStringLiteral("ListProfile"));
     auto *profile = qobject_cast<ListProfile *>(t.nav().topScreen()->screen());
     t.runAll();
@@ -162,8 +170,8 @@ private Q_SLOTS:
         // The cookies go before the request, and only for a new phone.
         QCOMPARE(clearsAtRequest, cookiesCleared ? 1 : 0);
         QCOMPARE(t.webCookies.clears, cookiesCleared ? 1 : 0);
-        const QByteArray expected = QByteArray(R"({"user_id":7,"name":")") + name.toUtf8() + R"(","phone":")" + phone.toUtf8()
-                                    + R"(","email":"","platform_order":"Facebook, WhatsApp"})";
+        const QByteArray expected = QByteArray("{\"user_id\":7,\"name\":\"") + name.toUtf8() + "\",\"phone\":\"" + phone.toUtf8()
+                                    + "\",\"email\":\"\",\"platform_order\":\"Facebook, WhatsApp\"}";
         QCOMPARE(t.server.requestsTo(QStringLiteral("/user/edit-profile")).at(0).body, expected);
         // The answer is the new record; the dialog has closed and the notice goes three seconds later.
         QCOMPARE(storedUser(t), answer);
@@ -202,7 +210,7 @@ private Q_SLOTS:
         QTest::newRow("a list") << 200 << QByteArray("[1, 2]");
         QTest::newRow("a text") << 200 << QByteArray("\"ok\"");
         QTest::newRow("not JSON") << 200 << QByteArray("<html>saved</html>");
-        QTest::newRow("server error") << 500 << QByteArray(R"({"detail": "database locked"})");
+        QTest::newRow("server error") << 500 << QByteArray("{\"detail\": \"database locked\"}");
     }
 
     // An answer that is no record, or a failure, changes nothing and leaves the dialog open with
@@ -247,8 +255,8 @@ private Q_SLOTS:
         QCOMPARE(connectedCarriers(profile), QStringList{QStringLiteral("ມິໄຊ")});
 
         // Disconnecting removes the first of the two accounts, then the list is read again.
+        serverLists(t, QJsonArray{accounts.at(1), accounts.at(2)});
         t.server.onJson("DELETE", QStringLiteral("/logistics/21"), 200, QJsonObject{{QStringLiteral("status"), true}});
-        t.server.onJson("GET", QStringLiteral("/logistics/7"), 200, QJsonArray{accounts.at(1), accounts.at(2)});
         profile->openCarrier(2);
         auto *confirmation = topState<DisconnectDialog>(t);
         QVERIFY(confirmation);
@@ -256,11 +264,20 @@ private Q_SLOTS:
         confirmation->confirm();
         QTRY_COMPARE(t.barTexts(), QStringList{QStringLiteral("ປິດການເຊື່ອມຕໍ່ແລ້ວ")});
         QCOMPARE(t.routes(), QStringList{QStringLiteral("ListProfile")});
+        QTRY_COMPARE(t.server.countTo(QStringLiteral("/logistics/7")), 2);
         t.runAll();
         QCOMPARE(t.server.countTo(QStringLiteral("/logistics/21")), 1);
         QCOMPARE(t.server.countTo(QStringLiteral("/logistics/22")), 0);
-        QCOMPARE(t.server.countTo(QStringLiteral("/logistics/7")), 2);
         QCOMPARE(connectedCarriers(profile), QStringList{QStringLiteral("ມິໄຊ")});
+
+        // The row now acts on the remaining account.
+        serverLists(t, QJsonArray{accounts.at(2)});
+        t.server.onJson("DELETE", QStringLiteral("/logistics/22"), 200, QJsonObject{{QStringLiteral("status"), true}});
+        profile->openCarrier(2);
+        QCOMPARE(topState<DisconnectDialog>(t)->accountId(), 22);
+        topState<DisconnectDialog>(t)->confirm();
+        QTRY_COMPARE(connectedCarriers(profile), QStringList());
+        QCOMPARE(t.server.countTo(QStringLiteral("/logistics/22")), 1);
     }
 
     void disconnectFails()
@@ -294,11 +311,10 @@ private Q_SLOTS:
         QCOMPARE(t.nav().top()->kind(), Route::Kind::Dialog);
         QCOMPARE(t.server.countTo(QStringLiteral("/logistics/7")), 1);
         // Closed by a tap outside: the list is read again all the same.
-        t.server.onJson("GET", QStringLiteral("/logistics/7"), 200, QJsonArray{account(41, QStringLiteral("ຮຸ່ງອາຮຸນ"))});
+        serverLists(t, QJsonArray{account(41, QStringLiteral("ຮຸ່ງອາຮຸນ"))});
         t.nav().dismissTop();
-        t.runAll();
+        QTRY_COMPARE(connectedCarriers(profile), QStringList{QStringLiteral("ຮຸ່ງອາຮຸນ")});
         QCOMPARE(t.server.countTo(QStringLiteral("/logistics/7")), 2);
-        QCOMPARE(connectedCarriers(profile), QStringList{QStringLiteral("ຮຸ່ງອາຮຸນ")});
     }
 
     void accountsFail()
@@ -385,7 +401,8 @@ private Q_SLOTS:
     void cookieFiles()
     {
         QTemporaryDir folder;
-        for (const QString &name : {QStringLiteral("Cookies"), QStringLiteral("Cookies-journal"), QStringLiteral("Preferences")}) {
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("Network")));
+        for (const QString &name : {QStringLiteral("Cookies"), QStringLiteral("Cookies-journal"), QStringLiteral("Network/Cookies"), QStringLiteral("Preferences")}) {
             QFile file(folder.filePath(name));
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("session=abc");
@@ -394,6 +411,7 @@ private Q_SLOTS:
         QVERIFY(QCoro::waitFor(cookies.clearAll()));
         QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("Cookies"))));
         QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("Cookies-journal"))));
+        QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("Network/Cookies"))));
         QVERIFY(QFile::exists(folder.filePath(QStringLiteral("Preferences"))));
         // Nothing to delete is not a failure.
         QVERIFY(QCoro::waitFor(cookies.clearAll()));
