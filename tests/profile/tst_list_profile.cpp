@@ -1,5 +1,6 @@
 // The shop profile: the printer choice, the edit dialog, the logo, the carrier rows.
 #include "test_app.h"
+#include "carrier_rows.h"
 
 #include "config/preference_keys.h"
 #include "core/platform.h"
@@ -55,15 +56,6 @@ T *topState(TestApp &t)
 QJsonObject storedUser(TestApp &t)
 {
     return QJsonDocument::fromJson(t.prefs().string(PrefKeys::user).toUtf8()).object();
-}
-
-QStringList connectedCarriers(ListProfile *profile)
-{
-    QStringList names;
-    for (const QVariant &row : profile->carriers())
-        if (row.toMap().value(QStringLiteral("connected")).toBool())
-            names << row.toMap().value(QStringLiteral("name")).toString();
-    return names;
 }
 
 } // namespace

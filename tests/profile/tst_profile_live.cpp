@@ -2,6 +2,7 @@
 // connected and disconnected through the screens, and the shop's details edited.
 #include "shop_server_process.h"
 #include "test_app.h"
+#include "carrier_rows.h"
 
 #include "config/preference_keys.h"
 #include "logistics/form_logistics.h"
@@ -16,15 +17,6 @@ using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
 namespace {
-
-QStringList connectedCarriers(ListProfile *profile)
-{
-    QStringList names;
-    for (const QVariant &row : profile->carriers())
-        if (row.toMap().value(u"connected"_s).toBool())
-            names << row.toMap().value(u"name"_s).toString();
-    return names;
-}
 
 template<typename T>
 T *topState(TestApp &t)
