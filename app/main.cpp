@@ -16,6 +16,7 @@
 #include "kit/notifier.h"
 #include "kit/route_module.h"
 #include "kit/route_names.h"
+#include "logistics/logistics_routes.h"
 #include "menu/menu_routes.h"
 #include "product/product_routes.h"
 #include "profile/profile_routes.h"
@@ -37,6 +38,7 @@ void Brisko::registerScreens(AppContext &context)
     Navigator &nav = *context.navigator;
     RouteModule::add<Home>(nav, context, RouteNames::Home, QStringLiteral("Home.qml"));
     ProfileRoutes::registerRoutes(nav, context);
+    LogisticsRoutes::registerRoutes(nav, context);
     MenuRoutes::registerRoutes(nav, context);
     ProductRoutes::registerRoutes(nav, context);
     TrackingRoutes::registerRoutes(nav, context);
@@ -49,7 +51,6 @@ void Brisko::registerScreens(AppContext &context)
         RouteNames::CheckTrackingArrived,
         RouteNames::CheckTrackingReceived,
         RouteNames::ListNotificationTrackingLong,
-        RouteNames::ListProfile,
     });
 }
 

@@ -108,6 +108,33 @@ public:
     virtual QCoro::Task<bool> write(QByteArray bytes) = 0;
 };
 
+// The cookies and site data of the embedded web view, which keeps the shop's sessions at the
+// carriers' pages.
+class WebCookies
+{
+public:
+    virtual ~WebCookies() = default;
+    // Deletes every cookie of the web view; true when none is left.
+    virtual QCoro::Task<bool> clearAll() = 0;
+};
+
+// The web view's cookies as the cookie files of its profile folder. Deleting them while no page
+// is open removes every cookie the web view would load.
+class WebProfileCookieFiles : public WebCookies
+{
+public:
+    explicit WebProfileCookieFiles(QString profileFolder);
+    // The profile folder of the program's web view for the running application.
+    static QString defaultProfileFolder();
+    // The cookie files inside a profile folder, relative to it.
+    static QStringList cookieFileNames();
+
+    QCoro::Task<bool> clearAll() override;
+
+private:
+    QString m_folder;
+};
+
 struct PlatformServices
 {
     LinkOpener *links = nullptr;
@@ -117,4 +144,5 @@ struct PlatformServices
     PermissionService *permissions = nullptr;
     Clipboard *clipboard = nullptr;
     BluetoothPrinter *bluetoothPrinter = nullptr;
+    WebCookies *webCookies = nullptr;
 };

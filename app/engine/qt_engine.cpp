@@ -125,6 +125,7 @@ struct BriskoEngine_
     std::vector<BriskoPluginRegistrar_> registrars;
     std::vector<std::shared_ptr<void>> plugins;
     SystemClipboard clipboard;
+    std::unique_ptr<WebProfileCookieFiles> webCookies; // made once the application exists
     PlatformServices platform;
 
     std::unique_ptr<QQmlApplicationEngine> qml;
@@ -266,6 +267,8 @@ void callEntry(BriskoEngine engine)
         return;
     engine->entryCalled = true;
     engine->platform.clipboard = &engine->clipboard;
+    engine->webCookies = std::make_unique<WebProfileCookieFiles>(WebProfileCookieFiles::defaultProfileFolder());
+    engine->platform.webCookies = engine->webCookies.get();
     engine->appEntry = std::make_unique<AppEntry>();
     engine->appEntry->qmlEngine = engine->qml.get();
     engine->appEntry->platform = engine->platform;

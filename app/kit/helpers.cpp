@@ -82,3 +82,9 @@ QCoro::Task<bool> Helpers::requestBluetoothPermissions(AppContext &appContext)
     }
     co_return true;
 }
+
+QCoro::Task<> Helpers::clearAllCacheWebView(AppContext &context)
+{
+    if (WebCookies *cookies = context.platform.webCookies)
+        co_await cookies->clearAll();
+}

@@ -12,9 +12,9 @@ using namespace std::chrono_literals;
 
 Notifier::Notifier(Navigator &navigator, QObject *parent) : QObject(parent), m_navigator(&navigator) { }
 
-Route *Notifier::success(const QString &text, int textSize, Then then, std::chrono::milliseconds delay, QVariant result)
+Route *Notifier::success(const QString &text, int textSize, Then then, std::chrono::milliseconds delay, QVariant result, bool dismissible)
 {
-    Route *route = Dialogs::success(text, textSize);
+    Route *route = Dialogs::success(text, textSize, dismissible);
     m_navigator->push(route);
     if (then == Then::Nothing)
         return route;

@@ -28,9 +28,9 @@ public:
     explicit Notifier(Navigator &navigator, QObject *parent = nullptr);
 
     // The green check-mark notice; with a delay and an action, its close is arranged in the
-    // background. Returns the notice's route.
+    // background. `dismissible`: a tap outside closes it sooner. Returns the notice's route.
     Route *success(const QString &text, int textSize, Then then = Then::Nothing, std::chrono::milliseconds delay = std::chrono::milliseconds(0),
-                   QVariant result = {});
+                   QVariant result = {}, bool dismissible = false);
     // The success notice, then after `delay` every screen replaced by the route `name`.
     void successThenReplace(const QString &text, const QString &name, std::chrono::milliseconds delay);
     // Shows a dialog and waits for the result it is closed with.

@@ -20,6 +20,9 @@ inline const QString Payment = QStringLiteral("Payment");
 inline const QString Receipt = QStringLiteral("Receipt");
 inline const QString ReportSale = QStringLiteral("ReportSale");
 inline const QString ReportSummarySale = QStringLiteral("ReportSummarySale");
+inline const QString ListProfile = QStringLiteral("ListProfile");
+// The carrier account form, shown in a dialog: {"logisticsName": QString, the carrier's Lao name}.
+inline const QString FormLogistics = QStringLiteral("FormLogistics");
 // Screens of areas still being built: led to, not yet registered.
 inline const QString ListTracking = QStringLiteral("ListTracking");
 inline const QString FormTracking = QStringLiteral("FormTracking");
@@ -30,7 +33,6 @@ inline const QString WebViewURL = QStringLiteral("WebViewURL");
 inline const QString CheckTrackingArrived = QStringLiteral("CheckTrackingArrived");
 inline const QString CheckTrackingReceived = QStringLiteral("CheckTrackingReceived");
 inline const QString ListNotificationTrackingLong = QStringLiteral("ListNotificationTrackingLong");
-inline const QString ListProfile = QStringLiteral("ListProfile");
 inline const QString MultiImageWatermark = QStringLiteral("MultiImageWatermark");
 
 } // namespace RouteNames

@@ -5,6 +5,7 @@
 #include "config/preferences.h"
 #include "core/console.h"
 #include "kit/app_context.h"
+#include "kit/navigator.h"
 #include "kit/route_names.h"
 #include "services/service_request.h"
 #include "services/session.h"
@@ -21,6 +22,12 @@ namespace {
 QString jsonText(const QJsonValue &value)
 {
     return value.isObject() ? QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact)) : QString();
+}
+
+// Only a record replaces the stored one: any other answer would sign the shop out unseen.
+bool isRecord(const HttpResponse &response)
+{
+    return response.json().isObject();
 }
 
 } // namespace
@@ -122,14 +129,33 @@ QCoro::Task<bool> ApiUser::checkUsedVersion()
     co_return result.ok && result.object().value(QStringLiteral("result")).toBool();
 }
 
+QCoro::Task<int> ApiUser::editProfile(int userId, QString name, QString phone, QString email, QString platformOrder)
+{
+    OrderedJson body;
+    body.add(QStringLiteral("user_id"), userId);
+    body.add(QStringLiteral("name"), name);
+    body.add(QStringLiteral("phone"), phone);
+    body.add(QStringLiteral("email"), email);
+    body.add(QStringLiteral("platform_order"), platformOrder);
+    const ServiceResult result = co_await ServiceRequest::post(QStringLiteral("/user/edit-profile"), body).accept(isRecord).send();
+    if (!result.ok) {
+        if (result.context && !result.response.failed())
+            console(QStringLiteral("The profile answer was not a shop record (status %1)").arg(result.response.status));
+        co_return 0;
+    }
+    result.context->preferences->setString(PrefKeys::user, jsonText(result.object()));
+    result.context->navigator->closeTopDialog();
+    if (result.context->notifier)
+        result.context->notifier->success(QStringLiteral("ທ່ານໄດ້ແກ້ໄຂຂໍ້ມູນຮ່້ານສຳເລັດ"), 22, Notifier::Then::CloseNotice, 3s, {}, true);
+    co_return 1;
+}
+
 QCoro::Task<int> ApiUser::editLogo(QString userId, QString logo)
 {
     QJsonObject body;
     body.insert(QStringLiteral("user_id"), userId);
     body.insert(QStringLiteral("logo"), logo);
-    const ServiceResult result = co_await ServiceRequest::post(QStringLiteral("/user/edit-logo"), body)
-                                     .accept([](const HttpResponse &response) { return response.json().isObject(); })
-                                     .send();
+    const ServiceResult result = co_await ServiceRequest::post(QStringLiteral("/user/edit-logo"), body).accept(isRecord).send();
     if (!result.ok)
         co_return 0;
     result.context->preferences->setString(PrefKeys::user, jsonText(result.object()));

@@ -15,6 +15,9 @@ public:
     static QCoro::Task<QJsonObject> signup(QJsonObject body);
     static QCoro::Task<bool> saveFirebaseToken();
     static QCoro::Task<bool> checkUsedVersion();
+    // The shop's details: 1 when the server took them (its answer becomes the session record,
+    // the edit dialog closes and a notice shows for three seconds), 0 otherwise.
+    static QCoro::Task<int> editProfile(int userId, QString name, QString phone, QString email, QString platformOrder);
     static QCoro::Task<int> editLogo(QString userId, QString logo);
 
     // The program's own version text.

@@ -128,3 +128,14 @@ public:
         co_return true;
     }
 };
+
+class FakeWebCookies : public WebCookies
+{
+public:
+    int clears = 0;
+    QCoro::Task<bool> clearAll() override
+    {
+        ++clears;
+        co_return true;
+    }
+};

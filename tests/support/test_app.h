@@ -38,6 +38,7 @@ public:
     FakePermissions permissions;
     FakeClipboard clipboard;
     FakeBluetoothPrinter bluetoothPrinter;
+    FakeWebCookies webCookies;
     QTemporaryDir dir;
     std::unique_ptr<MyApp> app;
 

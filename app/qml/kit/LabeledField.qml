@@ -1,7 +1,8 @@
 import QtQuick
 
 // A text field with its label above, its hint inside while empty, and its validation message
-// underneath.
+// underneath; optionally an icon at its start, and for a password an eye button at its end
+// that shows or hides the text.
 Column {
     id: field
     property alias text: input.text
@@ -16,7 +17,11 @@ Column {
     property alias inputActiveFocus: input.activeFocus
     property color errorColor: "#D32F2F"
     property color accent: "#C62828"
+    property string leadingIcon
+    property bool password: false
+    property bool obscured: true
     signal edited(string value)
+    signal toggleObscure()
     signal accepted()
     spacing: 4
 
@@ -36,11 +41,22 @@ Column {
         border.width: input.activeFocus || field.error.length > 0 ? 2 : 1
         border.color: field.error.length > 0 ? field.errorColor : input.activeFocus ? field.accent : "#61000000"
 
+        Icon {
+            id: leading
+            visible: field.leadingIcon.length > 0
+            name: field.leadingIcon
+            color: "#8A000000"
+            anchors.left: parent.left
+            anchors.leftMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+        }
         Text {
             id: shown
             visible: field.readOnly && field.wrapped
-            x: 12
-            width: parent.width - 24
+            anchors.left: input.left
+            anchors.right: input.right
+            anchors.leftMargin: 12
+            anchors.rightMargin: 12
             anchors.verticalCenter: parent.verticalCenter
             text: input.text
             color: "#DE000000"
@@ -50,9 +66,13 @@ Column {
         TextInput {
             id: input
             visible: !shown.visible
-            anchors.fill: parent
+            anchors.left: leading.visible ? leading.right : parent.left
+            anchors.right: eye.visible ? eye.left : parent.right
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
             anchors.leftMargin: 12
             anchors.rightMargin: 12
+            echoMode: field.password && field.obscured ? TextInput.Password : TextInput.Normal
             verticalAlignment: TextInput.AlignVCenter
             color: "#DE000000"
             selectionColor: "#80C62828"
@@ -71,6 +91,22 @@ Column {
                 color: "#8A000000"
                 font.pixelSize: 16
                 elide: Text.ElideRight
+            }
+        }
+        Icon {
+            id: eye
+            objectName: "obscureToggle"
+            visible: field.password
+            name: field.obscured ? "visibility_off" : "visibility"
+            color: "#8A000000"
+            anchors.right: parent.right
+            anchors.rightMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            MouseArea {
+                anchors.fill: parent
+                anchors.margins: -8
+                cursorShape: Qt.PointingHandCursor
+                onClicked: field.toggleObscure()
             }
         }
     }

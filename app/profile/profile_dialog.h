@@ -1,0 +1,47 @@
+#pragma once
+
+#include "kit/dialog_state.h"
+
+#include <QJsonObject>
+#include <QString>
+
+// The edit dialog of the shop's details: name, phone, e-mail and ordering channels, filled from
+// the session record. Confirming with a name and a phone asks its owner to save them (the
+// dialog stays open until the save closes it); cancelling clears the fields and closes it.
+class ProfileDialog : public DialogState
+{
+    Q_OBJECT
+    Q_PROPERTY(QString name READ name WRITE setName NOTIFY fieldsChanged)
+    Q_PROPERTY(QString phone READ phone WRITE setPhone NOTIFY fieldsChanged)
+    Q_PROPERTY(QString email READ email WRITE setEmail NOTIFY fieldsChanged)
+    Q_PROPERTY(QString platformOrder READ platformOrder WRITE setPlatformOrder NOTIFY fieldsChanged)
+public:
+    ProfileDialog(Navigator &navigator, const QJsonObject &user, QObject *parent = nullptr);
+
+    QString name() const { return m_name; }
+    void setName(const QString &value);
+    QString phone() const { return m_phone; }
+    void setPhone(const QString &value);
+    QString email() const { return m_email; }
+    void setEmail(const QString &value);
+    QString platformOrder() const { return m_platformOrder; }
+    void setPlatformOrder(const QString &value);
+
+    // Whether a save it asked for is still running (a second press then does nothing).
+    bool saving() const { return m_saving; }
+    void setSaving(bool saving) { m_saving = saving; }
+
+    Q_INVOKABLE void confirm();
+    Q_INVOKABLE void cancel();
+
+Q_SIGNALS:
+    void fieldsChanged();
+    void confirmed();
+
+private:
+    QString m_name;
+    QString m_phone;
+    QString m_email;
+    QString m_platformOrder;
+    bool m_saving = false;
+};

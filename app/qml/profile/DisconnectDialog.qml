@@ -1,0 +1,63 @@
+import QtQuick
+import "../kit"
+
+// The confirmation before a carrier account is disconnected.
+Rectangle {
+    id: dialog
+    property var screen
+    property var route
+    width: parent ? parent.width : 360
+    implicitHeight: column.implicitHeight + 48
+    height: implicitHeight
+    radius: 16
+    color: "white"
+
+    MouseArea { anchors.fill: parent }
+
+    Column {
+        id: column
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: 24
+        spacing: 16
+
+        Text {
+            width: parent.width
+            text: dialog.screen.title
+            font.pixelSize: 18
+            font.bold: true
+            color: "#DE000000"
+            wrapMode: Text.Wrap
+        }
+        Text {
+            width: parent.width
+            text: "ທ່ານຕ້ອງການປິດການເຊື່ອມຕໍ່ກັບຂົນສົ່ງນີ້ແມ່ນບໍ່?"
+            font.pixelSize: 16
+            color: "#DE000000"
+            wrapMode: Text.Wrap
+        }
+        Flow {
+            width: parent.width
+            layoutDirection: Qt.RightToLeft
+            spacing: 8
+            FilledButton {
+                text: "ປິດການເຊື່ອມຕໍ່"
+                height: 40
+                fontSize: 15
+                face: "#D32F2F"
+                ink: "white"
+                border.width: 0
+                onClicked: dialog.screen.confirm()
+            }
+            FilledButton {
+                text: "ຍົກເລີກ"
+                height: 40
+                fontSize: 15
+                border.width: 0
+                ink: "#1976D2"
+                onClicked: dialog.screen.cancel()
+            }
+        }
+    }
+}

@@ -1,0 +1,261 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import "../kit"
+
+// The settings screen: the shop panel, the carrier panel and the contact panel.
+Rectangle {
+    id: page
+    property var screen
+    readonly property var config: screen.config
+    color: "#F5F5F5"
+
+    AppBar {
+        id: bar
+        title: "ຕັ້ງຄ່າ"
+        background: page.config.primaryColor
+        foreground: page.config.onPrimaryColor
+        leadingIcon: "menu"
+        onLeading: drawer.open()
+    }
+
+    BusyIndicator {
+        anchors.centerIn: body
+        visible: !page.screen.hasUser
+        running: visible
+        Material.accent: page.config.primaryColor
+    }
+
+    component Panel: Rectangle {
+        id: panel
+        property string icon
+        property string title
+        default property alias content: panelBody.data
+        property alias headerExtra: headerSlot.data
+        width: parent ? parent.width : 0
+        implicitHeight: panelColumn.implicitHeight + 32
+        radius: 12
+        color: "white"
+        border.width: 1
+        border.color: "#1F000000"
+        Column {
+            id: panelColumn
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.margins: 16
+            spacing: 12
+            Item {
+                width: parent.width
+                height: Math.max(36, headerText.implicitHeight)
+                Icon {
+                    id: headerIcon
+                    name: panel.icon
+                    color: page.config.primaryColor
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+                Text {
+                    id: headerText
+                    anchors.left: headerIcon.right
+                    anchors.leftMargin: 8
+                    anchors.right: headerSlot.left
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: panel.title
+                    font.pixelSize: 17
+                    font.bold: true
+                    color: "#DE000000"
+                    wrapMode: Text.Wrap
+                }
+                Item {
+                    id: headerSlot
+                    anchors.right: parent.right
+                    width: childrenRect.width
+                    height: parent.height
+                }
+            }
+            Rectangle { width: parent.width; height: 1; color: "#1F000000" }
+            Column {
+                id: panelBody
+                width: parent.width
+                spacing: 10
+            }
+        }
+    }
+
+    // A line of a bold label followed by its value; the value can be selected and copied.
+    component InfoLine: Flow {
+        property string label
+        property string value
+        property bool boldValue: false
+        width: parent ? parent.width : 0
+        spacing: 4
+        Text { text: parent.label; font.pixelSize: 15; color: "#DE000000" }
+        TextEdit {
+            width: Math.min(implicitWidth, parent.width)
+            text: parent.value
+            readOnly: true
+            selectByMouse: true
+            wrapMode: TextEdit.Wrap
+            font.pixelSize: 15
+            font.bold: parent.boldValue
+            color: "#DE000000"
+        }
+    }
+
+    Flickable {
+        id: body
+        objectName: "profileBody"
+        anchors.top: bar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: footer.top
+        visible: page.screen.hasUser
+        clip: true
+        contentHeight: panels.implicitHeight + 32
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar { }
+
+        Column {
+            id: panels
+            width: Math.min(720, body.width - 32)
+            x: (body.width - width) / 2
+            y: 16
+            spacing: 16
+
+            Panel {
+                objectName: "shopPanel"
+                icon: "store"
+                title: "ຂໍ້ມູນຮ້ານ"
+                headerExtra: Icon {
+                    objectName: "editProfile"
+                    name: "edit"
+                    color: page.config.primaryColor
+                    anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+                    MouseArea { anchors.fill: parent; anchors.margins: -10; cursorShape: Qt.PointingHandCursor; onClicked: page.screen.editProfile() }
+                }
+
+                Item {
+                    width: 80; height: 80
+                    Image {
+                        anchors.fill: parent
+                        source: page.screen.logoSource
+                        sourceSize: Qt.size(160, 160)
+                        cache: false
+                    }
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: 40
+                        color: "#66000000"
+                        Icon { anchors.centerIn: parent; name: "photo_camera"; color: "white" }
+                        MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: page.screen.changeLogo() }
+                    }
+                }
+                InfoLine { label: "ຊື້ຮ້ານ: "; value: page.screen.shopName }
+                InfoLine { label: "ເບີໂທ: "; value: page.screen.shopPhone }
+                Flow {
+                    width: parent.width
+                    spacing: 8
+                    Text {
+                        height: 40
+                        verticalAlignment: Text.AlignVCenter
+                        text: "ເລຶອກປະເພດເຄື່ອງພິມ: "
+                        font.pixelSize: 15
+                        color: "#DE000000"
+                    }
+                    Repeater {
+                        model: page.screen.printerTypes
+                        delegate: Row {
+                            id: choice
+                            required property string modelData
+                            readonly property bool selected: page.screen.printerChoice === modelData
+                            height: 40
+                            spacing: 6
+                            Rectangle {
+                                width: 20; height: 20; radius: 10
+                                anchors.verticalCenter: parent.verticalCenter
+                                border.width: 2
+                                border.color: choice.selected ? page.config.primaryColor : "#8A000000"
+                                Rectangle {
+                                    anchors.centerIn: parent
+                                    width: 10; height: 10; radius: 5
+                                    visible: choice.selected
+                                    color: page.config.primaryColor
+                                }
+                            }
+                            Text {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: choice.modelData
+                                font.pixelSize: 15
+                                color: "#DE000000"
+                            }
+                            TapHandler { onTapped: page.screen.choosePrinter(choice.modelData) }
+                        }
+                    }
+                }
+            }
+
+            Panel {
+                objectName: "carrierPanel"
+                icon: "local_shipping"
+                title: "ເຊື່ອມຕໍ່ກັບຂົນສົ່ງ"
+
+                Repeater {
+                    model: page.screen.carriers
+                    delegate: Item {
+                        id: row
+                        required property int index
+                        required property var modelData
+                        width: parent ? parent.width : 0
+                        // The button goes under the title when both do not fit on one line.
+                        readonly property bool stacked: rowTitle.implicitWidth + button.implicitWidth + 12 > width
+                        height: stacked ? rowTitle.height + 8 + button.height : Math.max(rowTitle.height, button.height)
+                        Text {
+                            id: rowTitle
+                            width: row.stacked ? row.width : row.width - button.width - 12
+                            anchors.verticalCenter: row.stacked ? undefined : parent.verticalCenter
+                            text: row.modelData.title
+                            font.pixelSize: 15
+                            font.bold: true
+                            color: "#DE000000"
+                            wrapMode: Text.Wrap
+                        }
+                        FilledButton {
+                            id: button
+                            objectName: "carrierButton" + row.index
+                            anchors.right: parent.right
+                            anchors.bottom: parent.bottom
+                            height: 40
+                            fontSize: 14
+                            border.width: 0
+                            text: row.modelData.connected ? "ເຊື່ອມຕໍ່ແລ້ວ" : "ປິດເຊື່ອມຕໍ່"
+                            face: row.modelData.connected ? "#2E7D32" : "#9E9E9E"
+                            ink: "white"
+                            onClicked: page.screen.openCarrier(row.index)
+                        }
+                    }
+                }
+            }
+
+            Panel {
+                objectName: "contactPanel"
+                icon: "contact_phone"
+                title: "ຕິດຕໍ່ພົວພັນຜູ້ດູແລລະບົບ"
+
+                InfoLine { label: "ອີເມລ: "; value: page.config.supportEmail; boldValue: true }
+                InfoLine { label: "ເບີໂທ/ WhatsApp: "; value: page.config.supportPhone; boldValue: true }
+            }
+        }
+    }
+
+    FooterBar {
+        id: footer
+        menu: page.screen.menuFooter
+        config: page.config
+    }
+
+    MenuLeftDrawer {
+        id: drawer
+        menu: page.screen.menuLeft
+        config: page.config
+    }
+}

@@ -1,0 +1,95 @@
+import QtQuick
+import "../kit"
+
+// The edit dialog of the shop's details.
+Rectangle {
+    id: dialog
+    property var screen
+    property var route
+    width: parent ? parent.width : 360
+    implicitHeight: Math.min(column.implicitHeight + 48, (Window.height > 0 ? Window.height : 800) - 48)
+    height: implicitHeight
+    radius: 16
+    color: "white"
+
+    MouseArea { anchors.fill: parent }
+
+    Flickable {
+        anchors.fill: parent
+        anchors.margins: 24
+        contentHeight: column.implicitHeight
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        Column {
+            id: column
+            width: parent.width
+            spacing: 12
+
+            Text {
+                width: parent.width
+                text: "ແກ້ໄຂຂໍ້ມູນຮ້ານ"
+                font.pixelSize: 18
+                font.bold: true
+                color: "#DE000000"
+                wrapMode: Text.Wrap
+            }
+            LabeledField {
+                objectName: "profileName"
+                width: parent.width
+                label: "ຊື້ຮ້ານ"
+                hint: "ຊື້ຮ້ານ"
+                text: dialog.screen.name
+                onEdited: value => dialog.screen.name = value
+            }
+            LabeledField {
+                objectName: "profilePhone"
+                width: parent.width
+                label: "ເບີໂທ"
+                hint: "ເບີໂທ"
+                inputHints: Qt.ImhDigitsOnly
+                text: dialog.screen.phone
+                onEdited: value => dialog.screen.phone = value
+            }
+            LabeledField {
+                objectName: "profileEmail"
+                width: parent.width
+                label: "ອີເມວ"
+                hint: "ອີເມວ"
+                inputHints: Qt.ImhEmailCharactersOnly
+                text: dialog.screen.email
+                onEdited: value => dialog.screen.email = value
+            }
+            LabeledField {
+                objectName: "profileChannels"
+                width: parent.width
+                label: "ຊ່ອງທາງສັ່ງຊື້"
+                hint: "FB Page, IG Page, WhatsApp, ..."
+                text: dialog.screen.platformOrder
+                onEdited: value => dialog.screen.platformOrder = value
+            }
+            Flow {
+                width: parent.width
+                layoutDirection: Qt.RightToLeft
+                spacing: 8
+                FilledButton {
+                    text: "ຢຶນຢັນແກ້ໄຂ"
+                    height: 40
+                    fontSize: 15
+                    face: "#B71C1C"
+                    ink: "white"
+                    border.width: 0
+                    onClicked: dialog.screen.confirm()
+                }
+                FilledButton {
+                    text: "ຍົກເລີກ"
+                    height: 40
+                    fontSize: 15
+                    border.width: 0
+                    ink: "#1976D2"
+                    onClicked: dialog.screen.cancel()
+                }
+            }
+        }
+    }
+}
