@@ -38,6 +38,7 @@ public:
     FakePermissions permissions;
     FakeClipboard clipboard;
     FakeBluetoothPrinter bluetoothPrinter;
+    FakeUsbPrinter usbPrinter;
     QTemporaryDir dir;
     std::unique_ptr<MyApp> app;
 
