@@ -1,11 +1,12 @@
 #pragma once
 
+#include "config/config.h"
+
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
 
-class Config;
 class Preferences;
 
 // The parcel bill of one shipment, as the label on the parcel shows it: the shop as sender with

@@ -42,14 +42,31 @@ struct Service
 
 const std::string documentName = "Brisko bill";
 
+// The service's blocking calls, each on a worker thread. Made outside the coroutines: g++ 12
+// destroys a lambda's captures twice when the lambda is made inside a co_await expression.
+QFuture<std::vector<std::string>> listLater(std::string server)
+{
+    return QtConcurrent::run([server] { return Service{server}.list(); });
+}
+
+QFuture<bool> readyLater(std::string server, std::string name)
+{
+    return QtConcurrent::run([server, name] { return Service{server}.ready(name); });
+}
+
+QFuture<queues::RawJobResult> sendLater(std::string server, std::string name, QByteArray bytes)
+{
+    return QtConcurrent::run([server, name, bytes] { return Service{server}.send(name, documentName, bytes); });
+}
+
 } // namespace
 
 UsbPrinterPlugin::UsbPrinterPlugin(QString server) : m_server(std::move(server)) { }
 
 QCoro::Task<QStringList> UsbPrinterPlugin::discover()
 {
-    const Service service{m_server.toStdString()};
-    const std::vector<std::string> names = co_await QtConcurrent::run([service] { return service.list(); });
+    QFuture<std::vector<std::string>> pending = listLater(m_server.toStdString());
+    const std::vector<std::string> names = co_await pending;
     QStringList list;
     for (const std::string &name : names)
         list << QString::fromStdString(name);
@@ -60,9 +77,8 @@ QCoro::Task<bool> UsbPrinterPlugin::connect(QString name)
 {
     disconnect();
     const quint64 generation = m_generation;
-    const Service service{m_server.toStdString()};
-    const std::string wanted = name.toStdString();
-    const bool ready = co_await QtConcurrent::run([service, wanted] { return service.ready(wanted); });
+    QFuture<bool> pending = readyLater(m_server.toStdString(), name.toStdString());
+    const bool ready = co_await pending;
     if (m_generation != generation)
         co_return false; // disconnected, or another connect started, while this one waited
     if (!ready) {
@@ -77,9 +93,8 @@ QCoro::Task<bool> UsbPrinterPlugin::send(QByteArray bytes)
 {
     if (m_connected.isEmpty())
         co_return false;
-    const Service service{m_server.toStdString()};
-    const std::string name = m_connected.toStdString();
-    const queues::RawJobResult result = co_await QtConcurrent::run([service, name, bytes] { return service.send(name, documentName, bytes); });
+    QFuture<queues::RawJobResult> pending = sendLater(m_server.toStdString(), m_connected.toStdString(), bytes);
+    const queues::RawJobResult result = co_await pending;
     if (!result.sent)
         console(QStringLiteral("USB printer: ") + QString::fromStdString(result.error));
     co_return result.sent;

@@ -16,7 +16,7 @@ namespace {
 
 // A printer description whose only filter, gziptoany, copies the job as it is (it would
 // only undo a gzip compression, which ESC/POS jobs never start with).
-const char *const passThroughPpd = R"(*PPD-Adobe: "4.3"
+const char *const passThroughPpd = R"ppd(*PPD-Adobe: "4.3"
 *FormatVersion: "4.3"
 *FileVersion: "1.0"
 *LanguageVersion: English
@@ -44,7 +44,7 @@ const char *const passThroughPpd = R"(*PPD-Adobe: "4.3"
 *ImageableArea Roll: "0 0 226 1000"
 *DefaultPaperDimension: Roll
 *PaperDimension Roll: "226 1000"
-)";
+)ppd";
 
 bool writeFile(const QString &path, const QByteArray &content)
 {
@@ -138,7 +138,6 @@ bool CupsScheduler::start()
         + "StateDir " + QFile::encodeName(dir.filePath(QStringLiteral("state"))) + "\n"
         + "TempDir " + QFile::encodeName(dir.filePath(QStringLiteral("tmp"))) + "\n"
         + "ServerKeychain " + QFile::encodeName(dir.filePath(QStringLiteral("ssl"))) + "\n"
-        + "PidFile " + QFile::encodeName(dir.filePath(QStringLiteral("cupsd.pid"))) + "\n"
         + "ErrorLog " + QFile::encodeName(dir.filePath(QStringLiteral("log/error_log"))) + "\n"
         + "AccessLog " + QFile::encodeName(dir.filePath(QStringLiteral("log/access_log"))) + "\n"
         + "PageLog " + QFile::encodeName(dir.filePath(QStringLiteral("log/page_log"))) + "\n"
