@@ -1,5 +1,6 @@
 #include "printing/qr_code.h"
 
+#include <QPainter>
 #include <qrencode.h>
 
 #include <memory>
@@ -28,7 +29,15 @@ QImage QrCode::modules(const QString &text, int margin)
 QImage QrCode::render(const QString &text, int side, int margin)
 {
     const QImage code = modules(text, margin);
-    if (code.isNull() || side <= 0)
+    if (code.isNull() || side < code.width())
         return QImage();
-    return code.scaled(side, side, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    // Whole pixels a module, so no module comes out thinner than its neighbours; what is left
+    // of the side widens the white border.
+    const int scale = side / code.width();
+    QImage image(side, side, QImage::Format_Grayscale8);
+    image.fill(255);
+    QPainter painter(&image);
+    const int offset = (side - code.width() * scale) / 2;
+    painter.drawImage(QRect(offset, offset, code.width() * scale, code.width() * scale), code);
+    return image;
 }

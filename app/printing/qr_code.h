@@ -11,8 +11,8 @@ namespace QrCode {
 // is empty or too long for any QR code.
 QImage modules(const QString &text, int margin);
 
-// The code drawn `side` pixels square with nearest-pixel scaling, so every module stays a block
-// of solid black or white; null when `modules` is.
+// The code drawn `side` pixels square, each module a square of the same whole number of pixels,
+// centred on white; null when `modules` is, or when `side` is narrower than one pixel a module.
 QImage render(const QString &text, int side, int margin);
 
 } // namespace QrCode

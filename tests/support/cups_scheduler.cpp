@@ -9,7 +9,11 @@
 #include <cups/cups.h>
 #include <grp.h>
 #include <pwd.h>
+#include <csignal>
 #include <sys/stat.h>
+#ifdef Q_OS_LINUX
+#include <sys/prctl.h>
+#endif
 #include <unistd.h>
 
 namespace {
@@ -168,6 +172,10 @@ bool CupsScheduler::start()
     }
 
     m_process.setProcessChannelMode(QProcess::MergedChannels);
+#ifdef Q_OS_LINUX
+    // The scheduler goes with the test, also when the test crashes.
+    m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+#endif
     m_process.start(cupsd, {QStringLiteral("-f"), QStringLiteral("-c"), dir.filePath(QStringLiteral("cupsd.conf")), QStringLiteral("-s"),
                             dir.filePath(QStringLiteral("cups-files.conf"))});
     if (!m_process.waitForStarted(10000)) {

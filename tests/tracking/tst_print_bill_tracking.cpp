@@ -187,16 +187,16 @@ private Q_SLOTS:
         {
             QImage picture;
             QByteArray job;
-            QStringList commands;
+            QString commands;
         };
         const QList<Case> cases{
-            {bluetooth, EscPos::receiptJob(bluetooth), {"reset", "align 1", "raster", "align 0", "feed 2"}},
-            {usb, EscPos::billJob(usb), {"reset", "align 1", "raster", "align 0", "feed 2", "cut"}},
+            {bluetooth, EscPos::receiptJob(bluetooth), QStringLiteral("reset,align 1,raster,align 0,feed 2")},
+            {usb, EscPos::billJob(usb), QStringLiteral("reset,align 1,raster,align 0,feed 2,cut")},
         };
         for (const Case &c : cases) {
             const Decoded decoded = decode(c.job);
             QVERIFY2(decoded.error.isEmpty(), qPrintable(decoded.error));
-            QCOMPARE(decoded.commands, c.commands);
+            QCOMPARE(decoded.commands.join(QLatin1Char(',')), c.commands);
             const MonoRaster dots = MonoRaster::fromImage(c.picture);
             QCOMPARE(decoded.widthBytes, dots.bytesPerRow());
             QVERIFY(decoded.rows == rowsOf(dots));
@@ -348,7 +348,7 @@ private Q_SLOTS:
         QCOMPARE(f.t.routes().last(), QStringLiteral("PrinterSheet"));
         f.t.clock->advance(1ms);
         QTRY_COMPARE(f.t.usbPrinter.sent.size(), 1);
-        QVERIFY(f.t.routes().last() != QStringLiteral("PrinterSheet"));
+        QVERIFY(!f.t.routes().contains(QStringLiteral("PrinterSheet")));
         QVERIFY(printer.usbBusy());
         const Decoded decoded = decode(f.t.usbPrinter.sent.first());
         QCOMPARE(decoded.widthBytes, BillPrinter::usbWidth / 8);
@@ -408,7 +408,7 @@ private Q_SLOTS:
         QVERIFY(f.t.bluetoothPrinter.written.isEmpty());
         f.t.clock->advance(1ms);
         QTRY_COMPARE(f.t.bluetoothPrinter.written.size(), 1);
-        QVERIFY(f.t.routes().last() != QStringLiteral("PrinterSheet"));
+        QVERIFY(!f.t.routes().contains(QStringLiteral("PrinterSheet")));
     }
 
     void bluetoothPermissionRefusedKeepsTheList()
