@@ -59,14 +59,16 @@ private Q_SLOTS:
         QTRY_VERIFY(f.window->isExposed());
         BillPrinter &printer = f.host->printer();
         QVERIFY(QCoro::waitFor(printer.usbChooser()->connectDevice(QStringLiteral("counter"))));
-        QCoro::waitFor(printer.printBillUSB(BillHost::record(cod, QStringLiteral("true"), 150000)));
-        QVERIFY(printer.usbBusy()); // until half a second after sending
+        startDetached(printer.printBillUSB(BillHost::record(cod, QStringLiteral("true"), 150000)), "bill printing");
+        QTRY_VERIFY_WITH_TIMEOUT(m_cups.jobCount(QStringLiteral("counter")) == 1 && m_cups.idle(QStringLiteral("counter")), 20000);
         const QImage picture = QCoro::waitFor(printer.captureUsb());
         QCOMPARE(picture.width(), 512);
-        QTRY_VERIFY_WITH_TIMEOUT(m_cups.idle(QStringLiteral("counter")) && m_cups.jobCount(QStringLiteral("counter")) == 1, 20000);
         QCOMPARE(m_cups.output(QStringLiteral("counter")), EscPos::billJob(picture));
+        // Busy until half a second after sending; then the printer is let go.
+        QTRY_VERIFY(f.t.clock->untilNext().has_value());
+        QVERIFY(printer.usbBusy());
         f.t.clock->advance(500ms);
-        QVERIFY(!printer.usbBusy());
+        QTRY_VERIFY(!printer.usbBusy());
         QCOMPARE(f.plugin.connectedName(), QString());
     }
 
@@ -79,7 +81,8 @@ private Q_SLOTS:
         printer.bill()->setRecord(BillHost::record(cod, QStringLiteral("true"), 150000));
         startDetached(printer.printBillUSB(), "first print");
         startDetached(printer.printBillUSB(), "second print");
-        QTRY_VERIFY_WITH_TIMEOUT(m_cups.jobCount(QStringLiteral("busy_test")) == 1 && printer.usbBusy(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_cups.jobCount(QStringLiteral("busy_test")) == 1 && f.t.clock->untilNext().has_value(), 20000);
+        QVERIFY(printer.usbBusy());
         f.t.clock->advance(500ms);
         QTRY_VERIFY(!printer.usbBusy());
         f.t.runAll();
