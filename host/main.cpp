@@ -6,7 +6,6 @@
 #include "gallery/gallery_plugin.h"
 #include "link_opening/link_opening_plugin.h"
 #include "permissions/permissions_plugin.h"
-#include "usb_printer/usb_printer_plugin.h"
 
 #include "core/console.h"
 #include "main.h"
@@ -35,7 +34,6 @@ int main(int argc, char *argv[])
     GalleryPlugin gallery;
     PermissionsPlugin permissions;
     BluetoothPrinterPlugin bluetoothPrinter;
-    UsbPrinterPlugin usbPrinter;
     LinkOpeningPlugin links;
     SystemClipboard clipboard;
     PlatformServices platform;
@@ -44,7 +42,6 @@ int main(int argc, char *argv[])
     platform.camera = &gallery;
     platform.permissions = &permissions;
     platform.bluetoothPrinter = &bluetoothPrinter;
-    platform.usbPrinter = &usbPrinter;
     platform.links = &links;
     platform.clipboard = &clipboard;
 

@@ -44,3 +44,20 @@ QJsonObject BillHost::record(const QString &payOption, const QJsonValue &payShip
         {QStringLiteral("product_detail"), QStringLiteral("ເສື້ອຢືດ 2 ໂຕ")},
     };
 }
+
+BillProgram::BillProgram(QSize windowSize, const QJsonObject &user, UsbPrinter *usbPrinter)
+{
+    t.signIn(user);
+    if (usbPrinter)
+        t.app->context().platform.usbPrinter = usbPrinter;
+    window = t.app->createWindow(engine);
+    if (!window)
+        return;
+    window->resize(windowSize);
+    host = new BillHost(t, engine, *window);
+}
+
+BillProgram::~BillProgram()
+{
+    delete host;
+}

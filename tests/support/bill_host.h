@@ -3,13 +3,15 @@
 #include "kit/screen.h"
 #include "tracking/bill_printer.h"
 
+#include "test_app.h"
+
 #include <QJsonObject>
+#include <QQmlEngine>
+#include <QSize>
 #include <QPointer>
 #include <QQuickItem>
 
-class QQmlEngine;
 class QQuickWindow;
-class TestApp;
 
 // The parcel bill and its printer as the shipment list hosts them, without the list: a screen
 // that owns the printer, and the bill's layout laid over the window's content. Owned by the
@@ -33,4 +35,17 @@ private:
     Screen *m_screen;
     BillPrinter *m_printer;
     QPointer<QQuickItem> m_item;
+};
+
+// A whole program with its window (1280 by 720 unless told) and the bill laid over it, signed
+// in as `user`; `usbPrinter`, when given, replaces the fake USB printer.
+struct BillProgram
+{
+    explicit BillProgram(QSize windowSize = QSize(1280, 720), const QJsonObject &user = TestApp::defaultUser(), UsbPrinter *usbPrinter = nullptr);
+    ~BillProgram();
+
+    QQmlEngine engine; // outlives the program and its window
+    TestApp t;
+    QQuickWindow *window = nullptr;
+    BillHost *host = nullptr;
 };

@@ -19,23 +19,16 @@ namespace {
 
 const QString cod = QStringLiteral("ຈ່າຍເຄື່ອງປາຍທາງ (COD)");
 
+// The program with the USB printer channel of the machine, pointed at the test's scheduler.
 struct Fixture
 {
-    explicit Fixture(const QString &server) : plugin(server)
-    {
-        t.signIn();
-        t.app->context().platform.usbPrinter = &plugin;
-        window = t.app->createWindow(engine);
-        window->resize(1280, 720);
-        host = std::make_unique<BillHost>(t, engine, *window);
-    }
-    ~Fixture() { host.reset(); }
+    explicit Fixture(const QString &server) : plugin(server), program(QSize(1280, 720), TestApp::defaultUser(), &plugin) { }
 
     UsbPrinterPlugin plugin;
-    QQmlEngine engine;
-    TestApp t;
-    QQuickWindow *window = nullptr;
-    std::unique_ptr<BillHost> host;
+    BillProgram program;
+    TestApp &t = program.t;
+    QQuickWindow *&window = program.window;
+    BillHost *&host = program.host;
 };
 
 } // namespace

@@ -68,24 +68,7 @@ QString pngBase64(const QImage &image)
     return QString::fromLatin1(bytes.toBase64());
 }
 
-// One program with its window and the bill laid over it.
-struct Fixture
-{
-    explicit Fixture(QSize windowSize = QSize(1280, 720), const QJsonObject &user = TestApp::defaultUser())
-    {
-        t.signIn(user);
-        window = t.app->createWindow(engine);
-        if (window)
-            window->resize(windowSize);
-        host = std::make_unique<BillHost>(t, engine, *window);
-    }
-    ~Fixture() { host.reset(); }
-
-    QQmlEngine engine; // outlives the program and its window
-    TestApp t;
-    QQuickWindow *window = nullptr;
-    std::unique_ptr<BillHost> host;
-};
+using Fixture = BillProgram;
 
 } // namespace
 
