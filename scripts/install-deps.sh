@@ -16,6 +16,9 @@ packages=(
   qcoro-qt6-dev
   libsecret-1-dev libsodium-dev libqrencode-dev libpng-dev zlib1g-dev libzxing-dev
   libjpeg-dev libdeflate-dev
+  # USB printers through CUPS (libcups); the tests start a scheduler of their own (cupsd, and
+  # the pass-through filter of the cups package) and read QR codes back with zbar.
+  libcups2-dev cups-daemon cups libzbar-dev
   fonts-noto-core fonts-material-design-icons-iconfont
   xvfb xauth dbus-x11 gnome-keyring
   # The Windows build (cross-compiled) and its tests under Wine, 64-bit only.

@@ -370,7 +370,7 @@ QList<Shot> productShots()
              receipt(t, window);
              auto *r = qobject_cast<Receipt *>(t.nav().topScreen()->screen());
              QCoro::waitFor(r->printReceipt());
-             QCoro::waitFor(r->connectDevice(QStringLiteral("66:32:8D:12:A0:4C")));
+             QCoro::waitFor(r->chooser()->connectDevice(QStringLiteral("66:32:8D:12:A0:4C")));
          }},
         {QStringLiteral("login"), wide, [](TestApp &t, QQuickWindow &) { t.nav().replaceAllWith(QStringLiteral("Login")); }},
         {QStringLiteral("login-narrow"), narrow, [](TestApp &t, QQuickWindow &) { t.nav().replaceAllWith(QStringLiteral("Login")); }},

@@ -14,6 +14,6 @@ inline const QString remember = QStringLiteral("remember");
 inline const QString email = QStringLiteral("email");
 inline const QString password = QStringLiteral("password"); // protected
 inline const QString connectedDevice = QStringLiteral("connected_device");
-inline const QString printerOptionSelected = QStringLiteral("printerOptionSelected"); // "Bluetooth" or "USB"
+inline const QString printerOptionSelected = QStringLiteral("printerOptionSelected"); // "Bluetooth" or "USB": parcel bills
 
 } // namespace PrefKeys

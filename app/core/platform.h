@@ -135,6 +135,26 @@ private:
     QString m_folder;
 };
 
+// The channel to USB thermal printers, through the machine's print service: each printer set
+// up on the machine is a print queue known by its name, and a job reaches the printer as the
+// bytes given, untouched by any driver. Every operation ends within a time limit, never hangs,
+// when the print service does not answer.
+class UsbPrinter
+{
+public:
+    virtual ~UsbPrinter() = default;
+    // The names of the printers set up on this machine; empty when there are none or the print
+    // service cannot be reached.
+    virtual QCoro::Task<QStringList> discover() = 0;
+    // Makes `name` the printer that send() uses when it exists and takes jobs now (not paused,
+    // not refusing jobs); false otherwise, and nothing is connected.
+    virtual QCoro::Task<bool> connect(QString name) = 0;
+    // Sends `bytes` to the connected printer as one job; true once the print service holds the
+    // whole job, false when nothing is connected or the job was refused or cut short.
+    virtual QCoro::Task<bool> send(QByteArray bytes) = 0;
+    virtual void disconnect() = 0;
+};
+
 struct PlatformServices
 {
     LinkOpener *links = nullptr;
@@ -145,4 +165,5 @@ struct PlatformServices
     Clipboard *clipboard = nullptr;
     BluetoothPrinter *bluetoothPrinter = nullptr;
     WebCookies *webCookies = nullptr;
+    UsbPrinter *usbPrinter = nullptr;
 };

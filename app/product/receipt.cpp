@@ -3,11 +3,11 @@
 #include "config/config.h"
 #include "config/preferences.h"
 #include "core/console.h"
-#include "core/delays.h"
 #include "core/detached.h"
 #include "kit/app_context.h"
 #include "kit/helpers.h"
 #include "kit/image_store.h"
+#include "kit/item_capture.h"
 #include "kit/navigator.h"
 #include "printing/esc_pos.h"
 #include "product/pos.h"
@@ -15,8 +15,6 @@
 #include "kit/route_names.h"
 #include "config/preference_keys.h"
 
-#include <QCoroSignal>
-#include <QQuickItemGrabResult>
 #include <cmath>
 
 using namespace std::chrono_literals;
@@ -53,7 +51,12 @@ Receipt::Sale Receipt::Sale::fromArgs(const QVariantMap &args)
     return sale;
 }
 
-Receipt::Receipt(AppContext &context, Sale sale, QObject *parent) : Screen(context, parent), m_sale(std::move(sale)) { }
+Receipt::Receipt(AppContext &context, Sale sale, QObject *parent)
+    : Screen(context, parent)
+    , m_sale(std::move(sale))
+    , m_chooser(new PrinterChooser(context, PrinterChooser::Channel::Bluetooth, this))
+{
+}
 
 void Receipt::initState()
 {
@@ -114,14 +117,6 @@ QVariantList Receipt::summary() const
             row(QStringLiteral("ເງີນທອນ"), m_sale.change, QColor(0xFF4CAF50))};
 }
 
-QVariantList Receipt::devices() const
-{
-    QVariantList list;
-    for (const BluetoothDevice &device : m_devices)
-        list << QVariantMap{{QStringLiteral("name"), device.name}, {QStringLiteral("address"), device.address}};
-    return list;
-}
-
 int Receipt::paperWidth() const
 {
     return EscPos::paper80Dots;
@@ -134,40 +129,13 @@ BluetoothPrinter *Receipt::printer() const
 
 QCoro::Task<> Receipt::initBluetooth()
 {
-    QPointer<Receipt> self(this);
     // The answer does not stop the look for printers.
-    co_await Helpers::requestBluetoothPermissions(context());
-    if (!self)
-        co_return;
-    BluetoothPrinter *channel = printer();
-    if (channel && channel->isConnected()) {
-        m_connectedAddress = preferences().string(PrefKeys::connectedDevice);
-    } else {
-        preferences().remove(PrefKeys::connectedDevice);
-        m_connectedAddress.clear();
-    }
-    QList<BluetoothDevice> paired;
-    if (channel)
-        paired = co_await channel->pairedDevices();
-    if (!self)
-        co_return;
-    m_devices = paired;
-    Q_EMIT changed();
+    return m_chooser->initBluetooth(PrinterChooser::Permission::AnswerIgnored);
 }
 
 QCoro::Task<QImage> Receipt::capturePrintable()
 {
-    QPointer<QQuickItem> item = m_printable;
-    if (!item || !item->window() || item->width() <= 0 || item->height() <= 0)
-        co_return QImage();
-    // One pixel per logical pixel, whatever the screen's scale.
-    const QSize size(qCeil(item->width()), qCeil(item->height()));
-    QSharedPointer<QQuickItemGrabResult> grab = item->grabToImage(size);
-    if (!grab)
-        co_return QImage();
-    if (!co_await Delays::signalWithin(grab.data(), &QQuickItemGrabResult::ready, 10s))
-        co_return QImage();
-    co_return grab->image();
+    return ItemCapture::grab(m_printable, 1);
 }
 
 QCoro::Task<> Receipt::printReceipt()
@@ -190,42 +158,8 @@ QCoro::Task<> Receipt::listPairedDevices()
 {
     QPointer<Receipt> self(this);
     co_await initBluetooth();
-    if (!self || m_sheet)
-        co_return;
-    auto *route = new Route(QStringLiteral("PrinterSheet"), Route::Kind::Sheet, new PrinterSheet(this),
-                            QUrl(QStringLiteral("qrc:/qt/qml/Brisko/product/PrinterSheet.qml")));
-    m_sheet = route;
-    navigator().push(route);
-}
-
-QCoro::Task<> Receipt::connectDevice(QString address)
-{
-    QPointer<Receipt> self(this);
-    BluetoothPrinter *channel = printer();
-    bool connected = false;
-    if (channel)
-        connected = co_await channel->connect(address);
-    if (!self)
-        co_return;
-    if (connected) {
-        m_connectedAddress = address;
-        preferences().setString(PrefKeys::connectedDevice, address);
-        Q_EMIT changed();
-        co_return;
-    }
-    // Tapping the printer already connected changes nothing.
-    if (address == m_connectedAddress && !address.isEmpty())
-        co_return;
-    if (channel)
-        channel->disconnect();
-    m_connectedAddress.clear();
-    Q_EMIT changed();
-    auto *bar = new MessageBar;
-    bar->title = QStringLiteral("ເຊື່ອມຕໍ່ຜິດພາດ");
-    bar->text = QStringLiteral("ຫາອຸປະກອນບໍ່ພົບ ຫຼຶ ມີເຄື່ອງອຶ່ນເຊື່ອມຕໍ່ແລ້ວ.!");
-    bar->icon = QStringLiteral("error");
-    bar->background = QColor(0xFFF44336);
-    navigator().showMessageBar(bar, 4s);
+    if (self)
+        m_chooser->open();
 }
 
 void Receipt::setPrintable(QQuickItem *item)
@@ -236,11 +170,6 @@ void Receipt::setPrintable(QQuickItem *item)
 void Receipt::print()
 {
     startDetached(printReceipt(), "receipt printing");
-}
-
-void Receipt::choose(const QString &address)
-{
-    startDetached(connectDevice(address), "printer connection");
 }
 
 void Receipt::nextSale()

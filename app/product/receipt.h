@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/printer_chooser.h"
 #include "kit/screen.h"
 #include "core/platform.h"
 #include "product/cart.h"
@@ -9,8 +10,6 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QVariantList>
-
-class Route;
 
 // The receipt after a sale: the visible copy, and a larger, bolder printable copy laid out off
 // screen at the width of an 80 mm printer's line, captured as a picture and sent to the
@@ -26,8 +25,6 @@ class Receipt : public Screen
     Q_PROPERTY(QString paymentCode READ paymentCode CONSTANT)
     Q_PROPERTY(QVariantList items READ items CONSTANT)
     Q_PROPERTY(QVariantList summary READ summary CONSTANT)
-    Q_PROPERTY(QVariantList devices READ devices NOTIFY changed)
-    Q_PROPERTY(QString connectedAddress READ connectedAddress NOTIFY changed)
     Q_PROPERTY(int paperWidth READ paperWidth CONSTANT)
 public:
     struct Sale
@@ -59,8 +56,8 @@ public:
     QVariantList items() const;
     // The five totals lines: label, amount text and colour.
     QVariantList summary() const;
-    QVariantList devices() const;
-    QString connectedAddress() const { return m_connectedAddress; }
+    // The Bluetooth printers and the sheet that lists them.
+    PrinterChooser *chooser() const { return m_chooser; }
     // Dots across the paper of an 80 mm printer: the printable copy is laid out this wide.
     int paperWidth() const;
     const Sale &sale() const { return m_sale; }
@@ -69,7 +66,6 @@ public:
     QCoro::Task<> initBluetooth();
     QCoro::Task<> printReceipt();
     QCoro::Task<> listPairedDevices();
-    QCoro::Task<> connectDevice(QString address);
     // The printable copy's picture at one pixel per logical pixel; null when there is none.
     QCoro::Task<QImage> capturePrintable();
 
@@ -78,7 +74,6 @@ public:
     Q_INVOKABLE void print();
     Q_INVOKABLE void nextSale();
     Q_INVOKABLE void delivery();
-    Q_INVOKABLE void choose(const QString &address);
 
 Q_SIGNALS:
     void changed();
@@ -89,21 +84,6 @@ private:
     Sale m_sale;
     QJsonObject m_user;
     QString m_logoSource;
-    QList<BluetoothDevice> m_devices;
-    QString m_connectedAddress;
+    PrinterChooser *m_chooser;
     QPointer<QQuickItem> m_printable;
-    QPointer<Route> m_sheet;
-};
-
-// The state behind the printer sheet: the receipt whose printers it lists.
-class PrinterSheet : public QObject
-{
-    Q_OBJECT
-    Q_PROPERTY(Receipt *receipt READ receipt CONSTANT)
-public:
-    explicit PrinterSheet(Receipt *receipt) : m_receipt(receipt) { }
-    Receipt *receipt() const { return m_receipt; }
-
-private:
-    QPointer<Receipt> m_receipt;
 };

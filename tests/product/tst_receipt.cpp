@@ -143,9 +143,9 @@ private Q_SLOTS:
         QCoro::waitFor(receipt->printReceipt());
         QCOMPARE(t.routes(), (QStringList{QStringLiteral("Receipt"), QStringLiteral("PrinterSheet")}));
         QVERIFY(t.bluetoothPrinter.written.isEmpty());
-        QCOMPARE(receipt->devices().size(), 2);
+        QCOMPARE(receipt->chooser()->devices().size(), 2);
         QVERIFY(!t.prefs().contains(QStringLiteral("connected_device")));
-        QCOMPARE(receipt->connectedAddress(), QString());
+        QCOMPARE(receipt->chooser()->connected(), QString());
     }
 
     void choosingPrinter_data()
@@ -178,9 +178,9 @@ private Q_SLOTS:
         }
         Receipt *receipt = openReceipt(t);
         QCoro::waitFor(receipt->listPairedDevices());
-        QCOMPARE(receipt->connectedAddress(), alreadyConnected);
-        QCoro::waitFor(receipt->connectDevice(tapped));
-        QCOMPARE(receipt->connectedAddress(), connectedAfter);
+        QCOMPARE(receipt->chooser()->connected(), alreadyConnected);
+        QCoro::waitFor(receipt->chooser()->connectDevice(tapped));
+        QCOMPARE(receipt->chooser()->connected(), connectedAfter);
         QCOMPARE(t.prefs().string(QStringLiteral("connected_device")), connectedAfter);
         QCOMPARE(t.routes().last(), QStringLiteral("PrinterSheet")); // the sheet stays
         QCOMPARE(t.bluetoothPrinter.disconnects, failureShown ? 1 : 0);

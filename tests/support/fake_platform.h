@@ -139,3 +139,35 @@ public:
         co_return true;
     }
 };
+
+class FakeUsbPrinter : public UsbPrinter
+{
+public:
+    QStringList printers;    // what discovery finds
+    QSet<QString> refusing;  // printers that exist but take no jobs (paused or refusing)
+    bool sendResult = true;
+    QString connectedName;   // "" when none
+    QStringList connectAttempts;
+    QList<QByteArray> sent;  // one entry per successful send
+    int disconnects = 0;
+
+    QCoro::Task<QStringList> discover() override { co_return decltype(printers)(printers); }
+    QCoro::Task<bool> connect(QString name) override
+    {
+        connectAttempts << name;
+        connectedName = printers.contains(name) && !refusing.contains(name) ? name : QString();
+        co_return !connectedName.isEmpty();
+    }
+    QCoro::Task<bool> send(QByteArray bytes) override
+    {
+        if (connectedName.isEmpty() || !sendResult)
+            co_return false;
+        sent << bytes;
+        co_return true;
+    }
+    void disconnect() override
+    {
+        ++disconnects;
+        connectedName.clear();
+    }
+};

@@ -29,6 +29,7 @@ TestApp::TestApp(bool startTasks, Time time)
     options.platform.clipboard = &clipboard;
     options.platform.bluetoothPrinter = &bluetoothPrinter;
     options.platform.webCookies = &webCookies;
+    options.platform.usbPrinter = &usbPrinter;
     options.preferencesPath = dir.filePath(QStringLiteral("preferences.ini"));
     options.apiServers = {server.baseUrl()};
     options.memorySecrets = true;

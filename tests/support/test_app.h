@@ -39,6 +39,7 @@ public:
     FakeClipboard clipboard;
     FakeBluetoothPrinter bluetoothPrinter;
     FakeWebCookies webCookies;
+    FakeUsbPrinter usbPrinter;
     QTemporaryDir dir;
     std::unique_ptr<MyApp> app;
 

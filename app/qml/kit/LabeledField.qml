@@ -55,8 +55,6 @@ Column {
             visible: field.readOnly && field.wrapped
             anchors.left: input.left
             anchors.right: input.right
-            anchors.leftMargin: 12
-            anchors.rightMargin: 12
             anchors.verticalCenter: parent.verticalCenter
             text: input.text
             color: "#DE000000"

@@ -1,12 +1,11 @@
 import QtQuick
-import "../kit"
 
-// The paired printers, in a bottom sheet 80 % of the window high; a tap connects.
+// The printers a print can go to, in a bottom sheet 80 % of the window high; a tap connects.
 Rectangle {
     id: sheet
     property var screen
     property var route
-    readonly property var receipt: screen.receipt
+    readonly property var chooser: screen.chooser
     implicitHeight: window.height * 0.8
     color: "white"
     radius: 16
@@ -30,11 +29,11 @@ Rectangle {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         clip: true
-        model: sheet.receipt ? sheet.receipt.devices : []
+        model: sheet.chooser ? sheet.chooser.devices : []
         delegate: Item {
             id: entry
             required property var modelData
-            readonly property bool connected: sheet.receipt && modelData.address === sheet.receipt.connectedAddress
+            readonly property bool connected: sheet.chooser && modelData.id === sheet.chooser.connected
             width: ListView.view.width
             height: 64
             Row {
@@ -42,21 +41,29 @@ Rectangle {
                 anchors.leftMargin: 16
                 anchors.rightMargin: 16
                 spacing: 16
-                Icon { name: "bluetooth"; color: "#2196F3"; anchors.verticalCenter: parent.verticalCenter }
+                Icon { id: icon; name: sheet.chooser ? sheet.chooser.icon : ""; color: "#2196F3"; anchors.verticalCenter: parent.verticalCenter }
                 Column {
-                    width: parent.width - 40
+                    width: parent.width - icon.width - parent.spacing
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 2
                     Text { width: parent.width; text: entry.modelData.name; font.pixelSize: 16; elide: Text.ElideRight }
-                    Row {
-                        spacing: 8
-                        Text { text: entry.modelData.address; font.pixelSize: 13; color: "#8A000000" }
-                        Text { visible: entry.connected; text: "ເຊື່ອມຕໍ່ແລ້ວ"; font.pixelSize: 13; font.bold: true; color: "#4CAF50" }
+                    Item {
+                        width: parent.width
+                        height: detail.implicitHeight
+                        Text {
+                            id: detail
+                            width: parent.width - (state.visible ? state.implicitWidth + 8 : 0)
+                            text: entry.modelData.detail
+                            font.pixelSize: 13
+                            color: "#8A000000"
+                            elide: Text.ElideRight
+                        }
+                        Text { id: state; anchors.right: parent.right; visible: entry.connected; text: "ເຊື່ອມຕໍ່ແລ້ວ"; font.pixelSize: 13; font.bold: true; color: "#4CAF50" }
                     }
                 }
             }
             Rectangle { anchors.bottom: parent.bottom; x: 16; width: parent.width - 32; height: 1; color: "#F0F0F0" }
-            MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: sheet.receipt.choose(entry.modelData.address) }
+            MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: sheet.chooser.choose(entry.modelData.id) }
         }
     }
 }

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "core/platform.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QVariantList>
+
+class AppContext;
+class Route;
+
+// The printers a print can go to and the bottom sheet that lists them ("ເລືອກເຊື່ອມຕໍ່"):
+// the Bluetooth printers paired with this machine, known by their address, or the USB printers
+// set up on it, known by their name. A tap connects; the screen that prints decides what
+// follows (`chosen`). A failed connection drops any connection and shows the red message bar.
+class PrinterChooser : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QVariantList devices READ devices NOTIFY changed)
+    Q_PROPERTY(QString connected READ connected NOTIFY changed)
+    Q_PROPERTY(QString icon READ icon CONSTANT)
+public:
+    enum class Channel { Bluetooth, Usb };
+    // Whether a refused Bluetooth permission stops the look for printers.
+    enum class Permission { AnswerIgnored, Required };
+
+    PrinterChooser(AppContext &context, Channel channel, QObject *parent = nullptr);
+
+    Channel channel() const { return m_channel; }
+    // One map per printer: "id" (the address or name connecting takes), "name" (the title) and
+    // "detail" (the line under it: the address, or the name again).
+    QVariantList devices() const;
+    QStringList deviceIds() const;
+    // The connected printer's address or name; "" when none.
+    QString connected() const { return m_connected; }
+    // "bluetooth" or "print": the icon of each entry.
+    QString icon() const;
+    bool isOpen() const { return !m_sheet.isNull(); }
+
+    // Bluetooth: asks for the permissions; then, when the printer reports a connection, the
+    // connected printer is the "connected_device" preference ("" when absent), otherwise that
+    // preference is removed and nothing is connected; then reads the paired printers. With
+    // Permission::Required a refusal stops here and the list stays as it was.
+    QCoro::Task<> initBluetooth(Permission permission);
+    // USB: the printers set up on this machine, collected whole. The connected printer stays.
+    QCoro::Task<> discoverUsb();
+    // Shows the sheet, unless it is open.
+    void open();
+    void close();
+    // Connects to `id`. Success: it becomes the connected printer and the "connected_device"
+    // preference. Failure, unless `id` already is the connected printer: disconnects, nothing
+    // is connected, and the red bar "ເຊື່ອມຕໍ່ຜິດພາດ" shows for four seconds.
+    QCoro::Task<bool> connectDevice(QString id);
+    // A tap on an entry: connects, and on success emits `chosen`.
+    Q_INVOKABLE void choose(const QString &id);
+
+Q_SIGNALS:
+    void changed();
+    void chosen(const QString &id);
+
+private:
+    void disconnectChannel();
+    QCoro::Task<> connectAndReport(QString id);
+
+    AppContext &m_context;
+    Channel m_channel;
+    QList<QPair<QString, QString>> m_devices; // (name, id)
+    QString m_connected;
+    QPointer<Route> m_sheet;
+};

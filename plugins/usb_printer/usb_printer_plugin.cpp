@@ -1,0 +1,107 @@
+#include "usb_printer_plugin.h"
+
+#include "core/console.h"
+
+#include <QCoroFuture>
+#include <QtConcurrent/QtConcurrentRun>
+
+#if defined(Q_OS_WIN)
+#include "raw_printer.h"
+#else
+#include "cups_queues.h"
+#endif
+
+namespace {
+
+// The machine's print service, through the unit of this platform.
+#if defined(Q_OS_WIN)
+namespace queues = brisko::win32;
+struct Service
+{
+    std::vector<std::string> list() const { return queues::listPrinters(); }
+    bool ready(const std::string &name) const { return queues::printerState(name) == queues::PrinterState::Ready; }
+    queues::RawJobResult send(const std::string &name, const std::string &document, const QByteArray &bytes) const
+    {
+        return queues::sendRawJob(name, document, std::string_view(bytes.constData(), size_t(bytes.size())));
+    }
+    std::string server;
+};
+#else
+namespace queues = brisko::cups;
+struct Service
+{
+    std::vector<std::string> list() const { return queues::listPrinters({server}); }
+    bool ready(const std::string &name) const { return queues::printerState({server}, name) == queues::PrinterState::Ready; }
+    queues::RawJobResult send(const std::string &name, const std::string &document, const QByteArray &bytes) const
+    {
+        return queues::sendRawJob({server}, name, document, std::string_view(bytes.constData(), size_t(bytes.size())));
+    }
+    std::string server;
+};
+#endif
+
+const std::string documentName = "Brisko bill";
+
+// The service's blocking calls, each on a worker thread. Made outside the coroutines: g++ 12
+// destroys a lambda's captures twice when the lambda is made inside a co_await expression.
+QFuture<std::vector<std::string>> listLater(std::string server)
+{
+    return QtConcurrent::run([server] { return Service{server}.list(); });
+}
+
+QFuture<bool> readyLater(std::string server, std::string name)
+{
+    return QtConcurrent::run([server, name] { return Service{server}.ready(name); });
+}
+
+QFuture<queues::RawJobResult> sendLater(std::string server, std::string name, QByteArray bytes)
+{
+    return QtConcurrent::run([server, name, bytes] { return Service{server}.send(name, documentName, bytes); });
+}
+
+} // namespace
+
+UsbPrinterPlugin::UsbPrinterPlugin(QString server) : m_server(std::move(server)) { }
+
+QCoro::Task<QStringList> UsbPrinterPlugin::discover()
+{
+    QFuture<std::vector<std::string>> pending = listLater(m_server.toStdString());
+    const std::vector<std::string> names = co_await pending;
+    QStringList list;
+    for (const std::string &name : names)
+        list << QString::fromStdString(name);
+    co_return list;
+}
+
+QCoro::Task<bool> UsbPrinterPlugin::connect(QString name)
+{
+    disconnect();
+    const quint64 generation = m_generation;
+    QFuture<bool> pending = readyLater(m_server.toStdString(), name.toStdString());
+    const bool ready = co_await pending;
+    if (m_generation != generation)
+        co_return false; // disconnected, or another connect started, while this one waited
+    if (!ready) {
+        console(QStringLiteral("USB printer: \"") + name + QStringLiteral("\" is not there or does not take jobs"));
+        co_return false;
+    }
+    m_connected = name;
+    co_return true;
+}
+
+QCoro::Task<bool> UsbPrinterPlugin::send(QByteArray bytes)
+{
+    if (m_connected.isEmpty())
+        co_return false;
+    QFuture<queues::RawJobResult> pending = sendLater(m_server.toStdString(), m_connected.toStdString(), bytes);
+    const queues::RawJobResult result = co_await pending;
+    if (!result.sent)
+        console(QStringLiteral("USB printer: ") + QString::fromStdString(result.error));
+    co_return result.sent;
+}
+
+void UsbPrinterPlugin::disconnect()
+{
+    ++m_generation;
+    m_connected.clear();
+}
