@@ -16,6 +16,7 @@
 #include "firebase_core/firebase_core_plugin.h"
 #include "gallery/gallery_plugin.h"
 #include "link_opening/link_opening_plugin.h"
+#include "usb_printer/usb_printer_plugin.h"
 #include "permissions/permissions_plugin.h"
 
 #if defined(_WIN32)
@@ -172,6 +173,7 @@ const KnownPlugin kKnownPlugins[] = {
     {"permissions", [](BriskoEngine_ &e) { attachPlugin<PermissionsPlugin>(e, &PlatformServices::permissions); }},
     {"bluetooth_printer", [](BriskoEngine_ &e) { attachPlugin<BluetoothPrinterPlugin>(e, &PlatformServices::bluetoothPrinter); }},
     {"link_opening", [](BriskoEngine_ &e) { attachPlugin<LinkOpeningPlugin>(e, &PlatformServices::links); }},
+    {"usb_printer", [](BriskoEngine_ &e) { attachPlugin<UsbPrinterPlugin>(e, &PlatformServices::usbPrinter); }},
 };
 
 BriskoViewController_ *controllerOf(BriskoEngine engine);

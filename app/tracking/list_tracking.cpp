@@ -48,6 +48,7 @@ ListTracking::ListTracking(AppContext &context, Args args, QObject *parent)
     : Screen(context, parent)
     , m_initialSearch(std::move(args.search))
     , m_rows(config() ? config()->trackingStatuses : QStringList(), config() ? config()->paymentTypes.value(1) : QString())
+    , m_billPrinter(new BillPrinter(*this))
 {
 }
 
@@ -211,9 +212,10 @@ void ListTracking::rowAction(const QString &action, int row)
 
 void ListTracking::printBill(int row)
 {
-    // The parcel bill is drawn and printed by the bill printer, which this list does not have
-    // yet: until then the item does nothing.
-    Q_UNUSED(row);
+    if (!validRow(row))
+        return;
+    highlight(row);
+    m_billPrinter->print(m_rows.record(row).toVariantMap());
 }
 
 void ListTracking::editTracking(int row)

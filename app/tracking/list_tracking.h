@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/screen.h"
+#include "tracking/bill_printer.h"
 #include "tracking/tracking_model.h"
 
 #include <QCoroTask>
@@ -17,6 +18,7 @@ class ListTracking : public Screen
 {
     Q_OBJECT
     Q_PROPERTY(TrackingModel *rows READ rows CONSTANT)
+    Q_PROPERTY(BillPrinter *billPrinter READ billPrinter CONSTANT)
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(int highlightedRow READ highlightedRow NOTIFY changed)
     Q_PROPERTY(bool panelShown READ panelShown NOTIFY changed)
@@ -47,6 +49,7 @@ public:
     void initState() override;
 
     TrackingModel *rows() { return &m_rows; }
+    BillPrinter *billPrinter() const { return m_billPrinter; }
     bool loading() const { return m_loading; }
     int highlightedRow() const { return m_highlightedRow; }
     bool panelShown() const { return m_panelShown; }
@@ -121,6 +124,7 @@ private:
 
     QString m_initialSearch;
     TrackingModel m_rows;
+    BillPrinter *m_billPrinter = nullptr; // owned by the screen
     QString m_searchText;
     QString m_listedKeyword; // the keyword of the rows shown
     int m_nextOffset = 0;

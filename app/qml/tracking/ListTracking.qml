@@ -45,6 +45,10 @@ Rectangle {
             y: page.screen.panelOffset
             width: page.screen.billAreaWidth(page.width)
             height: parent.height - y
+            PrintBillTracking {
+                bill: page.screen.billPrinter.bill
+                windowWidth: page.width
+            }
         }
 
         Rectangle {
