@@ -1,14 +1,16 @@
 #include "first_frame.h"
 
 #include "bluetooth_printer/bluetooth_printer_plugin.h"
-#include "firebase_core/firebase_core_plugin.h"
 #include "file_chooser/file_chooser_plugin.h"
 #include "gallery/gallery_plugin.h"
+#include "installer_check/installer_check_plugin.h"
+#include "notifications/notifications_plugin.h"
 #include "link_opening/link_opening_plugin.h"
 #include "permissions/permissions_plugin.h"
 
 #include "core/console.h"
 #include "main.h"
+#include "services/server_push.h"
 
 #include <QApplication>
 #include <QCoroTask>
@@ -30,20 +32,26 @@ int main(int argc, char *argv[])
 
     // The native services, registered in this order.
     FileChooserPlugin fileChooser;
-    FirebaseCorePlugin firebase;
+    // Push messaging: no push-messaging service reaches a desktop, so messages come over the
+    // program's own connection to its shop server and show as system notifications.
+    ServerPush push;
+    NotificationsPlugin notifications;
     GalleryPlugin gallery;
     PermissionsPlugin permissions;
     BluetoothPrinterPlugin bluetoothPrinter;
     LinkOpeningPlugin links;
     SystemClipboard clipboard;
+    InstallerCheckPlugin installerCheck;
     PlatformServices platform;
     platform.files = &fileChooser;
-    platform.push = &firebase;
+    platform.push = &push;
+    platform.notifications = &notifications;
     platform.camera = &gallery;
     platform.permissions = &permissions;
     platform.bluetoothPrinter = &bluetoothPrinter;
     platform.links = &links;
     platform.clipboard = &clipboard;
+    platform.installerCheck = &installerCheck;
 
     QQmlApplicationEngine engine;
     int exitCode = 0;

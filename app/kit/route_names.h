@@ -28,6 +28,7 @@ inline const QString WebViewURL = QStringLiteral("WebViewURL");
 inline const QString CheckTrackingArrived = QStringLiteral("CheckTrackingArrived");
 inline const QString CheckTrackingReceived = QStringLiteral("CheckTrackingReceived");
 inline const QString ListNotificationTrackingLong = QStringLiteral("ListNotificationTrackingLong");
+inline const QString ReportSummarySale = QStringLiteral("ReportSummarySale");
 inline const QString ListProfile = QStringLiteral("ListProfile");
 inline const QString MultiImageWatermark = QStringLiteral("MultiImageWatermark");
 

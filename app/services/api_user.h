@@ -15,6 +15,9 @@ public:
     static QCoro::Task<QJsonObject> signup(QJsonObject body);
     static QCoro::Task<bool> saveFirebaseToken();
     static QCoro::Task<bool> checkUsedVersion();
+    // Asks which version is current for this platform; when it differs from this program's
+    // (older or newer), offers the upgrade and, if taken, downloads and opens the installer.
+    static QCoro::Task<> checkVersionApp();
     static QCoro::Task<int> editLogo(QString userId, QString logo);
 
     // The program's own version text.

@@ -13,7 +13,7 @@
 #include <QFile>
 #include <QJsonDocument>
 
-TestApp::TestApp(bool startTasks, Time time)
+TestApp::TestApp(bool startTasks, Time time, PushService *pushService)
 {
     if (time == Time::Manual)
         clock.emplace();
@@ -24,10 +24,13 @@ TestApp::TestApp(bool startTasks, Time time)
     options.platform.links = &links;
     options.platform.files = &files;
     options.platform.camera = &camera;
-    options.platform.push = &push;
+    options.platform.push = pushService ? pushService : &push;
+    options.platform.notifications = &notifications;
     options.platform.permissions = &permissions;
     options.platform.clipboard = &clipboard;
     options.platform.bluetoothPrinter = &bluetoothPrinter;
+    options.platform.installerCheck = &installerCheck;
+    options.platform.documentsFolder = documentsFolder();
     options.preferencesPath = dir.filePath(QStringLiteral("preferences.ini"));
     options.apiServers = {server.baseUrl()};
     options.memorySecrets = true;
