@@ -1,6 +1,7 @@
 #include "event_channel.h"
 
 #include <QDateTime>
+#include <QTimeZone>
 #include <QJsonDocument>
 #include <QUuid>
 #include <QWebSocket>

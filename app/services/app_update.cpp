@@ -89,9 +89,7 @@ QCoro::Task<> downloadTask(QPointer<AppContext> context, QPointer<Route> dialog,
     LinkOpener *links = context->platform.links;
     if (isWebAddress(address) && links && links->canOpen(address) && links->open(address))
         co_return;
-    auto *bar = new MessageBar;
-    bar->text = QStringLiteral("Could not launch: ") + downloadUrl;
-    context->notifier->messageBar(bar, 4s);
+    AppUpdate::showLaunchFailure(*context, downloadUrl);
 }
 
 } // namespace
@@ -147,12 +145,23 @@ QCoro::Task<bool> AppUpdate::showUpgradeDialog(AppContext &context, QString late
     co_return choice.isValid() && choice.toInt() == 1;
 }
 
+Route *AppUpdate::makeProgressDialog(DownloadProgress *progress)
+{
+    return new Route(QStringLiteral("DownloadProgressDialog"), Route::Kind::Dialog, progress, RouteModule::qml(QStringLiteral("DownloadProgressDialog.qml")), false);
+}
+
+void AppUpdate::showLaunchFailure(AppContext &context, const QString &downloadUrl)
+{
+    auto *bar = new MessageBar;
+    bar->text = QStringLiteral("Could not launch: ") + downloadUrl;
+    context.notifier->messageBar(bar, 4s);
+}
+
 QCoro::Task<> AppUpdate::showDownloadProgressDialog(AppContext &context, QString downloadUrl)
 {
     auto *progress = new DownloadProgress;
     progress->setProgress(0.0);
-    auto *dialog = new Route(QStringLiteral("DownloadProgressDialog"), Route::Kind::Dialog, progress,
-                             RouteModule::qml(QStringLiteral("DownloadProgressDialog.qml")), false);
+    Route *dialog = makeProgressDialog(progress);
     // The dialog is on the stack before the download starts, so that a download that ends at
     // once still finds it to close.
     QCoro::Task<QVariant> shown = context.notifier->ask(dialog);

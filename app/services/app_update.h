@@ -8,6 +8,7 @@
 #include <QUrl>
 
 class AppContext;
+class Route;
 
 // The state behind the download's progress dialog: the share received, from 0 to 1. The
 // dialog's route owns it; the download updates it while it lasts, and the dialog's one button
@@ -53,6 +54,11 @@ QCoro::Task<QString> downloadFile(AppContext &context, QString url, HttpClient::
 
 // The upgrade dialog; true when the user chose to upgrade.
 QCoro::Task<bool> showUpgradeDialog(AppContext &context, QString latestVersion);
+
+// The progress dialog's route, showing `progress` (which it takes over).
+Route *makeProgressDialog(DownloadProgress *progress);
+// The message bar of the failure path when no browser takes the address.
+void showLaunchFailure(AppContext &context, const QString &downloadUrl);
 
 // Shows the progress dialog and runs the download; returns when the dialog closes (the
 // download may go on after a cancel and still ends in one of its outcomes).

@@ -13,6 +13,7 @@
 #include <QNetworkRequest>
 #include <QUuid>
 #include <QWebSocket>
+#include <algorithm>
 
 using namespace std::chrono_literals;
 
@@ -181,7 +182,7 @@ void ServerPush::open()
     connect(socket, &QWebSocket::binaryMessageReceived, this, [](const QByteArray &) { console(QStringLiteral("Push message ignored: not JSON")); });
     connect(socket, &QWebSocket::pong, this, [this] { m_pongPending = false; });
     connect(socket, &QWebSocket::disconnected, this, [this, socket] { dropped(socket); });
-    connect(socket, &QWebSocket::errorOccurred, this, [this, socket](QAbstractSocket::SocketError) {
+    connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, [this, socket](QAbstractSocket::SocketError) {
         if (socket->state() == QAbstractSocket::UnconnectedState)
             dropped(socket);
     });

@@ -5,11 +5,13 @@
 
 #include "config/config.h"
 #include "core/console.h"
+#include "core/detached.h"
 #include "kit/route_names.h"
 #include "services/server_push.h"
 
 #include <QJsonDocument>
 #include <QSignalSpy>
+#include <QUuid>
 #include <QWebSocket>
 #include <QWebSocketServer>
 #include <QtTest>

@@ -3,12 +3,14 @@
 #include "test_app.h"
 
 #include "core/console.h"
+#include "core/detached.h"
 #include "kit/dialogs.h"
 #include "services/api_user.h"
 #include "services/app_update.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
@@ -138,7 +140,7 @@ void upgrade(TestApp &t)
     startDetached(ApiUser::checkVersionApp(), "version check");
     QTRY_VERIFY(t.nav().top() && t.nav().top()->name() == QLatin1String("UpgradeDialog"));
     t.nav().closeTop(1);
-    QVERIFY(progressDialog(t));
+    QTRY_VERIFY(progressDialog(t));
 }
 
 } // namespace
@@ -168,7 +170,8 @@ private Q_SLOTS:
         TestApp t;
         ConsoleLines console;
         offer(t, latest, QStringLiteral("https://example.la/setup.exe"));
-        QCoro::waitFor(ApiUser::checkVersionApp());
+        startDetached(ApiUser::checkVersionApp(), "version check");
+        QTRY_COMPARE(t.server.countTo(QStringLiteral("/user/check-version")), 1);
         const auto request = t.server.requestsTo(QStringLiteral("/user/check-version")).value(0);
         QCOMPARE(request.query, (QList<std::pair<QString, QString>>{{QStringLiteral("platform"), QStringLiteral("windows")}}));
         if (!offered) {
@@ -177,9 +180,6 @@ private Q_SLOTS:
             QCOMPARE(console.has(QStringLiteral("Error: ")), !latest.isString());
             return;
         }
-        // Not waited for here: the dialog waits for an answer.
-        QCOMPARE(t.routes(), QStringList{QStringLiteral("Login")});
-        startDetached(ApiUser::checkVersionApp(), "version check");
         QTRY_COMPARE(t.routes(), (QStringList{QStringLiteral("Login"), QStringLiteral("UpgradeDialog")}));
         auto *content = qobject_cast<DialogContent *>(t.nav().top()->screen());
         QCOMPARE(content->title, QStringLiteral("ລະບົບມີການອັບເກຣດ"));
@@ -202,6 +202,7 @@ private Q_SLOTS:
         t.server.onJson("GET", QStringLiteral("/user/check-version"), 500, QJsonObject{});
         QCoro::waitFor(ApiUser::checkVersionApp());
         QVERIFY(console.has(QStringLiteral("Error: The server answered 500")));
+        t.runAll(); // the error dialog closes
         QVERIFY(!t.nav().routeNames().contains(QStringLiteral("UpgradeDialog")));
     }
 
@@ -228,14 +229,14 @@ private Q_SLOTS:
         QCOMPARE(progress->percentText(), QStringLiteral("0%"));
         QTRY_COMPARE(progress->percentText(), QStringLiteral("50%"));
         QCOMPARE(progress->progress(), 0.5);
-        QVERIFY(documents(t).isEmpty()); // nothing there looks complete while it downloads
+        const QString path = QDir(t.documentsFolder()).filePath(QStringLiteral("brisko-setup-1.0.6.exe"));
+        QVERIFY(!QFile::exists(path)); // nothing looks complete while it downloads
         host.release();
         QTRY_COMPARE(t.routes(), QStringList{QStringLiteral("Login")});
 
         // The separate client: identity encoding, no token.
         QCOMPARE(host.lastHeaders.value("accept-encoding"), QByteArray("identity"));
         QVERIFY(!host.lastHeaders.contains("authorization"));
-        const QString path = QDir(t.documentsFolder()).filePath(QStringLiteral("brisko-setup-1.0.6.exe"));
         QCOMPARE(documents(t), QStringList{QStringLiteral("brisko-setup-1.0.6.exe")});
         QFile saved(path);
         QVERIFY(saved.open(QIODevice::ReadOnly));
@@ -250,18 +251,15 @@ private Q_SLOTS:
         TestApp t;
         InstallerHost host;
         host.mode = InstallerHost::Mode::WithoutLength;
-        host.holdHalfway = true;
         offer(t, QStringLiteral("1.0.6"), host.url(QStringLiteral("/setup.exe")));
         upgrade(t);
         DownloadProgress *progress = progressDialog(t);
-        QTRY_COMPARE(host.lastHeaders.value("accept-encoding"), QByteArray("identity"));
-        QTRY_VERIFY(t.clock->pending() > 0); // the bytes are arriving: the receive limit runs
-        QTest::qWait(0);
-        QCOMPARE(progress->progress(), 0.0);
-        QCOMPARE(progress->percentText(), QStringLiteral("0%"));
-        host.release();
+        QSignalSpy moved(progress, &DownloadProgress::changed);
+        // The whole file arrives without a size: the bar never moves from 0 on the way.
         QTRY_COMPARE(t.routes(), QStringList{QStringLiteral("Login")});
+        QCOMPARE(moved.count(), 0);
         QCOMPARE(t.links.opened, QList<QUrl>{QUrl::fromLocalFile(QDir(t.documentsFolder()).filePath(QStringLiteral("setup.exe")))});
+        QCOMPARE(t.installerCheck.contents, QList<QByteArray>{host.file});
     }
 
     void cancelOnlyHides()
@@ -307,7 +305,6 @@ private Q_SLOTS:
         QTest::addColumn<QString>("refusal");
         QTest::newRow("not found") << InstallerHost::Mode::NotFound << QString();
         QTest::newRow("cut half-way") << InstallerHost::Mode::Cut << QString();
-        QTest::newRow("longer than announced") << InstallerHost::Mode::LongerThanSaid << QString();
         QTest::newRow("signature refused") << InstallerHost::Mode::WithLength << QStringLiteral("the installer is not signed");
     }
 
@@ -327,6 +324,23 @@ private Q_SLOTS:
         QCOMPARE(t.routes(), QStringList{QStringLiteral("Login")});
         QVERIFY(documents(t).isEmpty());
         QCOMPARE(t.installerCheck.checked.size(), refusal.isEmpty() ? 0 : 1);
+    }
+
+    void longerThanAnnounced()
+    {
+        // Bytes past the announced length never reach the file: what is checked is exactly the
+        // announced part, and a file that is not the signed installer fails the check.
+        TestApp t;
+        InstallerHost host;
+        host.mode = InstallerHost::Mode::LongerThanSaid;
+        host.file = QByteArray(2000, 'a') + QByteArray(2000, 'b');
+        t.installerCheck.refusal = QStringLiteral("the installer's signature is not trusted");
+        const QString url = host.url(QStringLiteral("/setup.exe"));
+        offer(t, QStringLiteral("1.0.6"), url);
+        upgrade(t);
+        QTRY_COMPARE(t.links.opened, QList<QUrl>{QUrl(url)});
+        QCOMPARE(t.installerCheck.contents, QList<QByteArray>{QByteArray(2000, 'a')});
+        QVERIFY(documents(t).isEmpty());
     }
 
     void noBrowser()

@@ -2,6 +2,7 @@
 
 #include "core/platform.h"
 
+#include <QFile>
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -109,9 +110,12 @@ class FakeInstallerCheck : public InstallerCheck
 public:
     QString refusal; // what verify() answers: empty passes the file
     QStringList checked;
+    QList<QByteArray> contents; // each checked file as it was when checked
     QString verify(const QString &path) override
     {
         checked << path;
+        QFile file(path);
+        contents << (file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
         return refusal;
     }
 };
