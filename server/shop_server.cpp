@@ -171,6 +171,10 @@ const QStringList &ShopServer::paymentTypes()
 
 bool ShopServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
 {
+    // A WebSocket upgrade is answered by the base class's handshake once this returns
+    // (acceptEventConnections); nothing may be written before it.
+    if (header(request, "upgrade").value_or(QByteArray()).compare("websocket", Qt::CaseInsensitive) == 0)
+        return true;
     QHttpServerResponse response = dispatch(request);
     QTextStream(stdout) << request.url().path() << u' ' << int(response.statusCode()) << Qt::endl;
     response.write(makeResponder(request, socket));
