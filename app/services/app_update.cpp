@@ -63,10 +63,14 @@ bool isPlainFileName(const QString &name)
 
 QCoro::Task<> downloadTask(QPointer<AppContext> context, QPointer<Route> dialog, QPointer<DownloadProgress> progress, QString downloadUrl)
 {
-    const QString path = co_await AppUpdate::downloadFile(*context, downloadUrl, [progress](qint64 received, qint64 total) {
+    // The progress callback is built before the co_await: g++ 12 destroys a temporary made
+    // inside a co_await expression twice, which here drops a QPointer's count below zero.
+    HttpClient::Progress onProgress = [progress](qint64 received, qint64 total) {
         if (progress)
             progress->onReceived(received, total);
-    });
+    };
+    QCoro::Task<QString> download = AppUpdate::downloadFile(*context, downloadUrl, std::move(onProgress));
+    const QString path = co_await std::move(download);
     if (!context)
         co_return;
     if (dialog && !dialog->isClosed())

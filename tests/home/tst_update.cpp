@@ -135,11 +135,17 @@ void offer(TestApp &t, const QJsonValue &latest, const QString &url)
 }
 
 // Runs the version check and presses "ອັບເກຣດ" in the dialog it shows.
-void upgrade(TestApp &t)
+void chooseUpgrade(TestApp &t)
 {
     startDetached(ApiUser::checkVersionApp(), "version check");
     QTRY_VERIFY(t.nav().top() && t.nav().top()->name() == QLatin1String("UpgradeDialog"));
     t.nav().closeTop(1);
+}
+
+// chooseUpgrade, for a download that is still running: its progress dialog is on top.
+void upgrade(TestApp &t)
+{
+    chooseUpgrade(t);
     QTRY_VERIFY(progressDialog(t));
 }
 
@@ -370,11 +376,13 @@ private Q_SLOTS:
         TestApp t;
         t.links.openableSchemes << QStringLiteral("file") << QStringLiteral("ms-settings");
         offer(t, QStringLiteral("1.0.6"), url);
-        upgrade(t);
+        // The address is refused before anything is fetched: the progress dialog closes at once.
+        chooseUpgrade(t);
         // Nothing is fetched or opened; the address is only shown.
         QTRY_COMPARE(t.barTexts(), QStringList{QStringLiteral("Could not launch: ") + url});
         QVERIFY(t.links.opened.isEmpty());
         QVERIFY(t.installerCheck.checked.isEmpty());
+        QCOMPARE(t.routes(), QStringList{QStringLiteral("Login")});
     }
 
     void savedFileName_data()
