@@ -7,6 +7,8 @@
 
 #include <QCoroTask>
 
+#include <QCoreApplication>
+
 #include <QDirIterator>
 #include <QRegularExpression>
 #include <QTest>
@@ -20,6 +22,12 @@ TestApp::TestApp(bool startTasks, Time time, PushService *pushService)
     // Leading to a route that no module registered is a fault of the program.
     QTest::failOnWarning(QRegularExpression(QStringLiteral("^Unknown route")));
     server.listen();
+    // Home asks for the latest version each time it opens: unless a test offers one, the
+    // server's latest is the version running, so no upgrade is offered.
+    server.fallback("GET", QStringLiteral("/user/check-version"), [](const RecordedRequest &) {
+        return ScriptedAnswer::json(200, QJsonObject{{QStringLiteral("latest_version"), QCoreApplication::applicationVersion()},
+                                                     {QStringLiteral("download_url"), QString()}});
+    });
     MyApp::Options options;
     options.platform.links = &links;
     options.platform.files = &files;
