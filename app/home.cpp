@@ -33,6 +33,7 @@ QCoro::Task<> Home::getUser()
         co_return;
     }
     startDetached(ApiUser::protectedRoute(), "server choice");
+    startDetached(ApiUser::checkVersionApp(), "version check");
     startDetached(ApiUser::checkUsedVersion(), "version report");
     startDetached(ApiUser::saveFirebaseToken(), "push token upload");
     startDetached(loadListTrackingArrivedOrReceived(), "shipment counters");

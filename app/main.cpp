@@ -6,6 +6,7 @@
 #include "config/secret_store.h"
 #include "core/app_entry.h"
 #include "core/console.h"
+#include "core/delays.h"
 #include "core/detached.h"
 #include "home.h"
 #include "kit/app_context.h"
@@ -23,6 +24,7 @@
 #include "report/report_routes.h"
 #include "tracking/tracking_routes.h"
 #include "services/api_user.h"
+#include "services/server_push.h"
 #include "services/session_guard.h"
 #include "config/preference_keys.h"
 #include "watermark.h"
@@ -49,6 +51,7 @@ void Brisko::registerScreens(AppContext &context)
     nav.setPendingRoutes({
         RouteNames::WebViewURL,
         RouteNames::CheckTrackingArrived,
+        RouteNames::ReportSummarySale,
         RouteNames::CheckTrackingReceived,
         RouteNames::ListNotificationTrackingLong,
     });
@@ -77,6 +80,10 @@ MyApp::MyApp(Options options, QObject *parent) : QObject(parent), m_options(std:
     m_config = std::make_unique<Config>(m_clientEnvironment.get());
     Registry::put<Config>(m_config.get());
     Brisko::registerScreens(*m_context);
+    // A desktop's push messages come over the program's own connection to the shop server,
+    // which follows this run's session.
+    if (auto *events = qobject_cast<ServerPush *>(m_options.platform.push))
+        events->attach(*m_context);
 }
 
 MyApp::~MyApp()
@@ -98,6 +105,7 @@ void MyApp::start()
     if (m_options.startTasks) {
         startDetached(getUser(), "start-up");
         startDetached(requestNotificationPermission(), "notification permission");
+        startDetached(firebaseMessagingForegroundListener(), "push listeners");
         startDetached(checkInitialMessage(), "initial message");
     }
     m_navigator->replaceAllWith(RouteNames::Home);
@@ -165,31 +173,93 @@ QCoro::Task<> MyApp::getUser()
 
 QCoro::Task<> MyApp::requestNotificationPermission()
 {
-    if (!m_options.platform.push)
+    if (!m_options.platform.push) {
+        console(QStringLiteral("Notification permission error: no push-messaging service"));
         co_return;
+    }
     const QString error = co_await m_options.platform.push->requestPermission();
     if (!error.isEmpty())
         console(QStringLiteral("Notification permission error: ") + error);
 }
 
+QCoro::Task<> MyApp::firebaseMessagingForegroundListener()
+{
+    LocalNotifications *notifications = m_options.platform.notifications;
+    if (notifications && !m_notificationsReady) {
+        const QString error = notifications->initialize();
+        m_notificationsReady = error.isEmpty();
+        if (!m_notificationsReady)
+            console(QStringLiteral("Notifications error: ") + error);
+    }
+    PushService *push = m_options.platform.push;
+    if (!push || m_listening)
+        co_return;
+    m_listening = true;
+    connect(push, &PushService::messageReceived, this, [this](const PushMessage &message) { showForegroundMessage(message); });
+    connect(push, &PushService::messageOpened, this, [this](const PushMessage &message) { openMessage(message, Config::Arrived); });
+}
+
+void MyApp::showForegroundMessage(const PushMessage &message)
+{
+    // A message without a notification part is not shown.
+    if (!message.hasNotification)
+        return;
+    LocalNotifications *notifications = m_options.platform.notifications;
+    if (!notifications || !m_notificationsReady) {
+        console(QStringLiteral("Notification not shown: no notification service"));
+        return;
+    }
+    notifications->show(message.notificationId(), message.title, message.body, message.data.value(QStringLiteral("id")));
+}
+
+void MyApp::openMessage(const PushMessage &message, int arrivedStatus)
+{
+    const QString type = message.data.value(QStringLiteral("type"));
+    if (type == QLatin1String("Report_By_Day")) {
+        m_navigator->pushNamed(RouteNames::ReportSummarySale);
+    } else if (type == QLatin1String("Tracking_Arrived")) {
+        m_navigator->pushNamed(RouteNames::CheckTrackingArrived, {{QStringLiteral("statuses"), QStringList{m_config->trackingStatuses.value(arrivedStatus)}}});
+    }
+}
+
 QCoro::Task<> MyApp::checkInitialMessage()
 {
-    // Without a push-messaging service there is no message that could have started the
-    // program.
     if (!m_options.platform.push) {
         console(QStringLiteral("Initial message error: no push-messaging service"));
         co_return;
     }
-    const QString error = co_await m_options.platform.push->initialize();
+    QPointer<MyApp> self(this);
+    const InitialMessage initial = co_await m_options.platform.push->initialMessage();
+    if (!self)
+        co_return;
+    if (!initial.error.isEmpty()) {
+        console(QStringLiteral("Initial message error: ") + initial.error);
+        co_return;
+    }
+    if (!initial.message)
+        co_return;
+    co_await Delays::wait(std::chrono::milliseconds(500));
+    // Status position 2 here, not 3 as for a notification opened while the program runs.
+    if (self)
+        openMessage(*initial.message, Config::Sent);
+}
+
+QCoro::Task<> Brisko::firebaseMessagingBackgroundHandler(PushService *push, PushMessage message)
+{
+    const QString error = co_await push->initialize();
     if (!error.isEmpty())
-        console(QStringLiteral("Initial message error: ") + error);
+        console(QStringLiteral("Firebase skipped due to error: ") + error);
+    console(QStringLiteral("Handling background message: ") + message.messageId);
 }
 
 QCoro::Task<MyApp *> Brisko::main(QQmlEngine &engine, PlatformServices platform, QStringList arguments, bool showWindow)
 {
     Q_UNUSED(arguments);
     if (platform.push) {
-        const QString error = co_await platform.push->initialize();
+        PushService *push = platform.push;
+        QString error = co_await push->initialize();
+        if (error.isEmpty())
+            error = push->setBackgroundHandler([push](PushMessage message) { return firebaseMessagingBackgroundHandler(push, std::move(message)); });
         if (!error.isEmpty())
             console(QStringLiteral("Firebase skipped due to error: ") + error);
     } else {
@@ -210,6 +280,10 @@ QCoro::Task<MyApp *> Brisko::main(QQmlEngine &engine, PlatformServices platform,
 extern "C" Q_DECL_EXPORT void brisko_app_main(AppEntry *entry)
 {
     std::function<void(QQuickWindow *)> started = entry->started;
+    // No push-messaging service reaches a desktop: unless the host brought one, messages come
+    // over the program's own connection to its shop server and show as system notifications.
+    if (!entry->platform.push)
+        entry->platform.push = new ServerPush(entry->qmlEngine);
     QCoro::connect(Brisko::main(*entry->qmlEngine, entry->platform, entry->arguments, entry->showWindow), entry->qmlEngine,
                    [started](MyApp *app) { started(app ? app->window() : nullptr); });
 }

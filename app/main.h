@@ -54,9 +54,15 @@ public:
 
     QCoro::Task<> getUser();
     QCoro::Task<> requestNotificationPermission();
+    QCoro::Task<> firebaseMessagingForegroundListener();
     QCoro::Task<> checkInitialMessage();
 
 private:
+    void showForegroundMessage(const PushMessage &message);
+    // Opens the screen a message leads to; a shipment arrival opens the arrival check for the
+    // status at `arrivedStatus`.
+    void openMessage(const PushMessage &message, int arrivedStatus);
+
     Options m_options;
     std::unique_ptr<Preferences> m_preferences;
     std::unique_ptr<Navigator> m_navigator;
@@ -66,6 +72,8 @@ private:
     std::unique_ptr<ClientEnvironment> m_clientEnvironment;
     std::unique_ptr<Config> m_config;
     QPointer<QQuickWindow> m_window;
+    bool m_notificationsReady = false;
+    bool m_listening = false;
 };
 
 namespace Brisko {
@@ -75,6 +83,9 @@ namespace Brisko {
 // Returns the root, or nullptr when the window could not be created. The engine reaches it
 // through the C entry brisko_app_main (core/app_entry.h).
 QCoro::Task<MyApp *> main(QQmlEngine &engine, PlatformServices platform, QStringList arguments, bool showWindow = true);
+
+// The handler of push messages that arrive while the program is in the background.
+QCoro::Task<> firebaseMessagingBackgroundHandler(PushService *push, PushMessage message);
 
 // Registers every screen the program can show with its navigator.
 void registerScreens(AppContext &context);

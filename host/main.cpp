@@ -18,7 +18,7 @@ namespace {
 
 // The native plug-ins of this build, in the order they are registered.
 constexpr const char *kPlugins[] = {
-    "file_chooser", "firebase_core", "gallery", "permissions", "bluetooth_printer", "usb_printer", "link_opening",
+    "file_chooser", "notifications", "gallery", "permissions", "bluetooth_printer", "usb_printer", "link_opening", "installer_check",
 };
 
 void reportFirstFrame(void *)

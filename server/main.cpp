@@ -107,8 +107,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption installerOption(u"installer-url"_s, u"Installer address offered by /user/check-version."_s, u"url"_s);
     const QCommandLineOption shipmentsOption(u"demo-shipments"_s, u"With --demo: add generated shipments until the demo shop holds N (measuring long lists)."_s, u"N"_s);
     const QCommandLineOption keyOption(u"carrier-key"_s, u"Key sealing carrier passwords (64 hex digits); default BRISKO_CARRIER_KEY or a key file beside the database."_s, u"key"_s);
+    const QCommandLineOption reportOption(u"daily-report-time"_s,
+                                          u"Time of day (HH:mm) the day's sales report is sent to each connected shop (default 20:00; \"off\": never)."_s,
+                                          u"time"_s, u"20:00"_s);
     parser.addOptions({addressOption, portOption, databaseOption, demoOption, tokenOption, tokenSecondsOption, refreshOption, pendingOption,
-                       versionOption, installerOption, keyOption, shipmentsOption});
+                       versionOption, installerOption, keyOption, shipmentsOption, reportOption});
     parser.process(app);
 
     if (!crypto::initialise()) {
@@ -130,6 +133,12 @@ int main(int argc, char *argv[])
         return 2;
     }
     settings.latestVersion = parser.value(versionOption);
+    const QString reportTime = parser.value(reportOption).trimmed();
+    settings.dailyReportTime = reportTime == u"off"_s ? QTime() : QTime::fromString(reportTime, u"HH:mm"_s);
+    if (reportTime != u"off"_s && !settings.dailyReportTime.isValid()) {
+        err() << "Invalid --daily-report-time; use HH:mm or off" << Qt::endl;
+        return 2;
+    }
 
     QString databasePath = parser.value(databaseOption);
     if (databasePath.isEmpty()) {

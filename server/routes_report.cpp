@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QHash>
 #include <QJsonArray>
+#include <QLocale>
 #include <QSet>
 
 using namespace Qt::StringLiterals;
@@ -125,6 +126,15 @@ QJsonObject ShopServer::saleSummary(qint64 userId, const QString &from, const QS
                        {u"total_all"_s, query.value(1).toLongLong()},
                        {u"total_capital"_s, query.value(2).toLongLong()},
                        {u"total_profit"_s, query.value(3).toLongLong()}};
+}
+
+QString ShopServer::dailyReportBody(qint64 userId)
+{
+    const QDate today = now().date();
+    const QJsonObject summary = saleSummary(userId, dayStart(today), dayStart(today.addDays(1)));
+    const QLocale grouping(QLocale::English);
+    return u"ມື້ນີ້ຂາຍໄດ້ %1 ລາຍການ, ລວມ %2 ກີບ"_s.arg(summary.value(u"count_item"_s).toInteger())
+        .arg(grouping.toString(summary.value(u"total_all"_s).toInteger()));
 }
 
 QHttpServerResponse ShopServer::reportSummaryPeriods(Call &call)

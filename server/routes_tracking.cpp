@@ -128,6 +128,16 @@ void ShopServer::applyStatus(qint64 trackingId, const QString &oldStatus, const 
     const int arrived = newStatus == trackingStatuses().at(3) ? 1 : 0;
     const int delivered = newStatus == trackingStatuses().at(4) ? 1 : 0;
     sql(u"UPDATE trackings SET notify_arrived = ?, notify_delivered = ? WHERE id = ?"_s, {arrived, delivered, trackingId});
+    if (arrived) {
+        // The shop hears of it over its event channel once the change is committed.
+        QSqlQuery shipment = sql(u"SELECT user_id, client_name, tracking_number FROM trackings WHERE id = ?"_s, {trackingId});
+        if (shipment.next()) {
+            const QString number = shipment.value(2).toString();
+            const QString who = shipment.value(1).toString();
+            m_events.queue(shipment.value(0).toLongLong(), u"Tracking_Arrived"_s, QString::number(trackingId), u"ເຄື່ອງຮອດສາຂາແລ້ວ"_s,
+                           (number.isEmpty() ? who : number + u" · "_s + who) + u" ຮອດສາຂາປາຍທາງແລ້ວ"_s);
+        }
+    }
 }
 
 QHttpServerResponse ShopServer::listTracking(Call &call)

@@ -84,6 +84,13 @@ QHttpServerResponse ShopServer::refreshToken(Call &call)
                        {u"user"_s, sessionRecord(userId, rotated)}};
 }
 
+QHttpServerResponse ShopServer::eventsProbe(Call &call)
+{
+    // A plain GET of the event channel's address: tells a client that its token opens the
+    // channel (the WebSocket upgrade itself cannot answer 401).
+    return QJsonObject{{u"status"_s, true}, {u"user_id"_s, call.userId}};
+}
+
 QHttpServerResponse ShopServer::protectedRoute(Call &call)
 {
     QSqlQuery query = sql(u"SELECT name FROM users WHERE id = ?"_s, {call.userId});

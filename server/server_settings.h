@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QTime>
 
 namespace brisko::server {
 
@@ -15,6 +16,7 @@ struct ServerSettings
     int longPendingDays = 7;
     QString latestVersion;
     QString downloadUrl;
+    QTime dailyReportTime{20, 0}; // when each connected shop is sent its "Report_By_Day"; invalid: never
     QByteArray carrierKey; // 32 bytes; seals carrier passwords at rest
     qint64 maxBodyBytes = 16 * 1024 * 1024;
     crypto::HashCost passwordCost = crypto::HashCost::Interactive; // Minimal only in tests

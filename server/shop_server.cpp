@@ -9,10 +9,12 @@
 #include <QSqlError>
 #include <QTcpSocket>
 #include <QTextStream>
+#include <QWebSocket>
 
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -89,6 +91,7 @@ ShopServer::ShopServer(ServerSettings settings, QString connectionName, QObject 
         {Method::Post, u"/user/refresh-token"_s, &ShopServer::refreshToken, true},
         {Method::Get, u"/user/check-version"_s, &ShopServer::checkVersion, true},
         {Method::Get, u"/user/protected"_s, &ShopServer::protectedRoute},
+        {Method::Get, u"/user/events"_s, &ShopServer::eventsProbe},
         {Method::Post, u"/user/save-firebase-token"_s, &ShopServer::saveFirebaseToken},
         {Method::Get, u"/user/update-version-curent"_s, &ShopServer::updateVersionCurrent},
         {Method::Post, u"/user/edit-profile"_s, &ShopServer::editProfile},
@@ -130,6 +133,9 @@ ShopServer::ShopServer(ServerSettings settings, QString connectionName, QObject 
         {Method::Get, u"/logistics/"_s, &ShopServer::listLogistics, false, true},
         {Method::Delete, u"/logistics/"_s, &ShopServer::deleteLogistics, false, true},
     };
+    connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &ShopServer::acceptEventConnections);
+    if (m_settings.dailyReportTime.isValid())
+        m_events.startDailyReport(m_settings.dailyReportTime, [this] { return now(); }, [this](qint64 userId) { return dailyReportBody(userId); });
 }
 
 QSqlDatabase ShopServer::database() const
@@ -165,6 +171,10 @@ const QStringList &ShopServer::paymentTypes()
 
 bool ShopServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
 {
+    // A WebSocket upgrade is answered by the base class's handshake once this returns
+    // (acceptEventConnections); nothing may be written before it.
+    if (header(request, "upgrade").value_or(QByteArray()).compare("websocket", Qt::CaseInsensitive) == 0)
+        return true;
     QHttpServerResponse response = dispatch(request);
     QTextStream(stdout) << request.url().path() << u' ' << int(response.statusCode()) << Qt::endl;
     response.write(makeResponder(request, socket));
@@ -231,14 +241,17 @@ QHttpServerResponse ShopServer::dispatch(const QHttpServerRequest &request)
         QHttpServerResponse response = route->idempotent ? answerOnce(*route, call) : (this->*route->handler)(call);
         if (!db.commit())
             throw std::runtime_error("cannot commit: " + db.lastError().text().toStdString());
+        m_events.commit();
         return response;
     } catch (const ApiError &error) {
         if (inTransaction)
             db.rollback();
+        m_events.rollback();
         return errorAnswer(error.status, error.detail);
     } catch (const std::exception &error) {
         if (inTransaction)
             db.rollback();
+        m_events.rollback();
         qWarning("Request to %s failed: %s", qPrintable(path), error.what());
         return errorAnswer(500, u"The server could not complete the request"_s);
     }
@@ -246,7 +259,12 @@ QHttpServerResponse ShopServer::dispatch(const QHttpServerRequest &request)
 
 void ShopServer::authenticate(Call &call)
 {
-    const QByteArray authorization = header(call.request, "authorization").value_or(QByteArray()).trimmed();
+    std::tie(call.sessionId, call.userId) = sessionFor(header(call.request, "authorization").value_or(QByteArray()));
+}
+
+std::pair<qint64, qint64> ShopServer::sessionFor(const QByteArray &header)
+{
+    const QByteArray authorization = header.trimmed();
     if (!authorization.startsWith("Bearer ") || authorization.size() <= 7)
         throw ApiError{401, u"Sign in first: the request carries no bearer token"_s};
     const QString token = QString::fromLatin1(authorization.mid(7).trimmed());
@@ -259,8 +277,26 @@ void ShopServer::authenticate(Call &call)
         throw ApiError{401, u"The token has expired"_s};
     if (query.value(3).toInt() != 0)
         throw ApiError{403, u"This account is blocked; contact the system's administrator"_s};
-    call.sessionId = query.value(0).toLongLong();
-    call.userId = query.value(1).toLongLong();
+    return {query.value(0).toLongLong(), query.value(1).toLongLong()};
+}
+
+void ShopServer::acceptEventConnections()
+{
+    while (std::unique_ptr<QWebSocket> socket = nextPendingWebSocketConnection()) {
+        // Only the event channel speaks WebSocket, and only to a shop whose token is good now.
+        if (socket->requestUrl().path() != u"/user/events"_s) {
+            EventChannel::refuse(std::move(socket), 4404, u"No such channel"_s);
+            continue;
+        }
+        try {
+            const qint64 userId = sessionFor(socket->request().rawHeader("Authorization")).second;
+            QTextStream(stdout) << "/user/events 101 (shop " << userId << ')' << Qt::endl;
+            m_events.accept(std::move(socket), userId);
+        } catch (const ApiError &error) {
+            QTextStream(stdout) << "/user/events " << error.status << Qt::endl;
+            EventChannel::refuse(std::move(socket), 4000 + error.status, error.detail);
+        }
+    }
 }
 
 void ShopServer::checkOwner(Call &call)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "event_channel.h"
 #include "server_settings.h"
 
 #include <QAbstractHttpServer>
@@ -43,6 +44,11 @@ public:
     // SQL statements run since the server started; tests read it to show what a request costs.
     qint64 statementCount() const { return m_statements; }
 
+    // The shops' event connections ("/user/events").
+    EventChannel &events() { return m_events; }
+    // The body of a shop's daily sales report: today's sales so far.
+    QString dailyReportBody(qint64 userId);
+
 protected:
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
     void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
@@ -81,6 +87,9 @@ private:
 
     QHttpServerResponse dispatch(const QHttpServerRequest &request);
     void authenticate(Call &call);
+    // The session and user of an "Authorization" header; throws ApiError 401 or 403.
+    std::pair<qint64, qint64> sessionFor(const QByteArray &authorization);
+    void acceptEventConnections();
     void checkOwner(Call &call);
     QHttpServerResponse answerOnce(const Route &route, Call &call);
 
@@ -115,6 +124,7 @@ private:
     QHttpServerResponse signup(Call &call);
     QHttpServerResponse refreshToken(Call &call);
     QHttpServerResponse protectedRoute(Call &call);
+    QHttpServerResponse eventsProbe(Call &call);
     QHttpServerResponse saveFirebaseToken(Call &call);
     QHttpServerResponse checkVersion(Call &call);
     QHttpServerResponse updateVersionCurrent(Call &call);
@@ -162,6 +172,7 @@ private:
     QList<Route> m_routes;
     qint64 m_clockOffset = 0;
     qint64 m_statements = 0;
+    EventChannel m_events;
 };
 
 } // namespace brisko::server

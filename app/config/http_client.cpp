@@ -8,6 +8,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QSaveFile>
 #include <QUrlQuery>
 
 QJsonValue HttpResponse::json() const
@@ -208,6 +209,60 @@ QString timeoutMessage(HttpResponse::Failure failure, std::chrono::milliseconds 
     }
 }
 
+QNetworkReply *startRequest(const HttpRequest &request, const QUrl &url)
+{
+    QNetworkRequest netRequest(url);
+    netRequest.setTransferTimeout(0);
+    netRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    for (auto it = request.headers.cbegin(); it != request.headers.cend(); ++it)
+        netRequest.setRawHeader(it.key(), it.value());
+    return request.body ? HttpClient::network().sendCustomRequest(netRequest, request.method, *request.body)
+                        : HttpClient::network().sendCustomRequest(netRequest, request.method);
+}
+
+QCoro::Task<> finished(QNetworkReply *reply)
+{
+    // Counted until answered, also when the waiting frame is destroyed instead.
+    struct InFlight
+    {
+        InFlight() { ++t_inFlight; }
+        ~InFlight() { --t_inFlight; }
+    } counted;
+    co_await qCoro(reply).waitForFinished(std::chrono::milliseconds(-1));
+}
+
+// Status, failure and message of a finished reply (the body is the caller's).
+void describeOutcome(HttpResponse &response, const HttpRequest &request, QNetworkReply *reply, HttpResponse::Failure expired)
+{
+    const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    response.hasResponse = statusAttr.isValid();
+    response.status = statusAttr.toInt();
+    if (expired != HttpResponse::Failure::None) {
+        response.failure = expired;
+        response.hasResponse = false;
+        response.status = 0;
+        std::chrono::milliseconds limit = expired == HttpResponse::Failure::ConnectionTimeout ? request.timeouts.connect
+            : expired == HttpResponse::Failure::SendTimeout                                  ? request.timeouts.send
+                                                                                              : request.timeouts.receive;
+        response.message = expired == HttpResponse::Failure::TooLarge ? QStringLiteral("The answer was larger than allowed")
+                                                                      : timeoutMessage(expired, limit);
+    } else if (response.hasResponse && reply->error() != QNetworkReply::NoError && response.status >= 200 && response.status < 300) {
+        // A good status whose body broke off on the way.
+        response.failure = HttpResponse::Failure::ConnectionError;
+        response.message = reply->errorString();
+    } else if (response.hasResponse) {
+        if (response.status < 200 || response.status >= 300) {
+            response.failure = HttpResponse::Failure::BadResponse;
+            response.message = QStringLiteral("The server answered %1 to %2 %3")
+                                   .arg(response.status)
+                                   .arg(QString::fromLatin1(request.method), request.path);
+        }
+    } else {
+        response.failure = HttpResponse::Failure::ConnectionError;
+        response.message = reply->errorString();
+    }
+}
+
 } // namespace
 
 QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
@@ -220,51 +275,79 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
         co_return response;
     }
 
-    QNetworkRequest netRequest(url);
-    netRequest.setTransferTimeout(0);
-    netRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    for (auto it = request.headers.cbegin(); it != request.headers.cend(); ++it)
-        netRequest.setRawHeader(it.key(), it.value());
-
-    const QByteArray payload = request.body.value_or(QByteArray());
-    QNetworkReply *reply = request.body ? network().sendCustomRequest(netRequest, request.method, payload)
-                                        : network().sendCustomRequest(netRequest, request.method);
+    QNetworkReply *reply = startRequest(request, url);
     ReplyWatch watch(reply, request.timeouts);
-    {
-        // Counted until answered, also when the waiting frame is destroyed instead.
-        struct InFlight
-        {
-            InFlight() { ++t_inFlight; }
-            ~InFlight() { --t_inFlight; }
-        } counted;
-        co_await qCoro(reply).waitForFinished(std::chrono::milliseconds(-1));
-    }
+    co_await finished(reply);
 
-    const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    response.hasResponse = statusAttr.isValid();
-    response.status = statusAttr.toInt();
     if (watch.expired() == HttpResponse::Failure::None)
         response.body = reply->readAll();
+    describeOutcome(response, request, reply, watch.expired());
+    reply->deleteLater();
+    co_return response;
+}
 
-    if (watch.expired() != HttpResponse::Failure::None) {
-        response.failure = watch.expired();
-        response.hasResponse = false;
-        response.status = 0;
-        std::chrono::milliseconds limit = watch.expired() == HttpResponse::Failure::ConnectionTimeout ? request.timeouts.connect
-            : watch.expired() == HttpResponse::Failure::SendTimeout                                  ? request.timeouts.send
-                                                                                                      : request.timeouts.receive;
-        response.message = watch.expired() == HttpResponse::Failure::TooLarge ? QStringLiteral("The answer was larger than allowed")
-                                                                              : timeoutMessage(watch.expired(), limit);
-    } else if (response.hasResponse) {
-        if (response.status < 200 || response.status >= 300) {
-            response.failure = HttpResponse::Failure::BadResponse;
-            response.message = QStringLiteral("The server answered %1 to %2 %3")
-                                   .arg(response.status)
-                                   .arg(QString::fromLatin1(request.method), request.path);
-        }
-    } else {
+QCoro::Task<HttpResponse> HttpClient::download(HttpRequest request, QString destination, Progress onProgress)
+{
+    HttpResponse response;
+    const QUrl url = resolve(request);
+    if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty()) {
         response.failure = HttpResponse::Failure::ConnectionError;
-        response.message = reply->errorString();
+        response.message = QStringLiteral("Not a download address: ") + request.path;
+        co_return response;
+    }
+    QSaveFile file(destination);
+    if (!file.open(QIODevice::WriteOnly)) {
+        response.failure = HttpResponse::Failure::ConnectionError;
+        response.message = QStringLiteral("Cannot write ") + destination + QStringLiteral(": ") + file.errorString();
+        co_return response;
+    }
+
+    QNetworkReply *reply = startRequest(request, url);
+    ReplyWatch watch(reply, request.timeouts);
+    qint64 received = 0;
+    qint64 total = -1;
+    QString fault; // why the bytes were refused on the way
+    auto good = [reply] {
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        return status >= 200 && status < 300;
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        total = good() && length.isValid() ? length.toLongLong() : -1;
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] {
+        if (!good() || !fault.isEmpty()) {
+            reply->skip(reply->bytesAvailable());
+            return;
+        }
+        const QByteArray chunk = reply->readAll();
+        received += chunk.size();
+        if ((total >= 0 && received > total) || received > kMaxDownloadBytes)
+            fault = QStringLiteral("The download was larger than announced");
+        else if (file.write(chunk) != chunk.size())
+            fault = QStringLiteral("Cannot write ") + destination + QStringLiteral(": ") + file.errorString();
+        if (!fault.isEmpty()) {
+            reply->abort();
+            return;
+        }
+        if (onProgress)
+            onProgress(received, total);
+    });
+    co_await finished(reply);
+
+    describeOutcome(response, request, reply, watch.expired());
+    if (!response.failed() && !fault.isEmpty()) {
+        response.failure = HttpResponse::Failure::BadResponse;
+        response.message = fault;
+    } else if (!response.failed() && total >= 0 && received != total) {
+        response.failure = HttpResponse::Failure::BadResponse;
+        response.message = QStringLiteral("The download ended after %1 of %2 bytes").arg(received).arg(total);
+    }
+    if (response.failed()) {
+        file.cancelWriting();
+    } else if (!file.commit()) {
+        response.failure = HttpResponse::Failure::ConnectionError;
+        response.message = QStringLiteral("Cannot write ") + destination + QStringLiteral(": ") + file.errorString();
     }
     reply->deleteLater();
     co_return response;

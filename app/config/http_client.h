@@ -83,6 +83,16 @@ public:
     // The bare request: no hook.
     QCoro::Task<HttpResponse> send(HttpRequest request);
 
+    // Largest file download() accepts when the server announces no size.
+    static constexpr qint64 kMaxDownloadBytes = 2LL * 1024 * 1024 * 1024;
+    using Progress = std::function<void(qint64 received, qint64 total)>;
+    // Streams the answer into the file `destination`, reporting the bytes received so far and
+    // the announced size (-1 when none). The file is written under a temporary name and takes
+    // its name only when the whole answer arrived: a refused, cut or oversized download leaves
+    // no file behind (and an earlier file of that name untouched). No hook: the failure is
+    // the caller's to handle.
+    QCoro::Task<HttpResponse> download(HttpRequest request, QString destination, Progress onProgress);
+
     QUrl resolve(const HttpRequest &request) const;
     // Requests of this thread sent and not yet answered (tests wait for none).
     static int inFlight();

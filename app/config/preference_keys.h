@@ -13,6 +13,7 @@ inline const QString orderNumber = QStringLiteral("order_number"); // online-ord
 inline const QString remember = QStringLiteral("remember");
 inline const QString email = QStringLiteral("email");
 inline const QString password = QStringLiteral("password"); // protected
+inline const QString installationId = QStringLiteral("push_installation_id"); // the desktop push token
 inline const QString connectedDevice = QStringLiteral("connected_device");
 inline const QString printerOptionSelected = QStringLiteral("printerOptionSelected"); // "Bluetooth" or "USB": parcel bills
 

@@ -4,9 +4,12 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <functional>
+#include <optional>
 
 // What the program asks of the machine it runs on. The host registers the real implementations
 // (the plug-ins); tests register fakes.
@@ -51,14 +54,60 @@ struct PushToken
     QString error;
 };
 
-class PushService
+// A push message as the program reads it.
+struct PushMessage
 {
+    QString messageId;
+    bool hasNotification = false; // whether it carries a notification part (title and body)
+    QString title;
+    QString body;
+    QHash<QString, QString> data; // "type", "id", ...
+
+    // The identifier of the local notification shown for it: a hash of the whole message.
+    int notificationId() const;
+};
+
+struct InitialMessage
+{
+    std::optional<PushMessage> message; // the message whose notification started the program
+    QString error;                      // why the service could not tell
+};
+
+// Push messaging: registration, permission, token, and the messages. Messages that arrive while
+// the program runs come as messageReceived; a notification of this service that the user opens
+// while the program runs comes as messageOpened.
+class PushService : public QObject
+{
+    Q_OBJECT
 public:
-    virtual ~PushService() = default;
+    using BackgroundHandler = std::function<QCoro::Task<>(PushMessage)>;
+
     // Empty text on success, otherwise why the service cannot be used.
     virtual QCoro::Task<QString> initialize() = 0;
     virtual QCoro::Task<QString> requestPermission() = 0;
     virtual QCoro::Task<PushToken> token() = 0;
+    // The handler of messages that arrive while the program is in the background. Empty text on
+    // success, otherwise why it could not be registered.
+    virtual QString setBackgroundHandler(BackgroundHandler handler) = 0;
+    virtual QCoro::Task<InitialMessage> initialMessage() = 0;
+
+Q_SIGNALS:
+    void messageReceived(const PushMessage &message);
+    void messageOpened(const PushMessage &message);
+};
+
+// The system's notifications, shown by the program itself. `clicked` tells which one the user
+// opened.
+class LocalNotifications : public QObject
+{
+    Q_OBJECT
+public:
+    // Empty text on success, otherwise why notifications cannot be shown.
+    virtual QString initialize() = 0;
+    virtual void show(int id, const QString &title, const QString &body, const QString &payload) = 0;
+
+Q_SIGNALS:
+    void clicked(int id, const QString &payload);
 };
 
 class PermissionService
@@ -155,15 +204,28 @@ public:
     virtual void disconnect() = 0;
 };
 
+// The operating system's code-signing check of a downloaded installer. It fails closed: only a
+// file the system trusts, signed by the publisher this build names, passes.
+class InstallerCheck
+{
+public:
+    virtual ~InstallerCheck() = default;
+    // Empty text when the file at `path` may be opened; otherwise why it may not.
+    virtual QString verify(const QString &path) = 0;
+};
+
 struct PlatformServices
 {
     LinkOpener *links = nullptr;
     FileChooser *files = nullptr;
     ImagePicker *camera = nullptr;
     PushService *push = nullptr;
+    LocalNotifications *notifications = nullptr;
     PermissionService *permissions = nullptr;
     Clipboard *clipboard = nullptr;
     BluetoothPrinter *bluetoothPrinter = nullptr;
     WebCookies *webCookies = nullptr;
     UsbPrinter *usbPrinter = nullptr;
+    InstallerCheck *installerCheck = nullptr; // none: no installer is ever opened
+    QString documentsFolder;                   // empty: the user's documents folder
 };

@@ -17,6 +17,8 @@
 #include "gallery/gallery_plugin.h"
 #include "link_opening/link_opening_plugin.h"
 #include "usb_printer/usb_printer_plugin.h"
+#include "notifications/notifications_plugin.h"
+#include "installer_check/installer_check_plugin.h"
 #include "permissions/permissions_plugin.h"
 
 #if defined(_WIN32)
@@ -174,6 +176,8 @@ const KnownPlugin kKnownPlugins[] = {
     {"bluetooth_printer", [](BriskoEngine_ &e) { attachPlugin<BluetoothPrinterPlugin>(e, &PlatformServices::bluetoothPrinter); }},
     {"link_opening", [](BriskoEngine_ &e) { attachPlugin<LinkOpeningPlugin>(e, &PlatformServices::links); }},
     {"usb_printer", [](BriskoEngine_ &e) { attachPlugin<UsbPrinterPlugin>(e, &PlatformServices::usbPrinter); }},
+    {"notifications", [](BriskoEngine_ &e) { attachPlugin<NotificationsPlugin>(e, &PlatformServices::notifications); }},
+    {"installer_check", [](BriskoEngine_ &e) { attachPlugin<InstallerCheckPlugin>(e, &PlatformServices::installerCheck); }},
 };
 
 BriskoViewController_ *controllerOf(BriskoEngine engine);

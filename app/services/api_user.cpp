@@ -7,6 +7,7 @@
 #include "kit/app_context.h"
 #include "kit/navigator.h"
 #include "kit/route_names.h"
+#include "services/app_update.h"
 #include "services/service_request.h"
 #include "services/session.h"
 #include "config/preference_keys.h"
@@ -121,6 +122,32 @@ QCoro::Task<bool> ApiUser::saveFirebaseToken()
     body.insert(QStringLiteral("firebase_token"), token);
     body.insert(QStringLiteral("user_id"), userId);
     co_return (co_await ServiceRequest::post(QStringLiteral("/user/save-firebase-token"), body).send()).ok;
+}
+
+QCoro::Task<> ApiUser::checkVersionApp()
+{
+    const QString version = appVersion();
+    const ServiceResult result = co_await ServiceRequest::get(QStringLiteral("/user/check-version")).withoutUser().query(QStringLiteral("platform"), QStringLiteral("windows")).send();
+    if (!result.ok) {
+        console(QStringLiteral("Error: ") + (result.response.failed() ? result.response.message : QStringLiteral("the server answered %1").arg(result.response.status)));
+        co_return;
+    }
+    const QJsonObject answer = result.object();
+    const QJsonValue latest = answer.value(QStringLiteral("latest_version"));
+    if (!latest.isString()) {
+        console(QStringLiteral("Error: the version answer has no \"latest_version\" text"));
+        co_return;
+    }
+    // Compared as texts: any difference, older or newer, offers the server's version.
+    if (latest.toString() == version)
+        co_return;
+    QPointer<AppContext> context = result.context;
+    if (!context || !context->notifier)
+        co_return;
+    const bool upgrade = co_await AppUpdate::showUpgradeDialog(*context, latest.toString());
+    if (!upgrade || !context)
+        co_return;
+    co_await AppUpdate::showDownloadProgressDialog(*context, answer.value(QStringLiteral("download_url")).toString());
 }
 
 QCoro::Task<bool> ApiUser::checkUsedVersion()

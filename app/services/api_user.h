@@ -18,6 +18,9 @@ public:
     // The shop's details: 1 when the server took them (its answer becomes the session record,
     // the edit dialog closes and a notice shows for three seconds), 0 otherwise.
     static QCoro::Task<int> editProfile(int userId, QString name, QString phone, QString email, QString platformOrder);
+    // Asks which version is current for this platform; when it differs from this program's
+    // (older or newer), offers the upgrade and, if taken, downloads and opens the installer.
+    static QCoro::Task<> checkVersionApp();
     static QCoro::Task<int> editLogo(QString userId, QString logo);
 
     // The program's own version text.

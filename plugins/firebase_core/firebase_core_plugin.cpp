@@ -19,3 +19,14 @@ QCoro::Task<PushToken> FirebaseCorePlugin::token()
 {
     co_return PushToken{QString(), unavailable()};
 }
+
+QString FirebaseCorePlugin::setBackgroundHandler(BackgroundHandler handler)
+{
+    Q_UNUSED(handler);
+    return unavailable();
+}
+
+QCoro::Task<InitialMessage> FirebaseCorePlugin::initialMessage()
+{
+    co_return InitialMessage{std::nullopt, unavailable()};
+}

@@ -10,6 +10,8 @@ public:
     QCoro::Task<QString> initialize() override;
     QCoro::Task<QString> requestPermission() override;
     QCoro::Task<PushToken> token() override;
+    QString setBackgroundHandler(BackgroundHandler handler) override;
+    QCoro::Task<InitialMessage> initialMessage() override;
 
     static QString unavailable();
 };

@@ -2,6 +2,7 @@
 
 #include "core/platform.h"
 
+#include <QFile>
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -66,9 +67,57 @@ class FakePush : public PushService
 public:
     QString error = QStringLiteral("no push-messaging service");
     QString tokenValue;
+    InitialMessage initial{std::nullopt, QStringLiteral("no push-messaging service")};
+    BackgroundHandler background; // what the program registered
     QCoro::Task<QString> initialize() override { co_return QString(error); }
     QCoro::Task<QString> requestPermission() override { co_return QString(error); }
     QCoro::Task<PushToken> token() override { co_return PushToken{tokenValue, error}; }
+    QString setBackgroundHandler(BackgroundHandler handler) override
+    {
+        if (!error.isEmpty())
+            return error;
+        background = std::move(handler);
+        return QString();
+    }
+    QCoro::Task<InitialMessage> initialMessage() override { co_return decltype(initial)(initial); }
+};
+
+class FakeNotifications : public LocalNotifications
+{
+public:
+    struct Shown
+    {
+        int id;
+        QString title;
+        QString body;
+        QString payload;
+    };
+    QString error; // what initialize() answers
+    int initialized = 0;
+    QList<Shown> shown;
+    QString initialize() override
+    {
+        ++initialized;
+        return error;
+    }
+    void show(int id, const QString &title, const QString &body, const QString &payload) override { shown << Shown{id, title, body, payload}; }
+    // The user opens the notification shown `index`-th.
+    void click(int index) { Q_EMIT clicked(shown.at(index).id, shown.at(index).payload); }
+};
+
+class FakeInstallerCheck : public InstallerCheck
+{
+public:
+    QString refusal; // what verify() answers: empty passes the file
+    QStringList checked;
+    QList<QByteArray> contents; // each checked file as it was when checked
+    QString verify(const QString &path) override
+    {
+        checked << path;
+        QFile file(path);
+        contents << (file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+        return refusal;
+    }
 };
 
 class FakePermissions : public PermissionService

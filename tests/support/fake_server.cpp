@@ -108,6 +108,11 @@ void FakeServer::handle(const QByteArray &method, const QString &path, Handler h
     m_handlers.insert(QString::fromLatin1(method) + QLatin1Char(' ') + path, std::move(handler));
 }
 
+void FakeServer::fallback(const QByteArray &method, const QString &path, Handler handler)
+{
+    m_fallbacks.insert(QString::fromLatin1(method) + QLatin1Char(' ') + path, std::move(handler));
+}
+
 void FakeServer::clearScript()
 {
     m_answers.clear();
@@ -181,6 +186,8 @@ void FakeServer::respond(QTcpSocket *socket, const RecordedRequest &request)
         answer = (*handler)(request);
     } else if (auto queued = m_answers.find(key); queued != m_answers.end() && !queued->isEmpty()) {
         answer = queued->size() > 1 ? queued->takeFirst() : queued->first();
+    } else if (auto fallback = m_fallbacks.constFind(key); fallback != m_fallbacks.constEnd()) {
+        answer = (*fallback)(request);
     } else {
         answer = ScriptedAnswer::json(404, QJsonObject{{QStringLiteral("detail"), QStringLiteral("Not Found")}});
     }

@@ -63,6 +63,9 @@ public:
     void on(const QByteArray &method, const QString &path, ScriptedAnswer answer);
     void onJson(const QByteArray &method, const QString &path, int status, const QJsonValue &value);
     void handle(const QByteArray &method, const QString &path, Handler handler);
+    // The answer for "METHOD /path" when a test scripted nothing for it (instead of 404); kept
+    // by clearScript.
+    void fallback(const QByteArray &method, const QString &path, Handler handler);
     void clearScript();
 
     const QList<RecordedRequest> &requests() const { return m_requests; }
@@ -82,6 +85,7 @@ private:
     QTcpServer m_server;
     QHash<QString, QList<ScriptedAnswer>> m_answers;
     QHash<QString, Handler> m_handlers;
+    QHash<QString, Handler> m_fallbacks;
     QList<RecordedRequest> m_requests;
     QHash<QTcpSocket *, QByteArray> m_buffers;
     QList<QPointer<QTcpSocket>> m_sockets;

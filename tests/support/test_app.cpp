@@ -7,29 +7,40 @@
 
 #include <QCoroTask>
 
+#include <QCoreApplication>
+
 #include <QDirIterator>
 #include <QRegularExpression>
 #include <QTest>
 #include <QFile>
 #include <QJsonDocument>
 
-TestApp::TestApp(bool startTasks, Time time)
+TestApp::TestApp(bool startTasks, Time time, PushService *pushService)
 {
     if (time == Time::Manual)
         clock.emplace();
     // Leading to a route that no module registered is a fault of the program.
     QTest::failOnWarning(QRegularExpression(QStringLiteral("^Unknown route")));
     server.listen();
+    // Home asks for the latest version each time it opens: unless a test offers one, the
+    // server's latest is the version running, so no upgrade is offered.
+    server.fallback("GET", QStringLiteral("/user/check-version"), [](const RecordedRequest &) {
+        return ScriptedAnswer::json(200, QJsonObject{{QStringLiteral("latest_version"), QCoreApplication::applicationVersion()},
+                                                     {QStringLiteral("download_url"), QString()}});
+    });
     MyApp::Options options;
     options.platform.links = &links;
     options.platform.files = &files;
     options.platform.camera = &camera;
-    options.platform.push = &push;
+    options.platform.push = pushService ? pushService : &push;
+    options.platform.notifications = &notifications;
     options.platform.permissions = &permissions;
     options.platform.clipboard = &clipboard;
     options.platform.bluetoothPrinter = &bluetoothPrinter;
     options.platform.webCookies = &webCookies;
     options.platform.usbPrinter = &usbPrinter;
+    options.platform.installerCheck = &installerCheck;
+    options.platform.documentsFolder = documentsFolder();
     options.preferencesPath = dir.filePath(QStringLiteral("preferences.ini"));
     options.apiServers = {server.baseUrl()};
     options.memorySecrets = true;

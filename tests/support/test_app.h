@@ -24,7 +24,9 @@ public:
         Manual,
         Real, // the real clock, for the benchmarks and the screen renderer, which show real time
     };
-    explicit TestApp(bool startTasks = false, Time time = Time::Manual);
+    // `pushService`: the push-messaging service the program gets instead of `push`; it must
+    // outlive the TestApp.
+    explicit TestApp(bool startTasks = false, Time time = Time::Manual, PushService *pushService = nullptr);
     ~TestApp();
 
     // The program's clock under Time::Manual. Declared first: it is there before the program
@@ -35,11 +37,13 @@ public:
     FakeFiles files;
     FakeCamera camera;
     FakePush push;
+    FakeNotifications notifications;
     FakePermissions permissions;
     FakeClipboard clipboard;
     FakeBluetoothPrinter bluetoothPrinter;
     FakeWebCookies webCookies;
     FakeUsbPrinter usbPrinter;
+    FakeInstallerCheck installerCheck;
     QTemporaryDir dir;
     std::unique_ptr<MyApp> app;
 
@@ -65,6 +69,8 @@ public:
     // passing and without waiting for the server: the moment to check that nothing happened.
     // A request the fake server never answers fails the test here (move time on instead).
     void runAll();
+    // The documents folder the program saves downloads to (inside the temporary folder).
+    QString documentsFolder() const { return dir.filePath(QStringLiteral("Documents")); }
     // Every file under the temporary folder, concatenated: what the program wrote to disk.
     QByteArray writtenFiles() const;
 };
