@@ -211,6 +211,10 @@ void ReportSale::openShipment(int row)
     case SaleRows::Cancelled:
         return;
     case SaleRows::NotShipped:
+        // A sale the server gave without its code cannot be shipped: the parcel would belong to
+        // no sale.
+        if (sale.value(QStringLiteral("payment_code")).toString().isEmpty())
+            return;
         navigator().pushNamed(RouteNames::FormTracking, formTrackingArgs(sale));
         return;
     case SaleRows::Shipped: {

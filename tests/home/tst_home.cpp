@@ -116,9 +116,10 @@ private Q_SLOTS:
             QCOMPARE(t.routes(), QStringList{QStringLiteral("Home")});
             QVERIFY(home(t) != before.data());
         }
-        // Areas not yet in this build (the reports) lead nowhere.
+        // The reports tile opens the report menu over home.
         home(t)->openTile(3);
-        QCOMPARE(t.routes(), QStringList{QStringLiteral("Home")});
+        QCOMPARE(t.routes(), (QStringList{QStringLiteral("Home"), QStringLiteral("MenuReport")}));
+        t.nav().replaceAllWith(QStringLiteral("Home"));
         // The arrived button does nothing while its list is empty.
         home(t)->openArrived();
         QCOMPARE(t.routes(), QStringList{QStringLiteral("Home")});

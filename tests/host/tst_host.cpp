@@ -100,7 +100,7 @@ private Q_SLOTS:
             expected << argument.toUtf8().toHex();
         QCOMPARE(linesStartingWith(result.lines, "app-argument "), expected);
         QCOMPARE(linesStartingWith(result.lines, "app-services "),
-                 QList<QByteArray>{"links files camera push permissions clipboard bluetoothPrinter"});
+                 QList<QByteArray>{"links files camera permissions clipboard bluetoothPrinter"});
     }
 
     void failedStartEndsWithOne()

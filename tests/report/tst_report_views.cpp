@@ -30,6 +30,12 @@ void answerReports(TestApp &t)
     t.server.onJson("GET", QStringLiteral("/payment/report-sale-summary-by-search"), 200, QJsonArray());
     t.server.onJson("GET", accountPath, 200, QJsonObject());
     t.server.onJson("GET", statusPath, 200, QJsonObject());
+    // The home screen's own start-up requests, for the tests that start there.
+    t.server.onJson("GET", QStringLiteral("/logistics/list-notification-tracking"), 200, QJsonArray());
+    t.server.onJson("GET", QStringLiteral("/tracking/list-notification-tracking-long"), 200, QJsonArray());
+    t.server.onJson("GET", QStringLiteral("/user/protected"), 200, QJsonObject{});
+    t.server.onJson("GET", QStringLiteral("/user/update-version-curent"), 200, QJsonObject{{QStringLiteral("result"), true}});
+    t.server.onJson("POST", QStringLiteral("/user/save-firebase-token"), 200, QJsonObject{});
 }
 
 template<typename S>

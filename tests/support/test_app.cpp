@@ -25,7 +25,7 @@ TestApp::TestApp(bool startTasks, Time time, PushService *pushService)
     // Home asks for the latest version each time it opens: unless a test offers one, the
     // server's latest is the version running, so no upgrade is offered.
     server.fallback("GET", QStringLiteral("/user/check-version"), [](const RecordedRequest &) {
-        return ScriptedAnswer::json(200, QJsonObject{{QStringLiteral("latest_version"), QCoreApplication::applicationVersion()},
+        return ScriptedAnswer::json(200, QJsonObject{{QStringLiteral("latest_version"), ApiUser::appVersion()},
                                                      {QStringLiteral("download_url"), QString()}});
     });
     MyApp::Options options;
