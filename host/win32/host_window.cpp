@@ -4,9 +4,11 @@
 
 namespace {
 
-// The native plug-ins the application library needs, in the order they are registered.
+// The native plug-ins the application library needs, in the order they are registered: the
+// desktop notices of push messages and the installer's signature check come last.
 constexpr const char *kPlugins[] = {
     "file_chooser", "firebase_core", "web_view", "gallery", "permissions", "bluetooth_printer", "usb_printer", "link_opening",
+    "notifications", "installer_check",
 };
 
 void showWindow(void *window)

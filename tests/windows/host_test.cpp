@@ -250,7 +250,8 @@ void window(const std::wstring &name, DWORD dpi)
     for (const std::string &line : linesStartingWith(log, "register-plugin "))
         registered.push_back(line.substr(16));
     const std::vector<std::string> order{"file_chooser", "firebase_core", "web_view", "gallery", "permissions",
-                                         "bluetooth_printer", "usb_printer", "link_opening"};
+                                         "bluetooth_printer", "usb_printer", "link_opening",
+                                         "notifications", "installer_check"};
     CHECK(registered == order, "plug-ins registered in order");
     closeAndExpectExit0(*run);
 }

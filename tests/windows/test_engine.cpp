@@ -43,6 +43,7 @@ constexpr UINT kDrawFrame = WM_APP + 1;
 constexpr const wchar_t kViewClass[] = L"BRISKO_TEST_ENGINE_VIEW";
 constexpr const char *kKnownPlugins[] = {
     "file_chooser", "firebase_core", "web_view", "gallery", "permissions", "bluetooth_printer", "usb_printer", "link_opening",
+    "notifications", "installer_check",
 };
 
 HMODULE thisModule()
