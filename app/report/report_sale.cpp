@@ -7,7 +7,7 @@
 #include "kit/navigator.h"
 #include "kit/route_module.h"
 #include "kit/route_names.h"
-#include "report/date_picker.h"
+#include "kit/date_picker.h"
 #include "report/report_text.h"
 #include "report/shipment_detail.h"
 #include "services/api_product.h"

@@ -1,7 +1,7 @@
 #include "report/report_summary_sale.h"
 
 #include "core/detached.h"
-#include "report/date_picker.h"
+#include "kit/date_picker.h"
 #include "report/report_text.h"
 #include "services/api_report.h"
 

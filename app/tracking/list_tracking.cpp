@@ -6,6 +6,7 @@
 #include "core/delays.h"
 #include "core/detached.h"
 #include "kit/app_context.h"
+#include "kit/date_picker.h"
 #include "kit/dialogs.h"
 #include "kit/helpers.h"
 #include "kit/navigator.h"
@@ -14,7 +15,6 @@
 #include "kit/route_names.h"
 #include "services/api_logistics.h"
 #include "services/api_tracking.h"
-#include "tracking/date_picker_dialog.h"
 #include "tracking/tracking_number_dialog.h"
 
 #include <QDate>
@@ -170,15 +170,9 @@ void ListTracking::pickDate()
 {
     QPointer<ListTracking> self(this);
     startDetached([](QPointer<ListTracking> list) -> QCoro::Task<> {
-        auto *picker = new DatePickerDialog(list->navigator(), QDate::currentDate());
-        auto *route = new Route(QStringLiteral("DatePickerDialog"), Route::Kind::Dialog, picker, RouteModule::qml(QStringLiteral("tracking/DatePickerDialog.qml")));
-        const QVariant chosen = co_await list->navigator().open(route);
-        if (!list)
-            co_return;
-        if (chosen.isNull())
-            console(QStringLiteral("Date is not selected"));
-        else
-            list->setSearchText(chosen.toString());
+        const std::optional<QDate> date = co_await DatePicker::pick(list->navigator());
+        if (list && date)
+            list->setSearchText(DatePicker::fieldText(*date));
     }(self), "date picker");
 }
 

@@ -1,4 +1,4 @@
-#include "report/date_picker.h"
+#include "kit/date_picker.h"
 
 #include "core/console.h"
 #include "kit/navigator.h"
@@ -16,7 +16,7 @@ DatePicker::DatePicker(Navigator &navigator, QDate today, QDate first, QDate las
 QCoro::Task<std::optional<QDate>> DatePicker::pick(Navigator &navigator)
 {
     auto *picker = new DatePicker(navigator, QDate::currentDate(), QDate(2000, 1, 1), QDate(2101, 1, 1));
-    auto *route = new Route(QStringLiteral("DatePicker"), Route::Kind::Dialog, picker, RouteModule::qml(QStringLiteral("report/DatePicker.qml")));
+    auto *route = new Route(QStringLiteral("DatePicker"), Route::Kind::Dialog, picker, RouteModule::qml(QStringLiteral("kit/DatePicker.qml")));
     const QVariant chosen = co_await navigator.open(route);
     if (!chosen.canConvert<QDate>() || !chosen.toDate().isValid()) {
         console(QStringLiteral("Date is not selected"));

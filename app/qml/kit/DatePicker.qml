@@ -1,5 +1,4 @@
 import QtQuick
-import "../kit"
 
 // The calendar dialog: the month with arrows either side, a grid of days from Monday, the
 // chosen day, and the two buttons.

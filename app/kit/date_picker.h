@@ -8,7 +8,7 @@
 
 class Navigator;
 
-// The calendar dialog of the report screens: one month at a time, today selected when it
+// The calendar dialog of the date fields (reports, shipment search): one month at a time, today selected when it
 // opens, only days between `first` and `last` can be chosen. Closed with the chosen day (a
 // QDate) or with nothing when dismissed.
 class DatePicker : public QObject
