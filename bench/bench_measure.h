@@ -10,16 +10,26 @@
 
 namespace BenchMeasure {
 
-// The process's resident memory in MiB (0 where /proc is not there).
-inline double residentMiB()
+// A memory figure of this process's status ("VmRSS:", "VmHWM:") in MiB (0 where /proc is not there).
+inline double statusMiB(const QByteArray &key)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
     return 0;
+}
+
+// The process's resident memory in MiB, now and at its peak.
+inline double residentMiB()
+{
+    return statusMiB("VmRSS:");
+}
+inline double peakResidentMiB()
+{
+    return statusMiB("VmHWM:");
 }
 
 // The frame times of one scroll pass, and its frames over 16 ms.

@@ -5,6 +5,7 @@
 // a user would, until ROWS rows are loaded and the last is in view, then runs a reload (every
 // loaded row in one request). Reports the list requests sent, rows per second while paging, the
 // time of each frame while scrolling, and the reload's time and memory. Measures only.
+#include "bench_measure.h"
 #include "quick_helpers.h"
 #include "shop_server_process.h"
 #include "test_app.h"
@@ -15,42 +16,11 @@
 
 #include <QCoroTask>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <algorithm>
 #include <cstdio>
-
-namespace {
-
-// Resident and peak resident memory of this process in KiB.
-std::pair<long, long> memoryKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    long rss = 0, peak = 0;
-    if (status.open(QIODevice::ReadOnly)) {
-        for (const QByteArray &line : status.readAll().split('\n')) {
-            if (line.startsWith("VmRSS:"))
-                rss = line.mid(6).trimmed().split(' ').value(0).toLong();
-            else if (line.startsWith("VmHWM:"))
-                peak = line.mid(6).trimmed().split(' ').value(0).toLong();
-        }
-    }
-    return {rss, peak};
-}
-
-void report(const char *name, QList<double> frames)
-{
-    std::sort(frames.begin(), frames.end());
-    const auto at = [&frames](double q) { return frames.isEmpty() ? 0.0 : frames.at(std::min<qsizetype>(frames.size() - 1, qsizetype(q * frames.size()))); };
-    const qsizetype over = std::count_if(frames.begin(), frames.end(), [](double ms) { return ms > 16.0; });
-    std::printf("%-8s frames %5lld  median %6.2f ms  p99 %6.2f ms  max %6.2f ms  over 16 ms: %lld\n", name, (long long)frames.size(), at(0.5), at(0.99),
-                frames.isEmpty() ? 0.0 : frames.last(), (long long)over);
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -97,7 +67,7 @@ int main(int argc, char *argv[])
 
     // Scroll down as a finger would: STEP_PX a frame; at the end the list asks for the next page
     // and the rest of each 60 Hz frame goes to events, where the page's answer comes in.
-    QList<double> frames;
+    BenchMeasure::Pass scroll;
     QElapsedTimer paging;
     paging.start();
     const int rowsBefore = screen->rows()->count();
@@ -113,7 +83,7 @@ int main(int argc, char *argv[])
         frame.start();
         list->setProperty("contentY", std::min(bottom, y + step));
         window->grabWindow(); // polish, synchronise and draw one frame
-        frames.append(frame.nsecsElapsed() / 1e6);
+        scroll.add(frame.nsecsElapsed() / 1e6);
         do
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         while (frame.elapsed() < 16);
@@ -124,19 +94,19 @@ int main(int argc, char *argv[])
     std::printf("scrolled to row %d in %.2f s: %d list requests (one per page of 10), %.0f rows/s while paging\n", loaded, pagingSeconds, pageRequests,
                 (loaded - rowsBefore) / pagingSeconds);
     std::printf("step %.0f px per frame\n", step);
-    report("scroll", frames);
+    scroll.report("scroll", false);
 
-    const auto [rssBefore, peakBefore] = memoryKiB();
+    const double rssBefore = BenchMeasure::residentMiB(), peakBefore = BenchMeasure::peakResidentMiB();
     QElapsedTimer reload;
     reload.start();
     QCoro::waitFor(screen->getListTrackingUpdate());
     const double reloadAnswerMs = reload.nsecsElapsed() / 1e6;
     window->grabWindow();
     const double reloadShownMs = reload.nsecsElapsed() / 1e6;
-    const auto [rssAfter, peakAfter] = memoryKiB();
+    const double rssAfter = BenchMeasure::residentMiB(), peakAfter = BenchMeasure::peakResidentMiB();
     std::printf("reload of %d rows: answer applied in %.1f ms, drawn in %.1f ms; %d request\n", screen->rows()->count(), reloadAnswerMs, reloadShownMs,
                 server.count(QStringLiteral("/tracking/list")) - requestsBefore - pageRequests);
-    std::printf("memory: resident %ld KiB before the reload, %ld KiB after (peak %ld -> %ld KiB)\n", rssBefore, rssAfter, peakBefore, peakAfter);
+    std::printf("memory: resident %.1f MiB before the reload, %.1f MiB after (peak %.1f -> %.1f MiB)\n", rssBefore, rssAfter, peakBefore, peakAfter);
     std::printf("list requests in all: %d\n", server.count(QStringLiteral("/tracking/list")) - requestsBefore);
     return 0;
 }
