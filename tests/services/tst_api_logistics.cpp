@@ -95,10 +95,13 @@ private Q_SLOTS:
         t.signIn();
         t.server.onJson("POST", QStringLiteral("/logistics/update-notify"), 200, QJsonObject{{QStringLiteral("status"), true}});
         t.server.onJson("POST", QStringLiteral("/logistics/update-notify"), 404, QJsonObject{{QStringLiteral("detail"), QStringLiteral("no")}});
-        QCOMPARE(QCoro::waitFor(ApiLogistics::updateNotify(QStringLiteral("42"))), (QJsonObject{{QStringLiteral("status"), true}}));
+        t.server.onJson("POST", QStringLiteral("/logistics/update-notify"), 200, QJsonArray{}); // accepted, not an object
+        QCOMPARE(QCoro::waitFor(ApiLogistics::updateNotify(QStringLiteral("42"))), std::optional(QJsonObject{{QStringLiteral("status"), true}}));
         QCOMPARE(t.server.requestsTo(QStringLiteral("/logistics/update-notify")).value(0).body,
                  QByteArray(R"({"tracking_id":"42","notify_arrived":0,"notify_delivered":0})"));
-        QCOMPARE(QCoro::waitFor(ApiLogistics::updateNotify(QStringLiteral("42"))), QJsonObject());
+        // A failure is told apart from an accepted request with nothing to say.
+        QCOMPARE(QCoro::waitFor(ApiLogistics::updateNotify(QStringLiteral("42"))), std::optional<QJsonObject>());
+        QCOMPARE(QCoro::waitFor(ApiLogistics::updateNotify(QStringLiteral("42"))), std::optional(QJsonObject()));
         t.runAll();
     }
 
