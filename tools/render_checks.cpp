@@ -17,13 +17,8 @@
 
 namespace {
 
-QJsonObject shipment(int id, int status, const QString &number, const QString &carrier, const QString &client, int daysAgo)
+QJsonObject shipment(int id, const QString &status, const QString &number, const QString &carrier, const QString &client, int daysAgo)
 {
-    static const QStringList statuses{
-        QStringLiteral("ລໍຖ້າແພັກເຄື່ອງ"), QStringLiteral("ແພັກເຄື່ອງແລ້ວ"), QStringLiteral("ຈັດສົ່ງຕົ້ນທາງແລ້ວ"),
-        QStringLiteral("ຮອດໄປທາງແລ້ວ"),   QStringLiteral("ລູກຄ້າເອົາເຄື່ອງແລ້ວ"), QStringLiteral("ລໍຖ້າຂົນສົ່ງໂອນເງີນ"),
-        QStringLiteral("ສໍາເລັດ"),         QStringLiteral("ເຄື່ອງຕີກັບ"),    QStringLiteral("ເຄື່ອງຕີກັບສໍາເລັດ"),
-    };
     const QJsonObject tracking{
         {QStringLiteral("id"), id},
         {QStringLiteral("payment_code"), QStringLiteral("PM-20240501-%1").arg(id, 4, 10, QLatin1Char('0'))},
@@ -34,23 +29,29 @@ QJsonObject shipment(int id, int status, const QString &number, const QString &c
         {QStringLiteral("company_logistic"), carrier},
         {QStringLiteral("date_order"), QDateTime::currentDateTime().addDays(-daysAgo).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"))},
         {QStringLiteral("pay_option"), id % 2 ? QStringLiteral("ຈ່າຍເຄື່ອງຕົ້ນທາງ (ໂອນ)") : QStringLiteral("ຈ່າຍເຄື່ອງປາຍທາງ (COD)")},
-        {QStringLiteral("tracking_status"), statuses.at(status)},
+        {QStringLiteral("tracking_status"), status},
         {QStringLiteral("tracking_number"), number},
     };
     const QJsonValue order = id == 2 ? QJsonValue(QJsonObject{{QStringLiteral("platform_order"), QStringLiteral("Facebook")}}) : QJsonValue();
     return QJsonObject{{QStringLiteral("Tracking"), tracking}, {QStringLiteral("Order"), order}};
 }
 
-QJsonArray shipments(int status)
+// Four shipments in the status at `status`, the third in the one after it when that is the
+// last but two (a returned parcel among the completed ones); the last with a date that cannot
+// be read.
+QJsonArray shipments(TestApp &t, int status)
 {
-    QJsonObject unreadable = shipment(4, status, QString(), QStringLiteral("ກຽງໄກ"), QStringLiteral("ທ້າວ ສົມພອນ"), 0);
+    const QStringList statuses = t.app->config().trackingStatuses;
+    const QString third = statuses.value(status == Config::Done ? Config::ReturnDone : status);
+    QJsonObject unreadable = shipment(4, statuses.value(status), QString(), QStringLiteral("ກຽງໄກ"), QStringLiteral("ທ້າວ ສົມພອນ"), 0);
     QJsonObject tracking = unreadable.value(QStringLiteral("Tracking")).toObject();
     tracking.insert(QStringLiteral("date_order"), QStringLiteral("ບໍ່ຮູ້"));
     unreadable.insert(QStringLiteral("Tracking"), tracking);
     return QJsonArray{
-        shipment(1, status, QStringLiteral("AN-240501771"), QStringLiteral("ອານຸສິດ"), QStringLiteral("ນາງ ແກ້ວມະນີ ສຸລິຍະວົງ ແລະ ທ້າວ ບຸນມີ ພົມມະຈັນ ຜູ້ຮັບແທນ"), 12),
-        shipment(2, status, QStringLiteral("HAL2405010002"), QStringLiteral("ຮຸ່ງອາລູນ"), QStringLiteral("ທ້າວ ບຸນມີ"), 9),
-        shipment(3, status == Config::Done ? Config::ReturnDone : status, QString(), QStringLiteral("ມີໄຊ"), QStringLiteral("ນາງ ສີດາ"), 30),
+        shipment(1, statuses.value(status), QStringLiteral("AN-240501771"), QStringLiteral("ອານຸສິດ"),
+                 QStringLiteral("ນາງ ແກ້ວມະນີ ສຸລິຍະວົງ ແລະ ທ້າວ ບຸນມີ ພົມມະຈັນ ຜູ້ຮັບແທນ"), 12),
+        shipment(2, statuses.value(status), QStringLiteral("HAL2405010002"), QStringLiteral("ຮຸ່ງອາລູນ"), QStringLiteral("ທ້າວ ບຸນມີ"), 9),
+        shipment(3, third, QString(), QStringLiteral("ມີໄຊ"), QStringLiteral("ນາງ ສີດາ"), 30),
         unreadable,
     };
 }
@@ -89,7 +90,7 @@ QObject *longPending(TestApp &t, const QJsonArray &rows)
 // The arrival check with its second row told.
 void notifiedArrivals(TestApp &t)
 {
-    auto *screen = qobject_cast<CheckTrackingArrived *>(arrivals(t, shipments(Config::Arrived)));
+    auto *screen = qobject_cast<CheckTrackingArrived *>(arrivals(t, shipments(t, Config::Arrived)));
     screen->notify(1);
     if (!QTest::qWaitFor([screen] { return screen->rows()->data(screen->rows()->index(1), TrackingModel::NotifiedRole).toBool(); }, 5000))
         std::fprintf(stderr, "the notice was not marked\n");
@@ -98,7 +99,7 @@ void notifiedArrivals(TestApp &t)
 
 void statusMenuOpen(TestApp &t, QQuickWindow &window, int row)
 {
-    longPending(t, shipments(Config::Done));
+    longPending(t, shipments(t, Config::Done));
     QQuickItem *page = findItem(window.contentItem(), QStringLiteral("listNotificationTrackingLongPage"));
     QQuickItem *line = findItem(window.contentItem(), QStringLiteral("statusMenuButton"));
     if (page && line)
@@ -114,13 +115,13 @@ QList<Shot> checkShots()
         {QStringLiteral("checks-arrived"), wide, [](TestApp &t, QQuickWindow &) { notifiedArrivals(t); }},
         {QStringLiteral("checks-arrived-narrow"), narrow, [](TestApp &t, QQuickWindow &) { notifiedArrivals(t); }},
         {QStringLiteral("checks-arrived-copied"), narrow,
-         [](TestApp &t, QQuickWindow &) { QMetaObject::invokeMethod(arrivals(t, shipments(Config::Arrived)), "copyTrackingNumber", Q_ARG(int, 0)); }},
+         [](TestApp &t, QQuickWindow &) { QMetaObject::invokeMethod(arrivals(t, shipments(t, Config::Arrived)), "copyTrackingNumber", Q_ARG(int, 0)); }},
         {QStringLiteral("checks-arrived-empty"), narrow, [](TestApp &t, QQuickWindow &) { arrivals(t, QJsonArray{}); }},
-        {QStringLiteral("checks-received"), wide, [](TestApp &t, QQuickWindow &) { pickUps(t, shipments(Config::Collected)); }},
-        {QStringLiteral("checks-received-narrow"), narrow, [](TestApp &t, QQuickWindow &) { pickUps(t, shipments(Config::Collected)); }},
+        {QStringLiteral("checks-received"), wide, [](TestApp &t, QQuickWindow &) { pickUps(t, shipments(t, Config::Collected)); }},
+        {QStringLiteral("checks-received-narrow"), narrow, [](TestApp &t, QQuickWindow &) { pickUps(t, shipments(t, Config::Collected)); }},
         {QStringLiteral("checks-received-empty"), wide, [](TestApp &t, QQuickWindow &) { pickUps(t, QJsonArray{}); }},
-        {QStringLiteral("checks-long"), wide, [](TestApp &t, QQuickWindow &) { longPending(t, shipments(Config::Done)); }},
-        {QStringLiteral("checks-long-narrow"), narrow, [](TestApp &t, QQuickWindow &) { longPending(t, shipments(Config::Done)); }},
+        {QStringLiteral("checks-long"), wide, [](TestApp &t, QQuickWindow &) { longPending(t, shipments(t, Config::Done)); }},
+        {QStringLiteral("checks-long-narrow"), narrow, [](TestApp &t, QQuickWindow &) { longPending(t, shipments(t, Config::Done)); }},
         {QStringLiteral("checks-long-status-menu"), narrow, [](TestApp &t, QQuickWindow &window) { statusMenuOpen(t, window, 0); }},
         {QStringLiteral("checks-long-status-menu-wide"), wide, [](TestApp &t, QQuickWindow &window) { statusMenuOpen(t, window, 0); }},
         {QStringLiteral("checks-long-empty"), narrow, [](TestApp &t, QQuickWindow &) { longPending(t, QJsonArray{}); }},

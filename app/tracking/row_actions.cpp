@@ -55,7 +55,7 @@ void RowActions::tellCustomer(AppContext &context, int page, const QJsonObject &
         address = QStringLiteral(BRISKO_FACEBOOK_PAGE);
         break;
     case WhatsApp:
-        address = Config::whatsAppWebLink(QStringLiteral("85620") + TrackingModel::text(record, QStringLiteral("client_phone")), whatsAppText).toString();
+        address = Config::whatsAppWebLink(QStringLiteral("85620") + TrackingModel::text(record, QStringLiteral("client_phone")), whatsAppText).toString(QUrl::FullyEncoded);
         break;
     case TikTok:
         address = QStringLiteral(BRISKO_TIKTOK_PAGE);

@@ -10,14 +10,6 @@
 
 namespace {
 
-QStringList sentQuery(const RecordedRequest &request)
-{
-    QStringList sent;
-    for (const auto &[key, value] : request.query)
-        sent << key + QLatin1Char('=') + value;
-    return sent;
-}
-
 QJsonArray accounts()
 {
     return QJsonArray{QJsonObject{{QStringLiteral("id"), 3}, {QStringLiteral("logistics_name"), QStringLiteral("ອານຸສິດ")}}};
@@ -53,7 +45,7 @@ private Q_SLOTS:
         t.server.onJson("GET", path, 200, QJsonObject{{QStringLiteral("id"), 3}}); // not a list
         QCOMPARE(call(), 1);
         QCOMPARE(t.server.requestsTo(path).value(0).method, QByteArray("GET"));
-        QCOMPARE(sentQuery(t.server.requestsTo(path).value(0)), query);
+        QCOMPARE(t.server.requestsTo(path).value(0).queryLines(), query);
         QCOMPARE(call(), 0);
     }
 
@@ -86,7 +78,7 @@ private Q_SLOTS:
         t.signIn();
         t.server.onJson("GET", QStringLiteral("/logistics/all-logistics-processing"), 200, QJsonObject{{QStringLiteral("updated"), 4}});
         QCOMPARE(QCoro::waitFor(ApiLogistics::saveAllTrackingID()), QJsonObject());
-        QCOMPARE(sentQuery(t.server.requestsTo(QStringLiteral("/logistics/all-logistics-processing")).value(0)), QStringList{QStringLiteral("user_id=7")});
+        QCOMPARE(t.server.requestsTo(QStringLiteral("/logistics/all-logistics-processing")).value(0).queryLines(), QStringList{QStringLiteral("user_id=7")});
     }
 
     void updateNotifyClearsBothFlags()

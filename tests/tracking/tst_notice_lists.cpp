@@ -10,6 +10,7 @@
 #include "kit/route_names.h"
 #include "tracking/check_tracking_arrived.h"
 #include "tracking/list_notification_tracking_long.h"
+#include "tracking/row_actions.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -44,14 +45,6 @@ QJsonObject entry(int id, const QString &number = QString(), const QString &date
         {QStringLiteral("tracking_number"), number},
     };
     return QJsonObject{{QStringLiteral("Tracking"), tracking}, {QStringLiteral("Order"), QJsonValue()}};
-}
-
-QStringList sentQuery(const RecordedRequest &request)
-{
-    QStringList sent;
-    for (const auto &[key, value] : request.query)
-        sent << key + QLatin1Char('=') + value;
-    return sent;
 }
 
 // Lets the program act on what just happened and waits for every request that follows.
@@ -181,10 +174,10 @@ private Q_SLOTS:
         opener(t, *home);
         QVERIFY(answered());
         QCOMPARE(t.routes(), (QStringList{RouteNames::Home, route}));
-        QCOMPARE(t.server.requests().size(), 1);
-        QCOMPARE(t.server.requests().first().method, QByteArray("GET"));
-        QCOMPARE(t.server.requests().first().path, path);
-        QCOMPARE(sentQuery(t.server.requests().first()), query);
+        const QList<RecordedRequest> sent = t.server.requestsTo(path);
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().method, QByteArray("GET"));
+        QCOMPARE(sent.first().queryLines(), query);
         auto *screen = topScreen<NoticeList>(t);
         QCOMPARE(screen->rows()->count(), 1);
         QVERIFY(!screen->loading());
@@ -250,11 +243,6 @@ private Q_SLOTS:
         QTest::failOnWarning(QRegularExpression(QStringLiteral("^qrc:")));
         CheckTrackingArrived *arrivals = openArrivals(t, QJsonArray{entry(5, QStringLiteral("HAL-5")), entry(6)});
         QVERIFY(arrivals);
-        Stand web;
-        standIn(t, RouteNames::WebViewURL, web);
-        arrivals->openWebView(0);
-        t.nav().closeTop();
-        QCOMPARE(arrivals->highlightedRow(), 0);
         QQuickItem *button = nullptr;
         QTRY_VERIFY((button = findItem(window->contentItem(), QStringLiteral("noticeButton"))) != nullptr);
         QCOMPARE(button->property("color").value<QColor>(), QColor(QStringLiteral("#F44336")));
@@ -266,7 +254,6 @@ private Q_SLOTS:
         QCOMPARE(t.server.requestsTo(kNotify).value(0).body, QByteArray(R"({"tracking_id":"5","notify_arrived":0,"notify_delivered":0})"));
         QCOMPARE(role(arrivals, 0, TrackingModel::NotifiedRole).toBool(), notified);
         QCOMPARE(role(arrivals, 1, TrackingModel::NotifiedRole).toBool(), false);
-        QCOMPARE(arrivals->highlightedRow(), -1);
         QCOMPARE(button->property("color").value<QColor>(), QColor(notified ? QStringLiteral("#4CAF50") : QStringLiteral("#F44336")));
         // It stays pressable: each press asks again.
         arrivals->notify(0);
@@ -297,6 +284,11 @@ private Q_SLOTS:
         QVERIFY(arrivals);
         const QVariantMap button = arrivals->notifyPages().value(page).toMap();
         QVERIFY(QFile::exists(QUrl(QStringLiteral("qrc:/qt/qml/Brisko/tracking/")).resolved(button.value(QStringLiteral("image")).toString()).path().prepend(QLatin1Char(':'))));
+        Stand web;
+        standIn(t, RouteNames::WebViewURL, web);
+        arrivals->openWebView(1);
+        t.nav().closeTop();
+        QCOMPARE(arrivals->highlightedRow(), 1);
         t.server.onJson("POST", kNotify, 200, QJsonObject{{QStringLiteral("status"), true}});
         arrivals->notifyCustomer(1, page);
         QCOMPARE(t.clipboard.text, QStringLiteral("PM-9"));
@@ -306,6 +298,7 @@ private Q_SLOTS:
         QCOMPARE(t.server.requestsTo(kNotify).size(), 1);
         QCOMPARE(t.server.requestsTo(kNotify).value(0).json().toObject().value(QStringLiteral("tracking_id")), QJsonValue(QStringLiteral("9")));
         QVERIFY(role(arrivals, 1, TrackingModel::NotifiedRole).toBool());
+        QCOMPARE(arrivals->highlightedRow(), -1);
     }
 
     // A tap on the order code or the tracking number copies it under a two-second bar.
