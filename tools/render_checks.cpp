@@ -97,6 +97,16 @@ void notifiedArrivals(TestApp &t)
     settle(100);
 }
 
+// The list scrolled to its end: the shipment without a tracking number and the one whose date
+// cannot be read.
+void laterRows(QQuickWindow &window)
+{
+    if (QQuickItem *list = findItem(window.contentItem(), QStringLiteral("noticeList"))) {
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        settle(100);
+    }
+}
+
 void statusMenuOpen(TestApp &t, QQuickWindow &window, int row)
 {
     longPending(t, shipments(t, Config::Done));
@@ -114,6 +124,11 @@ QList<Shot> checkShots()
     return {
         {QStringLiteral("checks-arrived"), wide, [](TestApp &t, QQuickWindow &) { notifiedArrivals(t); }},
         {QStringLiteral("checks-arrived-narrow"), narrow, [](TestApp &t, QQuickWindow &) { notifiedArrivals(t); }},
+        {QStringLiteral("checks-arrived-narrow-later-rows"), narrow,
+         [](TestApp &t, QQuickWindow &window) {
+             arrivals(t, shipments(t, Config::Arrived));
+             laterRows(window);
+         }},
         {QStringLiteral("checks-arrived-copied"), narrow,
          [](TestApp &t, QQuickWindow &) { QMetaObject::invokeMethod(arrivals(t, shipments(t, Config::Arrived)), "copyTrackingNumber", Q_ARG(int, 0)); }},
         {QStringLiteral("checks-arrived-empty"), narrow, [](TestApp &t, QQuickWindow &) { arrivals(t, QJsonArray{}); }},
@@ -122,6 +137,11 @@ QList<Shot> checkShots()
         {QStringLiteral("checks-received-empty"), wide, [](TestApp &t, QQuickWindow &) { pickUps(t, QJsonArray{}); }},
         {QStringLiteral("checks-long"), wide, [](TestApp &t, QQuickWindow &) { longPending(t, shipments(t, Config::Done)); }},
         {QStringLiteral("checks-long-narrow"), narrow, [](TestApp &t, QQuickWindow &) { longPending(t, shipments(t, Config::Done)); }},
+        {QStringLiteral("checks-long-narrow-later-rows"), narrow,
+         [](TestApp &t, QQuickWindow &window) {
+             longPending(t, shipments(t, Config::Done));
+             laterRows(window);
+         }},
         {QStringLiteral("checks-long-status-menu"), narrow, [](TestApp &t, QQuickWindow &window) { statusMenuOpen(t, window, 0); }},
         {QStringLiteral("checks-long-status-menu-wide"), wide, [](TestApp &t, QQuickWindow &window) { statusMenuOpen(t, window, 0); }},
         {QStringLiteral("checks-long-empty"), narrow, [](TestApp &t, QQuickWindow &) { longPending(t, QJsonArray{}); }},
