@@ -50,10 +50,7 @@ void Brisko::registerScreens(AppContext &context)
     // this list when its area registers it.
     nav.setPendingRoutes({
         RouteNames::WebViewURL,
-        RouteNames::CheckTrackingArrived,
         RouteNames::ReportSummarySale,
-        RouteNames::CheckTrackingReceived,
-        RouteNames::ListNotificationTrackingLong,
     });
 }
 

@@ -50,6 +50,11 @@ bool Clock::isManual()
     return g_manual != nullptr;
 }
 
+QDateTime Clock::now()
+{
+    return g_manual ? g_manual->m_start.addMSecs(g_manual->m_now) : QDateTime::currentDateTime();
+}
+
 ManualClock::ManualClock()
 {
     Q_ASSERT(!g_manual);

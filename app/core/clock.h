@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QTimer>
@@ -38,6 +39,9 @@ class Clock
 {
 public:
     static bool isManual();
+    // The local date and time now: the system's, or under a manual clock the moment the clock
+    // was made moved on by the time it was moved since.
+    static QDateTime now();
 };
 
 // Time that moves only when told: pending delays fire in the order of their due times (ties
@@ -65,6 +69,7 @@ public:
 
 private:
     friend class DelayTimer;
+    friend class Clock;
     void add(DelayTimer *timer);
     void drop(DelayTimer *timer);
     DelayTimer *next() const;
@@ -73,6 +78,7 @@ private:
     static void settle();
 
     qint64 m_now = 0;
+    QDateTime m_start = QDateTime::currentDateTime();
     quint64 m_order = 0;
     QList<DelayTimer *> m_timers;
 };

@@ -90,9 +90,12 @@ QCoro::Task<QJsonObject> ApiLogistics::saveAllTrackingID()
     co_return QJsonObject();
 }
 
-QCoro::Task<QJsonObject> ApiLogistics::updateNotify(QString trackingId)
+QCoro::Task<std::optional<QJsonObject>> ApiLogistics::updateNotify(QString trackingId)
 {
     OrderedJson body;
     body.add(QStringLiteral("tracking_id"), trackingId).add(QStringLiteral("notify_arrived"), 0).add(QStringLiteral("notify_delivered"), 0);
-    co_return (co_await ServiceRequest::post(QStringLiteral("/logistics/update-notify"), body).send()).object();
+    const ServiceResult result = co_await ServiceRequest::post(QStringLiteral("/logistics/update-notify"), body).send();
+    if (!result.ok)
+        co_return std::nullopt;
+    co_return result.object();
 }

@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
+#include <optional>
 
 // The shop's accounts at the carriers: connecting and disconnecting one, listing them, having
 // the server bring the shop's shipments up to date from them, and clearing a shipment's
@@ -28,6 +29,7 @@ public:
     // Has the server fetch the tracking numbers of the shop's shipments from its accounts.
     // The answer's body is not used: always an empty map.
     static QCoro::Task<QJsonObject> saveAllTrackingID();
-    // Clears both notice flags of a shipment; the answer, or empty on failure.
-    static QCoro::Task<QJsonObject> updateNotify(QString trackingId);
+    // Clears both notice flags of a shipment. The answer (empty when its body is not an object)
+    // when the server accepted it with a 200; nothing when the request failed.
+    static QCoro::Task<std::optional<QJsonObject>> updateNotify(QString trackingId);
 };

@@ -1,7 +1,6 @@
 #include "tracking/list_tracking.h"
 
 #include "config/config.h"
-#include "config/deployment.h"
 #include "core/console.h"
 #include "core/delays.h"
 #include "core/detached.h"
@@ -352,12 +351,7 @@ QCoro::Task<> ListTracking::showDialogInputTrackingNumber(int trackingId, QStrin
 
 QVariantList ListTracking::notifyPages() const
 {
-    auto page = [](Page value, const QString &image) { return QVariantMap{{QStringLiteral("page"), int(value)}, {QStringLiteral("image"), image}}; };
-    return {
-        page(Facebook, QStringLiteral("../assets/app/fb.png")),
-        page(WhatsApp, QStringLiteral("../assets/app/whatsapp.png")),
-        page(TikTok, QStringLiteral("../assets/app/tk.png")),
-    };
+    return RowActions::notifyPages();
 }
 
 void ListTracking::notifyCustomer(int row, int page)
@@ -369,36 +363,14 @@ void ListTracking::notifyCustomer(int row, int page)
         startDetached(Helpers::showAlert(context()), "alert");
         return;
     }
-    if (Clipboard *clipboard = context().platform.clipboard)
-        clipboard->setText(TrackingModel::text(record, QStringLiteral("payment_code")));
-    QString address;
-    switch (Page(page)) {
-    case Facebook:
-        address = QStringLiteral(BRISKO_FACEBOOK_PAGE);
-        break;
-    case WhatsApp:
-        address = Config::whatsAppWebLink(QStringLiteral("85620") + TrackingModel::text(record, QStringLiteral("client_phone")), kWhatsAppText).toString();
-        break;
-    case TikTok:
-        address = QStringLiteral(BRISKO_TIKTOK_PAGE);
-        break;
-    }
-    startDetached(Helpers::openExternal(context(), address), "outside page");
+    RowActions::tellCustomer(context(), page, record, kWhatsAppText);
 }
 
 void ListTracking::copyOrderCode(int row)
 {
-    if (!validRow(row))
-        return;
-    if (Clipboard *clipboard = context().platform.clipboard)
-        clipboard->setText(TrackingModel::text(m_rows.record(row), QStringLiteral("payment_code")));
-    auto *bar = new MessageBar;
-    bar->title = QStringLiteral("Copy ແລ້ວ");
-    bar->text = QStringLiteral("Copy ລະຫັດສັ່ງຊື້ແລ້ວ");
-    bar->icon = QStringLiteral("done_all");
-    bar->background = QColor(0xFF1B5E20);
-    bar->top = true;
-    navigator().showMessageBar(bar, 2s);
+    if (validRow(row))
+        RowActions::copyWithBar(context(), TrackingModel::text(m_rows.record(row), QStringLiteral("payment_code")), QStringLiteral("Copy ແລ້ວ"),
+                                QStringLiteral("Copy ລະຫັດສັ່ງຊື້ແລ້ວ"));
 }
 
 void ListTracking::showOrderSummary(int row)
@@ -416,32 +388,7 @@ QVariantMap ListTracking::webViewArgs(int row, WebMode mode) const
 {
     if (!validRow(row) || !config())
         return {};
-    const QJsonObject record = m_rows.record(row);
-    const QString company = TrackingModel::text(record, QStringLiteral("company_logistic"));
-    const QList<Config::LogisticLink> &carriers = config()->logisticLinks;
-    qsizetype carrier = -1;
-    for (qsizetype i = 0; i < carriers.size() && carrier < 0; ++i) {
-        if (carriers.at(i).name == company)
-            carrier = i;
-    }
-    if (carrier < 0)
-        return {};
-    const QString url = mode == WebMode::Tracking ? carriers.at(carrier).trackingPage + TrackingModel::text(record, QStringLiteral("tracking_number"))
-                                                  : carriers.at(carrier).secondPage;
-    if (mode != WebMode::Tracking && url.isEmpty())
-        return {};
-    const bool fetching = mode != WebMode::Tracking;
-    const QString title = QStringLiteral("ຂົນສົ່ງ") + company;
-    const QString phone = fetching ? TrackingModel::text(record, QStringLiteral("client_phone")) : QString();
-    return QVariantMap{
-        {QStringLiteral("url"), url},
-        {QStringLiteral("title"), title},
-        {QStringLiteral("logisticIndex"), int(carrier)},
-        {QStringLiteral("tracking"), mode == WebMode::Tracking},
-        {QStringLiteral("clientPhone"), phone},
-        {QStringLiteral("id"), fetching ? TrackingModel::id(record) : 0},
-        {QStringLiteral("saving"), mode == WebMode::FetchAndSave},
-    };
+    return RowActions::webViewArgs(*config(), m_rows.record(row), mode);
 }
 
 void ListTracking::openWebView(int row, int mode)

@@ -2,6 +2,7 @@
 
 #include "kit/screen.h"
 #include "tracking/bill_printer.h"
+#include "tracking/row_actions.h"
 #include "tracking/tracking_model.h"
 
 #include <QCoroTask>
@@ -38,11 +39,9 @@ public:
     static constexpr int kPageSize = 10;
     static constexpr int kPanelOffset = 140;
     static constexpr int kScrollToTopMs = 300;
-    // The outside pages of the "tell the customer" buttons, in the order the buttons stand.
-    enum Page { Facebook = 0, WhatsApp = 1, TikTok = 2 };
-    Q_ENUM(Page)
-    // How a carrier's page is opened in the web view.
-    enum class WebMode { Tracking, FetchAndSave, FetchOnly };
+    using Page = RowActions::Page;
+    using enum RowActions::Page;
+    using WebMode = RowActions::WebMode;
 
     ListTracking(AppContext &context, Args args, QObject *parent = nullptr);
 

@@ -1,6 +1,7 @@
 #include "tracking/tracking_model.h"
 
 #include "config/config.h"
+#include "core/clock.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -54,6 +55,17 @@ QVariant TrackingModel::data(const QModelIndex &index, int role) const
         const qsizetype status = m_statuses.indexOf(text(tracking, QStringLiteral("tracking_status")));
         return status == Config::WaitingPack || status == Config::Packed;
     }
+    case AgeRole: {
+        const std::optional<qint64> days = ageDays(tracking, Clock::now());
+        return days ? QVariant(*days) : QVariant();
+    }
+    case AgeTitleRole: {
+        // A date that cannot be read gives no number.
+        const std::optional<qint64> days = ageDays(tracking, Clock::now());
+        return QString(QStringLiteral("ລາຍການນີ້ໃຊ້ເວລາຈັດສົ່ງ ") + (days ? QString::number(*days) : QStringLiteral("?")) + QStringLiteral(" ມຶ້ແລ້ວ.!"));
+    }
+    case NotifiedRole:
+        return m_notified.contains(index.row());
     }
     return {};
 }
@@ -75,6 +87,9 @@ QHash<int, QByteArray> TrackingModel::roleNames() const
         {StatusRole, "status"},
         {StatusIndexRole, "statusIndex"},
         {NotifyButtonsRole, "notifyButtons"},
+        {AgeRole, "age"},
+        {AgeTitleRole, "ageTitle"},
+        {NotifiedRole, "notified"},
     };
 }
 
@@ -82,6 +97,7 @@ void TrackingModel::setEntries(const QJsonArray &entries)
 {
     beginResetModel();
     m_entries = QList<QJsonValue>(entries.begin(), entries.end());
+    m_notified.clear();
     endResetModel();
     Q_EMIT countChanged();
 }
@@ -95,6 +111,15 @@ void TrackingModel::appendEntries(const QJsonArray &entries)
         m_entries.append(entry);
     endInsertRows();
     Q_EMIT countChanged();
+}
+
+void TrackingModel::setNotified(int row)
+{
+    if (row < 0 || row >= count() || m_notified.contains(row))
+        return;
+    m_notified.insert(row);
+    const QModelIndex changed = index(row);
+    Q_EMIT dataChanged(changed, changed, {NotifiedRole});
 }
 
 bool TrackingModel::removePaymentCode(const QString &paymentCode)
@@ -146,19 +171,33 @@ bool TrackingModel::hasTrackingNumber(const QJsonObject &record)
     return !text(record, QStringLiteral("tracking_number")).isEmpty();
 }
 
-QString TrackingModel::dateOrder(const QJsonObject &record)
+QDateTime TrackingModel::orderDate(const QJsonObject &record)
 {
-    QString value = text(record, QStringLiteral("date_order"));
-    // The server may separate date and time with a space instead of "T".
-    QString iso = value;
+    QString iso = text(record, QStringLiteral("date_order"));
     if (iso.size() > 10 && iso.at(10) == QLatin1Char(' '))
         iso[10] = QLatin1Char('T');
-    QDateTime date = QDateTime::fromString(iso, Qt::ISODateWithMs);
+    const QDateTime date = QDateTime::fromString(iso, Qt::ISODateWithMs);
+    if (!date.isValid() || date.timeSpec() == Qt::LocalTime)
+        return date;
+    return date.toLocalTime();
+}
+
+QString TrackingModel::dateOrder(const QJsonObject &record)
+{
+    const QDateTime date = orderDate(record);
     if (!date.isValid())
-        return value;
-    if (date.timeSpec() != Qt::LocalTime)
-        date = date.toLocalTime();
+        return text(record, QStringLiteral("date_order"));
     return QLocale::c().toString(date, QStringLiteral("dd/MM/yyyy hh:mm:ss AP"));
+}
+
+std::optional<qint64> TrackingModel::ageDays(const QJsonObject &record, const QDateTime &now)
+{
+    const QDateTime date = orderDate(record);
+    if (!date.isValid() || !now.isValid())
+        return std::nullopt;
+    // Whole days of 86,400,000,000 microseconds (dates carry milliseconds, so the same as days of
+    // 86,400,000 ms); integer division truncates toward zero.
+    return date.msecsTo(now) / 86'400'000LL;
 }
 
 QString TrackingModel::amount(const QJsonObject &record)

@@ -3,8 +3,11 @@
 #include <QAbstractListModel>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QStringList>
+#include <optional>
 
 // The shipment list's rows, one per list entry in server order. A row's texts are made when
 // the row asks for them, so only the rows in view cost anything. Entries are read defensively:
@@ -29,6 +32,9 @@ public:
         StatusRole,
         StatusIndexRole,
         NotifyButtonsRole,
+        AgeRole,      // whole days since "date_order"; null when the date cannot be read
+        AgeTitleRole, // the long-pending row's title, holding the age
+        NotifiedRole, // the customer was told while the screen is open
     };
 
     explicit TrackingModel(QStringList statuses, QString transferPayment, QObject *parent = nullptr);
@@ -39,6 +45,8 @@ public:
 
     void setEntries(const QJsonArray &entries);
     void appendEntries(const QJsonArray &entries);
+    // Marks the row as one whose customer was told; new entries clear the marks.
+    void setNotified(int row);
     // Drops the rows of the sale `paymentCode`; true when there were any.
     bool removePaymentCode(const QString &paymentCode);
     int count() const { return int(m_entries.size()); }
@@ -51,8 +59,14 @@ public:
     static QString text(const QJsonObject &record, const QString &key);
     static int id(const QJsonObject &record);
     static bool hasTrackingNumber(const QJsonObject &record);
+    // "date_order" as a local date and time; invalid when it cannot be read. The server may
+    // separate date and time with a space instead of "T".
+    static QDateTime orderDate(const QJsonObject &record);
     // "date_order" written "dd/MM/yyyy hh:mm:ss AM"; a date that cannot be read shows as it came.
     static QString dateOrder(const QJsonObject &record);
+    // The whole days from "date_order" to `now`, truncated toward zero (negative for a date
+    // more than a day ahead); empty when the date cannot be read.
+    static std::optional<qint64> ageDays(const QJsonObject &record, const QDateTime &now);
     // "sale_price" in the money format with " ກີບ"; a price that is not a whole number shows as
     // it came.
     static QString amount(const QJsonObject &record);
@@ -66,4 +80,5 @@ private:
     QStringList m_statuses;
     QString m_transferPayment;
     QList<QJsonValue> m_entries;
+    QSet<int> m_notified;
 };

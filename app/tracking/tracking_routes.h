@@ -3,7 +3,8 @@
 class AppContext;
 class Navigator;
 
-// The routes of the shipment area: the shipment list and the shipment form.
+// The routes of the shipment area: the shipment list, the shipment form, the arrival and
+// pick-up checks and the long-pending notices.
 namespace TrackingRoutes {
 void registerRoutes(Navigator &navigator, AppContext &context);
 }

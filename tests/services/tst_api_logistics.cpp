@@ -10,14 +10,6 @@
 
 namespace {
 
-QStringList sentQuery(const RecordedRequest &request)
-{
-    QStringList sent;
-    for (const auto &[key, value] : request.query)
-        sent << key + QLatin1Char('=') + value;
-    return sent;
-}
-
 QJsonArray accounts()
 {
     return QJsonArray{QJsonObject{{QStringLiteral("id"), 3}, {QStringLiteral("logistics_name"), QStringLiteral("ອານຸສິດ")}}};
@@ -53,7 +45,7 @@ private Q_SLOTS:
         t.server.onJson("GET", path, 200, QJsonObject{{QStringLiteral("id"), 3}}); // not a list
         QCOMPARE(call(), 1);
         QCOMPARE(t.server.requestsTo(path).value(0).method, QByteArray("GET"));
-        QCOMPARE(sentQuery(t.server.requestsTo(path).value(0)), query);
+        QCOMPARE(t.server.requestsTo(path).value(0).queryLines(), query);
         QCOMPARE(call(), 0);
     }
 
@@ -86,7 +78,7 @@ private Q_SLOTS:
         t.signIn();
         t.server.onJson("GET", QStringLiteral("/logistics/all-logistics-processing"), 200, QJsonObject{{QStringLiteral("updated"), 4}});
         QCOMPARE(QCoro::waitFor(ApiLogistics::saveAllTrackingID()), QJsonObject());
-        QCOMPARE(sentQuery(t.server.requestsTo(QStringLiteral("/logistics/all-logistics-processing")).value(0)), QStringList{QStringLiteral("user_id=7")});
+        QCOMPARE(t.server.requestsTo(QStringLiteral("/logistics/all-logistics-processing")).value(0).queryLines(), QStringList{QStringLiteral("user_id=7")});
     }
 
     void updateNotifyClearsBothFlags()
@@ -95,10 +87,13 @@ private Q_SLOTS:
         t.signIn();
         t.server.onJson("POST", QStringLiteral("/logistics/update-notify"), 200, QJsonObject{{QStringLiteral("status"), true}});
         t.server.onJson("POST", QStringLiteral("/logistics/update-notify"), 404, QJsonObject{{QStringLiteral("detail"), QStringLiteral("no")}});
-        QCOMPARE(QCoro::waitFor(ApiLogistics::updateNotify(QStringLiteral("42"))), (QJsonObject{{QStringLiteral("status"), true}}));
+        t.server.onJson("POST", QStringLiteral("/logistics/update-notify"), 200, QJsonArray{}); // accepted, not an object
+        QCOMPARE(QCoro::waitFor(ApiLogistics::updateNotify(QStringLiteral("42"))), std::optional(QJsonObject{{QStringLiteral("status"), true}}));
         QCOMPARE(t.server.requestsTo(QStringLiteral("/logistics/update-notify")).value(0).body,
                  QByteArray(R"({"tracking_id":"42","notify_arrived":0,"notify_delivered":0})"));
-        QCOMPARE(QCoro::waitFor(ApiLogistics::updateNotify(QStringLiteral("42"))), QJsonObject());
+        // A failure is told apart from an accepted request with nothing to say.
+        QCOMPARE(QCoro::waitFor(ApiLogistics::updateNotify(QStringLiteral("42"))), std::optional<QJsonObject>());
+        QCOMPARE(QCoro::waitFor(ApiLogistics::updateNotify(QStringLiteral("42"))), std::optional(QJsonObject()));
         t.runAll();
     }
 

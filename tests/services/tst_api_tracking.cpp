@@ -65,10 +65,7 @@ private Q_SLOTS:
         t.server.onJson("GET", path, 200, entries());
         t.server.onJson("GET", path, 200, QJsonObject{{QStringLiteral("Tracking"), 1}}); // not a list
         QCOMPARE(call().size(), 1);
-        QStringList sent;
-        for (const auto &[key, value] : t.server.requestsTo(path).value(0).query)
-            sent << key + QLatin1Char('=') + value;
-        QCOMPARE(sent, query);
+        QCOMPARE(t.server.requestsTo(path).value(0).queryLines(), query);
         QCOMPARE(call().size(), 0);
     }
 

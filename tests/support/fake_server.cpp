@@ -35,6 +35,14 @@ QStringList RecordedRequest::queryKeys() const
     return keys;
 }
 
+QStringList RecordedRequest::queryLines() const
+{
+    QStringList lines;
+    for (const auto &[key, value] : query)
+        lines << key + QLatin1Char('=') + value;
+    return lines;
+}
+
 ScriptedAnswer ScriptedAnswer::json(int status, const QJsonValue &value)
 {
     ScriptedAnswer answer;

@@ -26,6 +26,8 @@ struct RecordedRequest
     QJsonValue json() const;
     QStringList queryValues(const QString &key) const;
     QStringList queryKeys() const;
+    // The query as sent, one "key=value" a pair, in order.
+    QStringList queryLines() const;
 };
 
 // What the fake server does with a request.

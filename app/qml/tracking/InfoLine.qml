@@ -11,6 +11,11 @@ Row {
     property bool selectable: false
     width: parent ? parent.width : 300
 
+    FontMetrics {
+        id: lineHeight
+        font.pixelSize: 14
+        font.bold: line.bold
+    }
     Text {
         id: caption
         text: line.label
@@ -19,6 +24,9 @@ Row {
     }
     TextEdit {
         width: line.width - caption.width
+        // At most `maxLines` lines show.
+        height: line.maxLines > 0 ? Math.min(implicitHeight, line.maxLines * lineHeight.height) : implicitHeight
+        clip: true
         visible: line.selectable
         readOnly: true
         selectByMouse: true

@@ -149,14 +149,7 @@ Rectangle {
         rowMenu.open();
     }
     function openStatusMenu(row, current, anchor) {
-        page.menuRow = row;
-        statusChoices.current = current;
-        const at = anchor.mapToItem(page, 0, anchor.height);
-        statusMenu.x = Math.max(8, Math.min(at.x, page.width - statusMenu.width - 8));
-        // Opened below the line, or above the footer when it would not fit there.
-        const height = page.screen.statuses.length * 48;
-        statusMenu.y = Math.max(8, Math.min(at.y, page.height - height - 72));
-        statusMenu.open();
+        statusMenu.openAt(row, current, anchor);
     }
     Popup {
         id: rowMenu
@@ -191,20 +184,13 @@ Rectangle {
             }
         }
     }
-    Popup {
+    // Above the bottom bar when it would not fit under the line.
+    StatusMenu {
         id: statusMenu
         objectName: "statusMenu"
-        padding: 0
-        width: Math.min(300, page.width - 16)
-        background: Rectangle { color: "white"; radius: 4; border.width: 1; border.color: "#33000000" }
-        contentItem: StatusChoices {
-            id: statusChoices
-            statuses: page.screen.statuses
-            onChosen: index => {
-                statusMenu.close();
-                page.screen.chooseStatus(page.menuRow, index);
-            }
-        }
+        bottomSpace: 72
+        statuses: page.screen.statuses
+        onChosen: (row, index) => page.screen.chooseStatus(row, index)
     }
 
     FooterBar {

@@ -1,7 +1,7 @@
 import QtQuick
 import "../kit"
 
-// The nine statuses in order, each with a box checked when it is the current one.
+// Statuses in order, each with a box checked when it is the current one.
 Column {
     id: choices
     property var statuses: []

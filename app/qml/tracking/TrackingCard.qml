@@ -154,24 +154,12 @@ Item {
                 }
             }
             Rectangle { visible: card.notifyButtons; width: lines.width; height: 1; color: "#1F000000" }
-            Row {
+            NotifyButtons {
                 visible: card.notifyButtons
                 width: lines.width
-                Repeater {
-                    model: card.notifyButtons ? card.screen.notifyPages : []
-                    delegate: Item {
-                        required property var modelData
-                        width: lines.width / 3
-                        height: 44
-                        Column {
-                            anchors.centerIn: parent
-                            spacing: 2
-                            Image { anchors.horizontalCenter: parent.horizontalCenter; width: 24; height: 24; source: modelData.image; sourceSize: Qt.size(48, 48) }
-                            Text { anchors.horizontalCenter: parent.horizontalCenter; text: "ແຈ້ງບີນລູກຄ້າ"; font.pixelSize: 12; color: "#DE000000" }
-                        }
-                        TapHandler { onTapped: card.screen.notifyCustomer(card.index, modelData.page) }
-                    }
-                }
+                pages: card.notifyButtons ? card.screen.notifyPages : []
+                caption: "ແຈ້ງບີນລູກຄ້າ"
+                onChosen: page => card.screen.notifyCustomer(card.index, page)
             }
         }
 

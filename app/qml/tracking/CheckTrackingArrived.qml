@@ -1,0 +1,49 @@
+import QtQuick
+import "../kit"
+
+// The parcels arrived at the branch: each with its notice button and the three buttons that
+// tell the customer to collect it.
+NoticePage {
+    id: page
+    objectName: "checkTrackingArrivedPage"
+    title: "ກວດເຄື່ອງຮອດສາຂາ"
+    emptyText: "ຍັງບໍ່ມີເຄື່ອງຮອດສາຂາ.!"
+    card: Component {
+        NoticeCard {
+            id: card
+            required property bool notified
+            width: ListView.view.width
+            screen: page.screen
+            title: "ທ່ານຄວນແຈ້ງໃຫ້ລູກໄປເອົາເຄຶ່ອງ"
+
+            Row {
+                spacing: 6
+                Text { text: "ສະຖານະ"; font.pixelSize: 14; color: "#DE000000"; anchors.verticalCenter: parent.verticalCenter }
+                Icon { name: "more_horiz"; size: 18; color: "#8A000000"; anchors.verticalCenter: parent.verticalCenter }
+                Rectangle {
+                    objectName: "noticeButton"
+                    width: noticeLabel.implicitWidth + 20
+                    height: noticeLabel.implicitHeight + 10
+                    radius: 4
+                    color: card.notified ? "#4CAF50" : "#F44336"
+                    Text {
+                        id: noticeLabel
+                        anchors.centerIn: parent
+                        text: card.notified ? "ໄດ້ແຈ້ງລູກຄ້າແລ້ວ" : "ຍັງບໍ່ໄດ້ແຈ້ງລູກຄ້າ"
+                        font.pixelSize: 12
+                        font.bold: true
+                        color: "white"
+                    }
+                    TapHandler { onTapped: page.screen.notify(card.index) }
+                }
+            }
+            Rectangle { width: parent.width; height: 1; color: "#1F000000" }
+            NotifyButtons {
+                width: parent.width
+                pages: page.screen.notifyPages
+                caption: "ແຈ້ງລູກຄ້າ"
+                onChosen: chosenPage => page.screen.notifyCustomer(card.index, chosenPage)
+            }
+        }
+    }
+}

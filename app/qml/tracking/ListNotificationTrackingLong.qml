@@ -1,0 +1,51 @@
+import QtQuick
+import "../kit"
+
+// The shipments taking too long: each titled with its age in days, with the status menu that
+// moves it on.
+NoticePage {
+    id: page
+    objectName: "listNotificationTrackingLongPage"
+    title: "ແຈ້ງເຕືອນ"
+    emptyText: "ຍັງບໍ່ມີການແຈ້ງ.!"
+    card: Component {
+        NoticeCard {
+            id: card
+            required property string ageTitle
+            required property string status
+            required property int statusIndex
+            width: ListView.view.width
+            screen: page.screen
+            title: card.ageTitle
+
+            Row {
+                id: statusLine
+                spacing: 4
+                Text { text: "ສະຖານະ: "; font.pixelSize: 14; color: "#DE000000"; anchors.verticalCenter: parent.verticalCenter }
+                Row {
+                    objectName: "statusMenuButton"
+                    anchors.verticalCenter: parent.verticalCenter
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: card.status
+                        font.pixelSize: 14
+                        font.bold: true
+                        color: card.statusIndex === 6 ? "#4CAF50" : "#F44336"
+                    }
+                    Icon { name: "arrow_drop_down"; size: 30; color: "#DE000000"; anchors.verticalCenter: parent.verticalCenter }
+                    TapHandler { onTapped: page.openStatusMenu(card.index, card.status, statusLine) }
+                }
+            }
+        }
+    }
+
+    function openStatusMenu(row, current, anchor) {
+        statusMenu.openAt(row, current, anchor);
+    }
+    StatusMenu {
+        id: statusMenu
+        objectName: "statusMenu"
+        statuses: page.screen.statusChoices
+        onChosen: (row, index) => page.screen.chooseStatus(row, index)
+    }
+}
