@@ -19,8 +19,6 @@
 #include <chrono>
 #include <memory>
 
-using namespace std::chrono_literals;
-
 namespace {
 
 // The page: a WebEngineView that reports its events as plain signals, and a script installed
@@ -73,9 +71,9 @@ WebEngineView {
 
 // How long a script may take before its value counts as "": a page that hangs or navigates away
 // never answers.
-constexpr auto kScriptLimit = 10s;
+constexpr std::chrono::milliseconds kScriptLimit{10000};
 // How long the cookie store may take to confirm a change.
-constexpr auto kCookieLimit = 10s;
+constexpr std::chrono::milliseconds kCookieLimit{10000};
 
 QString randomToken()
 {
@@ -130,6 +128,8 @@ public:
     }
     QCoro::Task<QString> runJavaScript(QString script) override
     {
+        if (!m_view)
+            co_return QString();
         QPointer<EnginePage> self(this);
         const int ticket = ++m_lastTicket;
         ScriptWait wait;

@@ -53,7 +53,12 @@ WebViewEntry loadEntry()
         console(QStringLiteral("The web view cannot find its own folder."));
         return nullptr;
     }
-    QLibrary library(QDir(folder).filePath(QStringLiteral("web_view_engine")));
+#if defined(_WIN32)
+    const QString file = QStringLiteral("web_view_engine.dll");
+#else
+    const QString file = QStringLiteral("web_view_engine.so");
+#endif
+    QLibrary library(QDir(folder).filePath(file));
     library.setLoadHints(QLibrary::PreventUnloadHint);
     entry = reinterpret_cast<WebViewEntry>(library.resolve(BRISKO_WEB_VIEW_ENTRY));
     if (!entry)

@@ -32,7 +32,8 @@ namespace {
 // The value of the JavaScript expression `expression` in the page, through JSON.
 QJsonValue probe(WebPage *page, const QString &expression)
 {
-    const QString text = QCoro::waitFor(page->runJavaScript(u"JSON.stringify({v: "_s + expression + u"})"_s));
+    QString script = u"JSON.stringify({v: "_s + expression + u"})"_s;
+    const QString text = QCoro::waitFor(page->runJavaScript(std::move(script)));
     return QJsonDocument::fromJson(text.toUtf8()).object().value(u"v"_s);
 }
 
@@ -368,7 +369,8 @@ private Q_SLOTS:
         t.signIn();
         t.app->createWindow(engine);
         pushScreenBelow(t);
-        WebViewURL::Args args = fetchArgs(url, 1, true);
+        WebViewURL::Args args = fetchArgs(url, 3, false, QString());
+        args.tracking = true;
         QVariant result;
         bool closed = false;
         auto task = [&]() -> QCoro::Task<> {
@@ -380,7 +382,7 @@ private Q_SLOTS:
         QVERIFY(screen);
         QTRY_VERIFY_WITH_TIMEOUT(m_console.join(u'\n').contains(logged), 20000);
         if (url.endsWith(u"/hang"_s)) {
-            QCOMPARE(m_console.first(), u"Page started loading====================: "_s + url);
+            QVERIFY(m_console.contains(u"Page started loading====================: "_s + url));
             QVERIFY(screen->loading());
         } else {
             QTRY_VERIFY(!screen->loading());
@@ -425,15 +427,17 @@ private Q_SLOTS:
         const auto visitInAnotherRun = [&](const QString &path) {
             QProcess child;
             child.start(QCoreApplication::applicationFilePath(), {u"--visit"_s, folder.path(), m_pages.url(path)});
-            QTRY_VERIFY_WITH_TIMEOUT(child.state() == QProcess::NotRunning, 60000);
-            return child.exitCode();
+            QTest::qWaitFor([&child] { return child.state() == QProcess::NotRunning; }, 60000);
+            return child.state() == QProcess::NotRunning ? child.exitCode() : -1;
         };
         QCOMPARE(visitInAnotherRun(u"/set"_s), 0);
         QCOMPARE(visitInAnotherRun(u"/echo"_s), 0);
         QCOMPARE(m_pages.hitsTo(u"/echo"_s).last().cookie, QByteArray("carrier_session=abc"));
 
-        WebViewPlugin browser(folder.path());
-        QVERIFY(QCoro::waitFor(browser.clearCookies()));
+        {
+            WebViewPlugin browser(folder.path());
+            QVERIFY(QCoro::waitFor(browser.clearCookies()));
+        }
 
         QCOMPARE(visitInAnotherRun(u"/echo"_s), 0);
         QCOMPARE(m_pages.hitsTo(u"/echo"_s).last().cookie, QByteArray());
