@@ -197,7 +197,12 @@ public:
             return nullptr;
         }
         QQmlComponent component(engine);
-        component.setData(kPageQml, QUrl(QStringLiteral("brisko-web-view:/WebPage.qml")));
+        // A local address: the component is made at once, never loaded in the background.
+        component.setData(kPageQml, QUrl(QStringLiteral("qrc:/brisko/web_view/WebPage.qml")));
+        if (!component.isReady()) {
+            console(QStringLiteral("The web view cannot show a page: ") + component.errorString());
+            return nullptr;
+        }
         const QString token = randomToken();
         QObject *object = component.createWithInitialProperties({{QStringLiteral("focusToken"), token}, {QStringLiteral("profile"), QVariant::fromValue(profile())}},
                                                                 qmlContext(container));
@@ -213,6 +218,7 @@ public:
         view->setSize(container->size());
         QObject::connect(container, &QQuickItem::widthChanged, view, [view, container] { view->setWidth(container->width()); });
         QObject::connect(container, &QQuickItem::heightChanged, view, [view, container] { view->setHeight(container->height()); });
+        m_pageMade = true;
         return new EnginePage(view, token);
     }
 
@@ -221,6 +227,11 @@ public:
     // marker goes again at once.
     QCoro::Task<bool> clearCookies() override
     {
+        // The cookie store works once the profile's network side is up, which the first page
+        // brings: without one in this run, a blank page out of sight stands in meanwhile.
+        std::unique_ptr<QObject> blank;
+        if (!m_pageMade)
+            blank = blankPage();
         QWebEngineCookieStore *store = profile()->cookieStore();
         const QByteArray name = "brisko-clear-" + randomToken().toLatin1();
         const QUrl origin(QStringLiteral("https://cookies.brisko.invalid/"));
@@ -240,6 +251,20 @@ public:
     }
 
 private:
+    std::unique_ptr<QObject> blankPage()
+    {
+        if (!m_engine)
+            m_engine = std::make_unique<QQmlEngine>();
+        QQmlComponent component(m_engine.get());
+        component.setData(kPageQml, QUrl(QStringLiteral("qrc:/brisko/web_view/WebPage.qml")));
+        if (!component.isReady())
+            return nullptr;
+        std::unique_ptr<QObject> page(component.createWithInitialProperties({{QStringLiteral("profile"), QVariant::fromValue(profile())}}));
+        if (page)
+            page->setProperty("url", QUrl(QStringLiteral("about:blank")));
+        return page;
+    }
+
     // The one profile of the program's pages, made when first needed: on disk, named, its
     // cookies kept across runs (sessions included), so the shop stays signed in at the carriers.
     QQuickWebEngineProfile *profile()
@@ -256,7 +281,9 @@ private:
     }
 
     QString m_folder;
+    std::unique_ptr<QQmlEngine> m_engine; // for the blank page only
     std::unique_ptr<QQuickWebEngineProfile> m_profile;
+    bool m_pageMade = false;
 };
 
 } // namespace

@@ -91,8 +91,9 @@ class TestWebView : public QObject
         pushScreenBelow(view->t);
         view->t.nav().pushNamed(RouteNames::WebViewURL, args.toArgs());
         view->screen = qobject_cast<WebViewURL *>(view->t.nav().topScreen()->screen());
-        if (view->screen && view->screen->validUrl())
-            QTest::qWaitFor([&view] { return view->screen->page() != nullptr; }, 10000);
+        // The page is made as the screen's layout completes; a screen without one fails the test.
+        if (view->screen && view->screen->validUrl() && !view->screen->page())
+            qWarning("The web view made no page: %s", qPrintable(m_console.join(u'\n')));
         return view;
     }
 
@@ -215,7 +216,10 @@ private Q_SLOTS:
         screen->goBack(); // the waiting dialog holds the screen
         QCOMPARE(t.routes(), (QStringList{u"Below"_s, RouteNames::WebViewURL}));
 
+        const std::chrono::milliseconds searchTime = carrier == 1 ? WebViewURL::kHalSearchTime : WebViewURL::kAnousithSearchTime;
         t.clock->advance(WebViewURL::kBeforeSearch);
+        // The search script has run once the program waits for the page's search.
+        QTRY_VERIFY(t.clock->untilNext() == searchTime);
         const bool searchable = path == u"/hal"_s || path == u"/anousith"_s;
         if (searchable) {
             QTRY_COMPARE(probe(screen->page(), u"seen.searched"_s).toString(), QString::fromLatin1(kPhone));
@@ -224,7 +228,7 @@ private Q_SLOTS:
                 QTRY_COMPARE(probe(screen->page(), u"seen.iconClicks"_s).toInt(), 1);
             }
         }
-        t.clock->advance(carrier == 1 ? WebViewURL::kHalSearchTime : WebViewURL::kAnousithSearchTime);
+        t.clock->advance(searchTime);
         QTRY_VERIFY(!screen->waiting());
         t.runAll();
         const QList<RecordedRequest> saves = t.server.requestsTo(u"/tracking/tracking_number"_s);
@@ -427,8 +431,7 @@ private Q_SLOTS:
         const auto visitInAnotherRun = [&](const QString &path) {
             QProcess child;
             child.start(QCoreApplication::applicationFilePath(), {u"--visit"_s, folder.path(), m_pages.url(path)});
-            QTest::qWaitFor([&child] { return child.state() == QProcess::NotRunning; }, 60000);
-            return child.state() == QProcess::NotRunning ? child.exitCode() : -1;
+            return QTest::qWaitFor([&child] { return child.state() == QProcess::NotRunning; }, 60000) ? child.exitCode() : -1;
         };
         QCOMPARE(visitInAnotherRun(u"/set"_s), 0);
         QCOMPARE(visitInAnotherRun(u"/echo"_s), 0);
