@@ -66,35 +66,21 @@ WebViewEntry loadEntry()
     return entry;
 }
 
-bool &engineLoadedFlag()
-{
-    static bool loaded = false;
-    return loaded;
-}
-
 } // namespace
 
 WebViewPlugin::WebViewPlugin(QString profileFolder) : m_folder(profileFolder.isEmpty() ? defaultProfileFolder() : std::move(profileFolder)) { }
 
-WebViewPlugin::~WebViewPlugin()
-{
-    delete m_engine;
-}
+WebViewPlugin::~WebViewPlugin() = default;
 
 QString WebViewPlugin::defaultProfileFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/web-view");
 }
 
-bool WebViewPlugin::engineLoaded()
-{
-    return engineLoadedFlag();
-}
-
 WebBrowser *WebViewPlugin::engine()
 {
     if (m_engine || m_failed)
-        return m_engine;
+        return m_engine.get();
     // The browser engine shares its drawing context with the window's: without this setting,
     // made before the application, it cannot draw into the program's window.
     if (!QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts)) {
@@ -103,12 +89,10 @@ WebBrowser *WebViewPlugin::engine()
         return nullptr;
     }
     const WebViewEntry entry = loadEntry();
-    if (entry) {
-        m_engine = entry(QDir::toNativeSeparators(m_folder).toUtf8().constData());
-        engineLoadedFlag() = m_engine != nullptr;
-    }
+    if (entry)
+        m_engine.reset(entry(QDir::toNativeSeparators(m_folder).toUtf8().constData()));
     m_failed = !m_engine;
-    return m_engine;
+    return m_engine.get();
 }
 
 WebPage *WebViewPlugin::createPage(QQuickItem *container)

@@ -3,6 +3,7 @@
 #include "core/platform.h"
 
 #include <QString>
+#include <memory>
 
 // The embedded web browser as the program sees it. The browser engine is large, so it lives in a
 // module of its own (web_view_engine, beside this library) that is loaded the first time a page
@@ -20,13 +21,11 @@ public:
 
     // The profile folder used when none is given.
     static QString defaultProfileFolder();
-    // Whether the engine module is loaded in this process (by any instance).
-    static bool engineLoaded();
 
 private:
     WebBrowser *engine();
 
     QString m_folder;
-    WebBrowser *m_engine = nullptr; // made by the module, deleted here
+    std::unique_ptr<WebBrowser> m_engine; // made by the module
     bool m_failed = false;          // the module could not be loaded: not tried again
 };
