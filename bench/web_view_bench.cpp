@@ -106,7 +106,8 @@ int child(const QString &mode, const QString &url)
         if (!screen || !screen->page())
             return 1;
         QObject::connect(screen->page(), &WebPage::loadFinished, screen, [&] { ms = double(timer.nsecsElapsed()) / 1e6; });
-        QTest::qWaitFor([&] { return ms >= 0; }, 60000);
+        if (!QTest::qWaitFor([&] { return ms >= 0; }, 60000))
+            return 1;
         after = ownTree();
     } else {
         QQmlEngine engine;
@@ -133,7 +134,8 @@ Window {
             return 1;
         LoadClock clock(timer);
         QObject::connect(window.get(), SIGNAL(loaded()), &clock, SLOT(stop()));
-        QTest::qWaitFor([&] { return clock.ms >= 0; }, 60000);
+        if (!QTest::qWaitFor([&] { return clock.ms >= 0; }, 60000))
+            return 1;
         ms = clock.ms;
         after = ownTree();
     }
@@ -154,7 +156,10 @@ Sample measure(const QString &mode, const QString &url)
 {
     QProcess process;
     process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), mode, url});
-    QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 120000);
+    if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 120000)) {
+        process.kill();
+        process.waitForFinished();
+    }
     Sample sample;
     const QByteArray out = process.readAllStandardOutput();
     const qsizetype at = out.indexOf("ms=");
