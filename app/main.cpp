@@ -28,6 +28,7 @@
 #include "services/session_guard.h"
 #include "config/preference_keys.h"
 #include "watermark.h"
+#include "web.h"
 
 #include <QPointer>
 #include <QQmlComponent>
@@ -46,12 +47,7 @@ void Brisko::registerScreens(AppContext &context)
     TrackingRoutes::registerRoutes(nav, context);
     ReportRoutes::registerRoutes(nav, context);
     RouteModule::add<MultiImageWatermark>(nav, context, RouteNames::MultiImageWatermark, QStringLiteral("MultiImageWatermark.qml"));
-    // Screens that entries already lead to and that this build does not have yet. Each leaves
-    // this list when its area registers it.
-    nav.setPendingRoutes({
-        RouteNames::WebViewURL,
-        RouteNames::ReportSummarySale,
-    });
+    WebRoutes::registerRoutes(nav, context);
 }
 
 MyApp::MyApp(Options options, QObject *parent) : QObject(parent), m_options(std::move(options))

@@ -18,7 +18,7 @@ namespace {
 
 // The native plug-ins of this build, in the order they are registered.
 constexpr const char *kPlugins[] = {
-    "file_chooser", "notifications", "gallery", "permissions", "bluetooth_printer", "usb_printer", "link_opening", "installer_check",
+    "file_chooser", "notifications", "gallery", "permissions", "bluetooth_printer", "usb_printer", "link_opening", "installer_check", "web_view",
 };
 
 void reportFirstFrame(void *)

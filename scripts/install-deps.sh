@@ -13,6 +13,8 @@ packages=(
   qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtqml
   qml6-module-qtqml-models qml6-module-qtqml-workerscript qml6-module-qtquick-shapes
   qml6-module-qt5compat-graphicaleffects
+  # The carrier web view: Qt WebEngine, loaded by the web view plug-in on first use.
+  qt6-webengine-dev qml6-module-qtwebengine qml6-module-qtwebchannel
   qcoro-qt6-dev
   libsecret-1-dev libsodium-dev libqrencode-dev libpng-dev zlib1g-dev libzxing-dev
   libjpeg-dev libdeflate-dev

@@ -157,31 +157,42 @@ public:
     virtual QCoro::Task<bool> write(QByteArray bytes) = 0;
 };
 
-// The cookies and site data of the embedded web view, which keeps the shop's sessions at the
-// carriers' pages.
-class WebCookies
+class QQuickItem;
+
+// One page of the embedded web browser, shown inside an item of the program's window. It goes
+// with that item.
+class WebPage : public QObject
 {
+    Q_OBJECT
 public:
-    virtual ~WebCookies() = default;
-    // Deletes every cookie of the web view; true when none is left.
-    virtual QCoro::Task<bool> clearAll() = 0;
+    using QObject::QObject;
+    virtual void load(const QUrl &url) = 0;
+    virtual void stop() = 0;
+    // Runs `script` in the page and gives its value as text: "" when it has none (undefined,
+    // null), when it throws, or when the page goes away first.
+    virtual QCoro::Task<QString> runJavaScript(QString script) = 0;
+
+Q_SIGNALS:
+    void loadStarted(const QUrl &url);
+    void loadProgress(int percent);
+    void loadFinished(const QUrl &url);
+    void loadFailed(const QString &description);
+    // The page's window received the focus.
+    void focusGained();
 };
 
-// The web view's cookies as the cookie files of its profile folder. Deleting them while no page
-// is open removes every cookie the web view would load.
-class WebProfileCookieFiles : public WebCookies
+// The embedded web browser: pages inside the program's window, and the cookies of its one
+// persistent profile, which keeps the shop's sessions at the carriers' pages across runs.
+class WebBrowser
 {
 public:
-    explicit WebProfileCookieFiles(QString profileFolder);
-    // The profile folder of the program's web view for the running application.
-    static QString defaultProfileFolder();
-    // The cookie files inside a profile folder, relative to it.
-    static QStringList cookieFileNames();
-
-    QCoro::Task<bool> clearAll() override;
-
-private:
-    QString m_folder;
+    virtual ~WebBrowser() = default;
+    // A page filling `container` and owned by it; null (and a console line) when the browser
+    // cannot be started on this machine.
+    virtual WebPage *createPage(QQuickItem *container) = 0;
+    // Deletes every cookie of the profile, also when no page was opened in this run, and waits
+    // until that is done; true when it was.
+    virtual QCoro::Task<bool> clearCookies() = 0;
 };
 
 // The channel to USB thermal printers, through the machine's print service: each printer set
@@ -224,7 +235,7 @@ struct PlatformServices
     PermissionService *permissions = nullptr;
     Clipboard *clipboard = nullptr;
     BluetoothPrinter *bluetoothPrinter = nullptr;
-    WebCookies *webCookies = nullptr;
+    WebBrowser *webBrowser = nullptr; // none: the web view shows no page
     UsbPrinter *usbPrinter = nullptr;
     InstallerCheck *installerCheck = nullptr; // none: no installer is ever opened
     QString documentsFolder;                   // empty: the user's documents folder

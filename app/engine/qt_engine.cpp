@@ -17,6 +17,7 @@
 #include "gallery/gallery_plugin.h"
 #include "link_opening/link_opening_plugin.h"
 #include "usb_printer/usb_printer_plugin.h"
+#include "web_view/web_view_plugin.h"
 #include "notifications/notifications_plugin.h"
 #include "installer_check/installer_check_plugin.h"
 #include "permissions/permissions_plugin.h"
@@ -84,6 +85,10 @@ QStringList startApplication(const BriskoEngineProject &project)
     QApplication::setApplicationName(QStringLiteral("Brisko"));
     QApplication::setOrganizationName(QStringLiteral("Brisko"));
     QApplication::setApplicationVersion(QStringLiteral(BRISKO_ENGINE_VERSION));
+    // The embedded web view draws through Qt WebEngine, which shares its drawing context with
+    // the window's; that is decided before the application exists. Setting it costs nothing
+    // until a page is shown.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     app.application = std::make_unique<QApplication>(app.argc, app.argv.data());
     for (int i = 1; i < app.argc; ++i)
         arguments << QString::fromUtf8(app.argv[i]);
@@ -128,7 +133,6 @@ struct BriskoEngine_
     std::vector<BriskoPluginRegistrar_> registrars;
     std::vector<std::shared_ptr<void>> plugins;
     SystemClipboard clipboard;
-    std::unique_ptr<WebProfileCookieFiles> webCookies; // made once the application exists
     PlatformServices platform;
 
     std::unique_ptr<QQmlApplicationEngine> qml;
@@ -178,6 +182,7 @@ const KnownPlugin kKnownPlugins[] = {
     {"usb_printer", [](BriskoEngine_ &e) { attachPlugin<UsbPrinterPlugin>(e, &PlatformServices::usbPrinter); }},
     {"notifications", [](BriskoEngine_ &e) { attachPlugin<NotificationsPlugin>(e, &PlatformServices::notifications); }},
     {"installer_check", [](BriskoEngine_ &e) { attachPlugin<InstallerCheckPlugin>(e, &PlatformServices::installerCheck); }},
+    {"web_view", [](BriskoEngine_ &e) { attachPlugin<WebViewPlugin>(e, &PlatformServices::webBrowser); }},
 };
 
 BriskoViewController_ *controllerOf(BriskoEngine engine);
@@ -273,8 +278,6 @@ void callEntry(BriskoEngine engine)
         return;
     engine->entryCalled = true;
     engine->platform.clipboard = &engine->clipboard;
-    engine->webCookies = std::make_unique<WebProfileCookieFiles>(WebProfileCookieFiles::defaultProfileFolder());
-    engine->platform.webCookies = engine->webCookies.get();
     engine->appEntry = std::make_unique<AppEntry>();
     engine->appEntry->qmlEngine = engine->qml.get();
     engine->appEntry->platform = engine->platform;

@@ -85,6 +85,6 @@ QCoro::Task<bool> Helpers::requestBluetoothPermissions(AppContext &appContext)
 
 QCoro::Task<> Helpers::clearAllCacheWebView(AppContext &context)
 {
-    if (WebCookies *cookies = context.platform.webCookies)
-        co_await cookies->clearAll();
+    if (WebBrowser *browser = context.platform.webBrowser)
+        co_await browser->clearCookies();
 }

@@ -79,26 +79,17 @@ Route *Navigator::make(const QString &name, const QVariantMap &args)
     auto it = m_factories.constFind(name);
     if (it != m_factories.constEnd())
         return (*it)(args);
-    if (m_pending.contains(name)) {
-        console(QStringLiteral("The screen %1 is not in this build yet").arg(name));
-        return nullptr;
-    }
     // A name that no route module registered is a fault of the program, not of the user.
     console(QStringLiteral("Unknown route: ") + name);
     qWarning("Unknown route: %s", qPrintable(name));
     return nullptr;
 }
 
-void Navigator::setPendingRoutes(const QStringList &names)
-{
-    m_pending = names;
-}
-
 QStringList Navigator::unknownRoutes(const QStringList &names) const
 {
     QStringList unknown;
     for (const QString &name : names) {
-        if (!name.isEmpty() && !m_factories.contains(name) && !m_pending.contains(name))
+        if (!name.isEmpty() && !m_factories.contains(name))
             unknown << name;
     }
     return unknown;

@@ -97,11 +97,9 @@ public:
     void registerScreen(const QString &name, Factory factory);
     bool hasScreen(const QString &name) const { return m_factories.contains(name); }
     // The route registered under `name`; null (and a logged error, a warning that fails a
-    // test) when no module registered it, or when it is listed as still to come.
+    // test) when no module registered it.
     Route *make(const QString &name, const QVariantMap &args = {});
-    // Routes that some entry leads to but that this build does not have yet.
-    void setPendingRoutes(const QStringList &names);
-    // Those of `names` that are neither registered nor still to come.
+    // Those of `names` that no module registered.
     QStringList unknownRoutes(const QStringList &names) const;
 
     void replaceAll(Route *route);
@@ -142,7 +140,6 @@ private:
 
     QList<Route *> m_routes;
     QHash<QString, Factory> m_factories;
-    QStringList m_pending;
     QList<MessageBar *> m_bars;
     int m_generation = 0; // counts replace-alls
 };

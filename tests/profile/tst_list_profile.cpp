@@ -135,7 +135,7 @@ private Q_SLOTS:
         answer.insert(QStringLiteral("email"), QString());
         int clearsAtRequest = -1;
         t.server.handle("POST", QStringLiteral("/user/edit-profile"), [&](const RecordedRequest &) {
-            clearsAtRequest = t.webCookies.clears;
+            clearsAtRequest = t.webBrowser.clears;
             return ScriptedAnswer::json(200, answer);
         });
 
@@ -153,7 +153,7 @@ private Q_SLOTS:
         if (!sent) {
             t.runAll();
             QCOMPARE(t.server.countTo(QStringLiteral("/user/edit-profile")), 0);
-            QCOMPARE(t.webCookies.clears, 0);
+            QCOMPARE(t.webBrowser.clears, 0);
             QCOMPARE(topState<ProfileDialog>(t), dialog);
             QCOMPARE(dialog->name(), name);
             return;
@@ -161,7 +161,7 @@ private Q_SLOTS:
         QTRY_VERIFY(t.routes().contains(QStringLiteral("SuccessDialog")));
         // The cookies go before the request, and only for a new phone.
         QCOMPARE(clearsAtRequest, cookiesCleared ? 1 : 0);
-        QCOMPARE(t.webCookies.clears, cookiesCleared ? 1 : 0);
+        QCOMPARE(t.webBrowser.clears, cookiesCleared ? 1 : 0);
         const QByteArray expected = QByteArray("{\"user_id\":7,\"name\":\"") + name.toUtf8() + "\",\"phone\":\"" + phone.toUtf8()
                                     + "\",\"email\":\"\",\"platform_order\":\"Facebook, WhatsApp\"}";
         QCOMPARE(t.server.requestsTo(QStringLiteral("/user/edit-profile")).at(0).body, expected);
@@ -387,26 +387,6 @@ private Q_SLOTS:
         QCOMPARE(t.files.calls, 1);
         QCOMPARE(t.server.countTo(QStringLiteral("/user/edit-logo")), 0);
         QCOMPARE(t.server.countTo(QStringLiteral("/logistics/7")), 2); // the opening steps ran again
-    }
-
-    // Until the web view keeps its own, its cookies are the files of its profile folder.
-    void cookieFiles()
-    {
-        QTemporaryDir folder;
-        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("Network")));
-        for (const QString &name : {QStringLiteral("Cookies"), QStringLiteral("Cookies-journal"), QStringLiteral("Network/Cookies"), QStringLiteral("Preferences")}) {
-            QFile file(folder.filePath(name));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("session=abc");
-        }
-        WebProfileCookieFiles cookies(folder.path());
-        QVERIFY(QCoro::waitFor(cookies.clearAll()));
-        QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("Cookies"))));
-        QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("Cookies-journal"))));
-        QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("Network/Cookies"))));
-        QVERIFY(QFile::exists(folder.filePath(QStringLiteral("Preferences"))));
-        // Nothing to delete is not a failure.
-        QVERIFY(QCoro::waitFor(cookies.clearAll()));
     }
 };
 

@@ -78,7 +78,7 @@ private Q_SLOTS:
         QCOMPARE(stored.value(u"platform_order"_s).toString(), u"Facebook, TikTok"_s);
         QVERIFY(!stored.value(u"key_active"_s).toString().isEmpty());
         QCOMPARE(profile->shopName(), u"ຮ້ານ ບຣິສໂກ ໃໝ່"_s);
-        QCOMPARE(t.webCookies.clears, 0);
+        QCOMPARE(t.webBrowser.clears, 0);
     }
 };
 

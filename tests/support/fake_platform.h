@@ -178,11 +178,14 @@ public:
     }
 };
 
-class FakeWebCookies : public WebCookies
+// A browser that shows no page (the web view's own tests use the real one) and counts the
+// deletions of its cookies.
+class FakeWebBrowser : public WebBrowser
 {
 public:
     int clears = 0;
-    QCoro::Task<bool> clearAll() override
+    WebPage *createPage(QQuickItem *) override { return nullptr; }
+    QCoro::Task<bool> clearCookies() override
     {
         ++clears;
         co_return true;

@@ -37,7 +37,7 @@ TestApp::TestApp(bool startTasks, Time time, PushService *pushService)
     options.platform.permissions = &permissions;
     options.platform.clipboard = &clipboard;
     options.platform.bluetoothPrinter = &bluetoothPrinter;
-    options.platform.webCookies = &webCookies;
+    options.platform.webBrowser = &webBrowser;
     options.platform.usbPrinter = &usbPrinter;
     options.platform.installerCheck = &installerCheck;
     options.platform.documentsFolder = documentsFolder();

@@ -41,7 +41,7 @@ public:
     FakePermissions permissions;
     FakeClipboard clipboard;
     FakeBluetoothPrinter bluetoothPrinter;
-    FakeWebCookies webCookies;
+    FakeWebBrowser webBrowser;
     FakeUsbPrinter usbPrinter;
     FakeInstallerCheck installerCheck;
     QTemporaryDir dir;
