@@ -133,8 +133,8 @@ QQuickWindow *MyApp::createWindow(QQmlEngine &engine, bool visible)
     }
     QQmlEngine::setObjectOwnership(window, QQmlEngine::CppOwnership);
     window->setParent(nullptr);
-    // A barcode scanner's keys reach only the fields that take scans.
-    new ScanGuard(window);
+    // At the counter, a barcode scanner's keys reach only the fields that take scans.
+    new ScanGuard(window, m_navigator.get());
     m_window = window;
     return window;
 }

@@ -225,7 +225,8 @@ int main(int argc, char *argv[])
     // 3. Scans: the code typed at once, then Enter to the cart's redrawn frame.
     Times scans;
     for (int i = 0; i < 40; ++i) {
-        QTest::keyClicks(window, code((i * 997) % count));
+        for (const QChar digit : code((i * 997) % count))
+            QTest::keyClick(window, digit.toLatin1());
         scans.add(untilFrame(window, [&] { QTest::keyClick(window, Qt::Key_Return); }));
     }
     const int lines = pos->cart()->count();

@@ -1,12 +1,15 @@
 #include "kit/scan_guard.h"
 
+#include "kit/navigator.h"
+#include "kit/route_names.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
 
-ScanGuard::ScanGuard(QQuickWindow *window) : QObject(window), m_window(window)
+ScanGuard::ScanGuard(QQuickWindow *window, Navigator *navigator) : QObject(window), m_window(window), m_navigator(navigator)
 {
     connect(&m_wait, &DelayTimer::timeout, this, &ScanGuard::release);
     window->installEventFilter(this);
@@ -41,10 +44,21 @@ bool ScanGuard::isScanKey(int key, const QString &text, Qt::KeyboardModifiers mo
     return !text.isEmpty() && text.at(0).isPrint();
 }
 
+bool ScanGuard::guarding() const
+{
+    const QStringList routes = m_navigator->routeNames();
+    return routes.contains(RouteNames::Pos) || routes.contains(RouteNames::Receipt);
+}
+
 bool ScanGuard::eventFilter(QObject *watched, QEvent *event)
 {
     if (m_releasing || watched != m_window || event->type() != QEvent::KeyPress)
         return false;
+    if (!guarding()) {
+        release();
+        m_run = 0;
+        return false;
+    }
     const auto *key = static_cast<QKeyEvent *>(event);
     if (key->isAutoRepeat() || !isScanKey(key->key(), key->text(), key->modifiers())) {
         // Any other key ends the run; what waited goes first, so that the order holds.

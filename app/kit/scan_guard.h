@@ -7,6 +7,7 @@
 #include <QString>
 #include <chrono>
 
+class Navigator;
 class QQuickItem;
 class QQuickWindow;
 
@@ -15,7 +16,8 @@ class QQuickWindow;
 // other item (a dialog's field, the payment's amounts, a button) wait a moment here: when the
 // next comes as quickly as a scanner sends it, the whole run, Enter included, goes nowhere;
 // otherwise they go on as typed. A field takes scans when it, or an item around it, has the
-// property "acceptsScans" set to true; its keys never wait.
+// property "acceptsScans" set to true; its keys never wait. The guard works only while a
+// counter or a receipt is open, where a scanner is in use; elsewhere keys go on untouched.
 class ScanGuard : public QObject
 {
     Q_OBJECT
@@ -25,7 +27,7 @@ public:
     // …and a run of this many keys, or one that ends with Enter, is a scanner's.
     static constexpr int burstKeys = 3;
 
-    explicit ScanGuard(QQuickWindow *window);
+    ScanGuard(QQuickWindow *window, Navigator *navigator);
 
     // The program's clock in milliseconds: a test's manual clock, or the time since start.
     static qint64 now();
@@ -45,8 +47,10 @@ private:
     };
     // Lets the waiting keys go on, in order.
     void release();
+    bool guarding() const;
 
     QQuickWindow *m_window;
+    Navigator *m_navigator;
     DelayTimer m_wait;
     QList<Key> m_waiting;
     qint64 m_last = 0;

@@ -44,6 +44,21 @@ QJsonArray shop()
             product(7, QStringLiteral("ກາເຟ"), QStringLiteral("C0"), QStringLiteral("0"))};
 }
 
+// Keys into the window, one per character: "\r" is Enter, "\n" the keypad's Enter a scanner
+// may send after it.
+void typeKeys(QQuickWindow *window, const QString &keys)
+{
+    for (const QChar key : keys) {
+        if (key == QLatin1Char('\r'))
+            QTest::keyClick(window, Qt::Key_Return);
+        else if (key == QLatin1Char('\n'))
+            QTest::sendKeyEvent(QTest::Click, window, Qt::Key_Enter, QString(key), Qt::NoModifier);
+        else
+            QTest::sendKeyEvent(QTest::Click, window, key.unicode() < 0x80 ? Qt::Key(key.toUpper().unicode()) : Qt::Key_unknown, QString(key),
+                                Qt::NoModifier);
+    }
+}
+
 // The program's window with the counter open and its search field holding the keyboard.
 struct Counter
 {
@@ -77,12 +92,12 @@ struct Counter
     QString searchText() const { return item(QStringLiteral("searchField"))->property("text").toString(); }
 
     // Keys as a scanner sends them: all at once. "\r" is Enter.
-    void scan(const QString &keys) { QTest::keyClicks(window, keys); }
+    void scan(const QString &keys) { typeKeys(window, keys); }
     // Keys as a hand types them.
     void byHand(const QString &keys)
     {
         for (const QChar key : keys) {
-            QTest::keyClicks(window, QString(key));
+            typeKeys(window, QString(key));
             t.clock->advance(150ms);
         }
     }

@@ -248,9 +248,11 @@ Rectangle {
         }
     }
 
+    // Asked for when the counter comes back on top: the field takes the keyboard once it shows.
+    function focusSearchField() { search.forceActiveFocus() }
     Connections {
         target: page.screen
-        function onFocusSearch() { search.forceActiveFocus() }
+        function onFocusSearch() { Qt.callLater(page.focusSearchField) }
     }
 
     Shortcut {
