@@ -97,12 +97,14 @@ struct Counter
     void byHand(const QString &keys)
     {
         for (const QChar key : keys) {
-            typeKeys(window, QString(key));
             t.clock->advance(150ms);
+            typeKeys(window, QString(key));
         }
+        t.clock->advance(150ms);
     }
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
+        t.clock->advance(150ms);
         QTest::keyClick(window, key, modifiers);
         t.clock->advance(150ms);
     }
