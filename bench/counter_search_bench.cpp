@@ -195,13 +195,6 @@ int main(int argc, char *argv[])
     Times indexAlone;
     for (const QString &text : std::as_const(texts))
         indexFrames.add(untilFrame(window, [&] { pos->matches()->setFilter(text); }));
-    for (int round = 0; round < 5; ++round)
-        for (const QString &text : std::as_const(texts)) {
-            QElapsedTimer timer;
-            timer.start();
-            pos->matches()->setFilter(text);
-            indexAlone.add(timer.nsecsElapsed() / 1e6);
-        }
     pos->matches()->setFilter(QString());
 
     PlainFilter plain(pos->products());
@@ -211,18 +204,27 @@ int main(int argc, char *argv[])
     Times plainAlone;
     for (const QString &text : std::as_const(texts))
         plainFrames.add(untilFrame(window, [&] { plain.setText(text); }));
-    for (int round = 0; round < 5; ++round)
-        for (const QString &text : std::as_const(texts)) {
-            QElapsedTimer timer;
-            timer.start();
-            plain.setText(text);
-            plainAlone.add(timer.nsecsElapsed() / 1e6);
-        }
     plain.setText(QString());
     grid->setProperty("model", QVariant::fromValue<QObject *>(pos->matches()));
     untilFrame(window, [] { });
 
-    // 3. Scans: the code typed at once, then Enter to the cart's redrawn frame.
+    // 3. The filtering alone, no view attached: both models made afresh over the same products.
+    {
+        ProductMatches index(pos->products());
+        PlainFilter filter(pos->products());
+        for (int round = 0; round < 5; ++round)
+            for (const QString &text : std::as_const(texts)) {
+                QElapsedTimer timer;
+                timer.start();
+                index.setFilter(text);
+                indexAlone.add(timer.nsecsElapsed() / 1e6);
+                timer.start();
+                filter.setText(text);
+                plainAlone.add(timer.nsecsElapsed() / 1e6);
+            }
+    }
+
+    // 4. Scans: the code typed at once, then Enter to the cart's redrawn frame.
     Times scans;
     for (int i = 0; i < 40; ++i) {
         for (const QChar digit : code((i * 997) % count))
@@ -236,8 +238,8 @@ int main(int argc, char *argv[])
     typed.report("key in the search field -> grid drawn");
     indexFrames.report("index filter set -> grid drawn");
     plainFrames.report("plain filter model set -> grid drawn");
-    indexAlone.report("index filter alone (5 rounds)");
-    plainAlone.report("plain filter model alone (5 rounds)");
+    indexAlone.report("index filter alone, no view (5 rounds)");
+    plainAlone.report("plain filter model alone, no view (5 rounds)");
     scans.report("scan Enter -> cart drawn");
     std::printf("cart lines after the scans: %d\n", lines);
     return 0;

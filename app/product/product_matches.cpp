@@ -61,10 +61,14 @@ void ProductMatches::setFilter(const QString &text)
             if (m_keys.at(row).contains(needle))
                 rows.append(row);
     }
+    m_needle = needle;
+    // The same products as before (a letter more of a name already narrowed to them): the grid
+    // keeps its tiles.
+    if (rows == m_rows)
+        return;
     const bool countChanges = rows.size() != m_rows.size();
     beginResetModel();
     m_rows = std::move(rows);
-    m_needle = needle;
     endResetModel();
     if (countChanges)
         Q_EMIT countChanged();

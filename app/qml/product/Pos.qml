@@ -126,7 +126,6 @@ Rectangle {
             anchors.margins: 8
             height: 44
             FilledButton {
-                id: payButton
                 objectName: "payButton"
                 anchors.left: parent.left
                 height: parent.height
