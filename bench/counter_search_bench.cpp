@@ -1,7 +1,8 @@
 // The counter's search and scans with a large catalogue: 5,000 products with photos.
 //   counter_search_bench [products]
 // Measures, in one run and on the same keystrokes:
-//  - a key typed into the search field to the grid's redrawn frame (the program as it runs);
+//  - a key typed into the search field to the grid's redrawn frame (the program as it runs,
+//    keys a hand's pace apart);
 //  - the filter set on the counter's index of precomputed keys to the redrawn frame, against a
 //    plain filter model that compares every product's name and code, case-insensitively, at
 //    each keystroke (a QSortFilterProxyModel), shown in the same grid;
@@ -119,6 +120,9 @@ double untilFrame(QQuickWindow *window, Step step)
     QElapsedTimer timer;
     timer.start();
     step();
+    // A step that changes nothing on screen is still followed by a frame: the next one is
+    // asked for, so each step is timed to its frame alike.
+    window->update();
     while (!drawn && timer.elapsed() < 2000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     const double ms = timer.nsecsElapsed() / 1e6;
@@ -178,10 +182,12 @@ int main(int argc, char *argv[])
     for (int i = 1; i <= codeStart.size(); ++i)
         texts << codeStart.left(i);
 
-    // 1. The program: key events into the search field.
+    // 1. The program: key events into the search field, at a brisk hand's pace (a key every
+    // 100 ms; keys as quick as a scanner's wait for a pause before they filter).
     Times typed;
     QString previous;
     for (const QString &text : std::as_const(texts)) {
+        QTest::qWait(100);
         if (text.size() > previous.size())
             typed.add(untilFrame(window, [&] { QTest::keyClick(window, text.back().toLatin1()); }));
         else
@@ -220,6 +226,7 @@ int main(int argc, char *argv[])
                 indexAlone.add(timer.nsecsElapsed() / 1e6);
                 timer.start();
                 filter.setText(text);
+                filter.rowCount(); // the model filters when it is first asked
                 plainAlone.add(timer.nsecsElapsed() / 1e6);
             }
     }
@@ -227,6 +234,7 @@ int main(int argc, char *argv[])
     // 4. Scans: the code typed at once, then Enter to the cart's redrawn frame.
     Times scans;
     for (int i = 0; i < 40; ++i) {
+        QTest::qWait(100);
         for (const QChar digit : code((i * 997) % count))
             QTest::keyClick(window, digit.toLatin1());
         scans.add(untilFrame(window, [&] { QTest::keyClick(window, Qt::Key_Return); }));

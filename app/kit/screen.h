@@ -46,7 +46,6 @@ Q_SIGNALS:
 private:
     void updateOnTop();
 
-
     AppContext &m_context;
     QObject *m_menuLeft = nullptr;
     QObject *m_menuFooter = nullptr;

@@ -20,6 +20,7 @@ Pos::Pos(AppContext &context, bool forOrder, QObject *parent) : Screen(context, 
         if (onTop())
             Q_EMIT focusSearch();
     });
+    QObject::connect(&m_filterWait, &DelayTimer::timeout, this, &Pos::applyFilter);
     QObject::connect(&m_matches, &ProductMatches::countChanged, this, [this] {
         m_highlight = m_matches.count() > 0 ? 0 : -1;
         Q_EMIT searchChanged();
@@ -123,13 +124,25 @@ bool Pos::noMatch() const
 void Pos::setSearch(const QString &text)
 {
     const qint64 time = ScanGuard::now();
+    const bool quickEdit = !m_searchText.isEmpty() && time - m_lastEdit < ScanGuard::burstGap.count();
     if (m_searchText.isEmpty())
         m_quick = true; // a new entry: quick until a pause says a hand types it
-    else if (time - m_lastEdit >= ScanGuard::burstGap.count())
+    else if (!quickEdit)
         m_quick = false;
     m_lastEdit = time;
     m_searchText = text;
-    m_matches.setFilter(text);
+    if (quickEdit && !text.isEmpty()) {
+        m_filterWait.start(ScanGuard::burstGap);
+        Q_EMIT searchChanged();
+        return;
+    }
+    applyFilter();
+}
+
+void Pos::applyFilter()
+{
+    m_filterWait.stop();
+    m_matches.setFilter(m_searchText);
     m_highlight = m_matches.count() > 0 ? 0 : -1;
     m_highlightMoved = false;
     Q_EMIT searchChanged();
@@ -154,6 +167,8 @@ void Pos::searchEdited(const QString &text)
 void Pos::searchEntered()
 {
     const bool scanned = m_quick && ScanGuard::now() - m_lastEdit < ScanGuard::burstGap.count();
+    if (m_filterWait.isActive() && !scanned)
+        applyFilter(); // typed by hand, quickly: the matches Enter chooses from
     const QString code = m_searchText.trimmed();
     if (code.isEmpty())
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/clock.h"
 #include "kit/screen.h"
 #include "product/cart.h"
 #include "product/product_matches.h"
@@ -105,6 +106,7 @@ Q_SIGNALS:
 private:
     void showWarning(const QString &text, const QColor &background = QColor(0xFFF44336));
     void setSearch(const QString &text);
+    void applyFilter();
     void closeQuantityDialog();
 
     bool m_forOrder;
@@ -118,6 +120,9 @@ private:
     // Whether the text since the field was last empty came as fast as a scanner types it.
     bool m_quick = false;
     qint64 m_lastEdit = 0;
+    // Keys as quick as a scanner's narrow the grid only once they pause: a scan's code never
+    // reaches the grid, which stays as it is when its Enter clears the field.
+    DelayTimer m_filterWait;
     QString m_quantityText;
     QPointer<Route> m_quantityRoute;
     int m_quantityLine = -1;

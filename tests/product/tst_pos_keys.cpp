@@ -331,6 +331,7 @@ private Q_SLOTS:
     {
         QFETCH(QSize, size);
         Counter c;
+        c.t.bluetoothPrinter.connectedAddress = QStringLiteral("AA:01");
         QVERIFY(c.open(size));
         c.scan(QStringLiteral("885100\r\n"));
         c.byHand(QStringLiteral("ນ້ຳປາ"));
@@ -341,6 +342,12 @@ private Q_SLOTS:
         QCOMPARE(c.lineIds(), (QList<int>{4, 1}));
         QCOMPARE(c.quantities(), (QList<int>{2, 1}));
 
+        c.press(Qt::Key_F12);
+        QCOMPARE(c.t.routes(), (QStringList{QStringLiteral("Pos"), QStringLiteral("Payment")}));
+        c.press(Qt::Key_Escape); // back to the counter, the cart as it was
+        QCOMPARE(c.t.routes(), QStringList{QStringLiteral("Pos")});
+        QTRY_VERIFY(c.searchFocused());
+        QCOMPARE(c.lineIds(), (QList<int>{4, 1}));
         c.press(Qt::Key_F12);
         QCOMPARE(c.t.routes(), (QStringList{QStringLiteral("Pos"), QStringLiteral("Payment")}));
         auto *payment = qobject_cast<Payment *>(c.t.nav().topScreen()->screen());
@@ -374,6 +381,8 @@ private Q_SLOTS:
         QCOMPARE(receipt->sale().change, 20000.0);
 
         c.t.runAll();
+        c.press(Qt::Key_P, Qt::ControlModifier); // print
+        QTRY_COMPARE(c.t.bluetoothPrinter.written.size(), 1);
         c.press(Qt::Key_Return); // the next sale
         QTRY_COMPARE(c.t.routes(), QStringList{QStringLiteral("Pos")});
         c.pos = qobject_cast<Pos *>(c.t.nav().topScreen()->screen());

@@ -46,7 +46,6 @@ Rectangle {
                 Text { text: page.screen.money(page.screen.total); font.pixelSize: 16; font.bold: true; color: "#B71C1C" }
             }
             AmountField {
-                id: discountField
                 objectName: "discountField"
                 width: parent.width
                 label: "ປ້ອນຈໍານວນເງິນສ່ວນຫຼຸດ"
