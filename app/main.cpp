@@ -17,6 +17,7 @@
 #include "kit/notifier.h"
 #include "kit/route_module.h"
 #include "kit/route_names.h"
+#include "kit/scan_guard.h"
 #include "logistics/logistics_routes.h"
 #include "menu/menu_routes.h"
 #include "product/product_routes.h"
@@ -125,6 +126,8 @@ QQuickWindow *MyApp::createWindow(QQmlEngine &engine, bool visible)
     }
     QQmlEngine::setObjectOwnership(window, QQmlEngine::CppOwnership);
     window->setParent(nullptr);
+    // At the counter, a barcode scanner's keys reach only the fields that take scans.
+    new ScanGuard(window, m_navigator.get());
     m_window = window;
     return window;
 }

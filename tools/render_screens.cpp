@@ -80,6 +80,7 @@ QJsonArray fixtureProducts()
             photo = QStringLiteral("bm90IGEgcGljdHVyZQ==");
         list.append(QJsonObject{{QStringLiteral("id"), i + 1},
                                 {QStringLiteral("product_name"), names.at(i)},
+                                {QStringLiteral("product_code"), QStringLiteral("88500%1").arg(i + 1, 3, 10, QLatin1Char('0'))},
                                 {QStringLiteral("product_quantity"), QString::number(i == 2 ? 0 : 5 + i * 7)},
                                 {QStringLiteral("product_unit"), i % 3 == 0 ? QStringLiteral("ແກ້ວ") : QStringLiteral("ອັນ")},
                                 {QStringLiteral("buy_price"), QStringLiteral("4000")},
@@ -102,6 +103,15 @@ Pos *counter(TestApp &t, bool full)
             pos->addCartAt(row);
     }
     return pos;
+}
+
+// The counter with a search typed into its field.
+void counterSearch(TestApp &t, const QString &typed, bool entered)
+{
+    Pos *pos = counter(t, true);
+    pos->searchEdited(typed);
+    if (entered)
+        pos->searchEntered();
 }
 
 Payment *payment(TestApp &t)
@@ -328,6 +338,17 @@ QList<Shot> productShots()
         {QStringLiteral("pos-wide-full"), wide, [](TestApp &t, QQuickWindow &) { counter(t, true); }},
         {QStringLiteral("pos-narrow-empty"), narrow, [](TestApp &t, QQuickWindow &) { counter(t, false); }},
         {QStringLiteral("pos-narrow-full"), narrow, [](TestApp &t, QQuickWindow &) { counter(t, true); }},
+        {QStringLiteral("pos-filter"), wide, [](TestApp &t, QQuickWindow &) { counterSearch(t, QStringLiteral("ນ້ຳ"), false); }},
+        {QStringLiteral("pos-filter-narrow"), narrow, [](TestApp &t, QQuickWindow &) { counterSearch(t, QStringLiteral("ນ້ຳ"), false); }},
+        {QStringLiteral("pos-no-match"), wide, [](TestApp &t, QQuickWindow &) { counterSearch(t, QStringLiteral("ຊາເຢັນ"), false); }},
+        {QStringLiteral("pos-no-match-narrow"), narrow, [](TestApp &t, QQuickWindow &) { counterSearch(t, QStringLiteral("ຊາເຢັນ"), false); }},
+        {QStringLiteral("pos-unknown-code"), wide, [](TestApp &t, QQuickWindow &) { counterSearch(t, QStringLiteral("8859999000123"), true); }},
+        {QStringLiteral("pos-unknown-code-narrow"), narrow, [](TestApp &t, QQuickWindow &) { counterSearch(t, QStringLiteral("8859999000123"), true); }},
+        {QStringLiteral("shortcut-help"), wide,
+         [](TestApp &t, QQuickWindow &) {
+             counter(t, false);
+             t.nav().pushNamed(QStringLiteral("ShortcutHelp"));
+         }},
         {QStringLiteral("pos-quantity"), wide,
          [](TestApp &t, QQuickWindow &) {
              Pos *pos = counter(t, true);

@@ -12,6 +12,7 @@ inline const QString Login = QStringLiteral("Login");
 inline const QString Signup = QStringLiteral("Signup");
 inline const QString Home = QStringLiteral("Home");
 inline const QString Term = QStringLiteral("Term");
+inline const QString ShortcutHelp = QStringLiteral("ShortcutHelp");
 inline const QString ListProduct = QStringLiteral("ListProduct");
 inline const QString FormProduct = QStringLiteral("FormProduct");
 inline const QString ListOrder = QStringLiteral("ListOrder");

@@ -3,9 +3,29 @@
 #include "config/config.h"
 #include "config/registry.h"
 #include "kit/app_context.h"
+#include "kit/key_shortcuts.h"
 #include "kit/navigator.h"
 
-Screen::Screen(AppContext &context, QObject *parent) : QObject(parent), m_context(context) { }
+Screen::Screen(AppContext &context, QObject *parent) : QObject(parent), m_context(context)
+{
+    if (m_context.navigator)
+        connect(m_context.navigator, &Navigator::stackChanged, this, &Screen::updateOnTop);
+}
+
+void Screen::updateOnTop()
+{
+    const Route *top = navigator().top();
+    const bool onTop = top && top->screen() == this;
+    if (onTop == m_onTop)
+        return;
+    m_onTop = onTop;
+    Q_EMIT onTopChanged();
+}
+
+QVariantMap Screen::keys() const
+{
+    return KeyShortcuts::byName();
+}
 
 Config *Screen::config() const
 {

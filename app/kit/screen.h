@@ -3,6 +3,7 @@
 #include "config/config.h"
 
 #include <QObject>
+#include <QVariantMap>
 
 class AppContext;
 class Navigator;
@@ -17,6 +18,8 @@ class Screen : public QObject
     Q_PROPERTY(Config *config READ config CONSTANT)
     Q_PROPERTY(QObject *menuLeft READ menuLeft CONSTANT)
     Q_PROPERTY(QObject *menuFooter READ menuFooter CONSTANT)
+    Q_PROPERTY(bool onTop READ onTop NOTIFY onTopChanged)
+    Q_PROPERTY(QVariantMap keys READ keys CONSTANT)
 public:
     explicit Screen(AppContext &context, QObject *parent = nullptr);
 
@@ -31,9 +34,20 @@ public:
     // The side menu and bottom bar of the area screens, made when a screen first shows them.
     QObject *menuLeft();
     QObject *menuFooter();
+    // True while this screen's route is the topmost one (no dialog, sheet or screen over it):
+    // its keyboard shortcuts work only then.
+    bool onTop() const { return m_onTop; }
+    // The keyboard shortcuts by name (kit/key_shortcuts.h), for the layouts' shortcuts and hints.
+    QVariantMap keys() const;
+
+Q_SIGNALS:
+    void onTopChanged();
 
 private:
+    void updateOnTop();
+
     AppContext &m_context;
     QObject *m_menuLeft = nullptr;
     QObject *m_menuFooter = nullptr;
+    bool m_onTop = false;
 };

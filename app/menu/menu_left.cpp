@@ -51,6 +51,11 @@ void MenuLeft::openTerms()
     m_context.navigator->pushNamed(RouteNames::Term);
 }
 
+void MenuLeft::openShortcuts()
+{
+    m_context.navigator->pushNamed(RouteNames::ShortcutHelp);
+}
+
 void MenuLeft::openSupport()
 {
     if (auto *config = Registry::get<Config>())

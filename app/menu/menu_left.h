@@ -28,6 +28,8 @@ public:
     Q_INVOKABLE void getUser();
     Q_INVOKABLE void openEntry(int index);
     Q_INVOKABLE void openTerms();
+    // The help that lists the keyboard shortcuts.
+    Q_INVOKABLE void openShortcuts();
     Q_INVOKABLE void openSupport();
     Q_INVOKABLE void changeLogo();
     QCoro::Task<> uploadImage(QString id);

@@ -4,6 +4,7 @@
 #include "config/preferences.h"
 #include "core/detached.h"
 #include "kit/navigator.h"
+#include "kit/scan_guard.h"
 #include "product/payment.h"
 #include "services/api_product.h"
 #include "kit/route_names.h"
@@ -14,6 +15,16 @@ using namespace std::chrono_literals;
 Pos::Pos(AppContext &context, bool forOrder, QObject *parent) : Screen(context, parent), m_forOrder(forOrder)
 {
     QObject::connect(&m_cart, &Cart::changed, this, &Pos::changed);
+    // Back on top (a dialog closed, the payment left): the keyboard goes back to the search.
+    QObject::connect(this, &Screen::onTopChanged, this, [this] {
+        if (onTop())
+            Q_EMIT focusSearch();
+    });
+    QObject::connect(&m_filterWait, &DelayTimer::timeout, this, &Pos::applyFilter);
+    QObject::connect(&m_matches, &ProductMatches::countChanged, this, [this] {
+        m_highlight = m_matches.count() > 0 ? 0 : -1;
+        Q_EMIT searchChanged();
+    });
 }
 
 void Pos::initState()
@@ -98,6 +109,147 @@ void Pos::addCartAt(int row)
         addCart(m_products.products().at(row));
 }
 
+QString Pos::matchCountText() const
+{
+    if (m_searchText.isEmpty())
+        return QStringLiteral("ທັງໝົດ %1 ລາຍການ").arg(m_products.count());
+    return QStringLiteral("ພົບ %1 ລາຍການ").arg(m_matches.count());
+}
+
+bool Pos::noMatch() const
+{
+    return !m_searchText.isEmpty() && m_matches.count() == 0 && m_products.count() > 0;
+}
+
+void Pos::setSearch(const QString &text)
+{
+    const qint64 time = ScanGuard::now();
+    const bool quickEdit = !m_searchText.isEmpty() && time - m_lastEdit < ScanGuard::burstGap.count();
+    if (m_searchText.isEmpty())
+        m_quick = true; // a new entry: quick until a pause says a hand types it
+    else if (!quickEdit)
+        m_quick = false;
+    m_lastEdit = time;
+    m_searchText = text;
+    if (quickEdit && !text.isEmpty()) {
+        m_filterWait.start(ScanGuard::burstGap);
+        Q_EMIT searchChanged();
+        return;
+    }
+    applyFilter();
+}
+
+void Pos::applyFilter()
+{
+    m_filterWait.stop();
+    m_matches.setFilter(m_searchText);
+    m_highlight = m_matches.count() > 0 ? 0 : -1;
+    m_highlightMoved = false;
+    Q_EMIT searchChanged();
+}
+
+void Pos::searchEdited(const QString &text)
+{
+    // A scanner that ends the code with a carriage return or a line feed the field took as
+    // text: the code ends there.
+    qsizetype end = text.size();
+    for (const QLatin1Char stop : {QLatin1Char('\r'), QLatin1Char('\n')})
+        if (const qsizetype at = text.indexOf(stop); at >= 0)
+            end = std::min(end, at);
+    if (end < text.size()) {
+        setSearch(text.left(end));
+        searchEntered();
+        return;
+    }
+    setSearch(text);
+}
+
+void Pos::searchEntered()
+{
+    const bool scanned = m_quick && ScanGuard::now() - m_lastEdit < ScanGuard::burstGap.count();
+    if (m_filterWait.isActive() && !scanned)
+        applyFilter(); // typed by hand, quickly: the matches Enter chooses from
+    const QString code = m_searchText.trimmed();
+    if (code.isEmpty())
+        return;
+    // A match chosen with the arrows wins over a code typed by hand.
+    const bool chosen = m_highlightMoved && !scanned;
+    if (!chosen) {
+        QList<const ProductRecord *> same;
+        for (const ProductRecord &record : m_products.products())
+            if (record.code == code)
+                same << &record;
+        if (!same.isEmpty()) {
+            const ProductRecord product = *same.first();
+            setSearch(QString());
+            addCart(product);
+            if (same.size() > 1)
+                showWarning(QStringLiteral("ລະຫັດ %1 ມີຫຼາຍສິນຄ້າ, ເພີ່ມລາຍການທຳອິດ").arg(code), QColor(0xFFEF6C00));
+            return;
+        }
+    }
+    if (!scanned && m_highlight >= 0) {
+        // Typed by hand: the highlighted match.
+        const int row = m_matches.sourceRow(m_highlight);
+        setSearch(QString());
+        addCartAt(row);
+        return;
+    }
+    // A code no product has: said, and the cart left alone. A scan's text goes, so that the
+    // next scan starts afresh; a typed one stays to be corrected.
+    if (scanned)
+        setSearch(QString());
+    showWarning(QStringLiteral("ບໍ່ພົບລະຫັດສິນຄ້າ: %1").arg(code));
+}
+
+void Pos::clearSearch()
+{
+    setSearch(QString());
+    Q_EMIT focusSearch();
+}
+
+void Pos::moveHighlight(int step)
+{
+    if (m_searchText.isEmpty() || m_matches.count() == 0)
+        return;
+    m_highlight = std::clamp(m_highlight + step, 0, m_matches.count() - 1);
+    m_highlightMoved = true;
+    Q_EMIT searchChanged();
+}
+
+void Pos::addMatchAt(int row)
+{
+    addCartAt(m_matches.sourceRow(row));
+}
+
+void Pos::requestSearchFocus()
+{
+    Q_EMIT focusSearch();
+}
+
+void Pos::raiseLastLine()
+{
+    if (m_cart.isEmpty())
+        return;
+    if (const ProductRecord *product = m_products.find(m_cart.lines().constFirst().id))
+        addCart(*product);
+}
+
+void Pos::lowerLastLine()
+{
+    if (m_cart.isEmpty())
+        return;
+    const int quantity = m_cart.lines().constFirst().productQuantity;
+    if (quantity > 1)
+        m_cart.setQuantity(0, quantity - 1);
+}
+
+void Pos::removeLastLine()
+{
+    if (!m_cart.isEmpty())
+        removeFromCart(m_cart.lines().constFirst().id);
+}
+
 void Pos::removeFromCart(int id)
 {
     m_cart.removeId(id);
@@ -172,13 +324,13 @@ void Pos::back()
         closeSelf();
 }
 
-void Pos::showWarning(const QString &text)
+void Pos::showWarning(const QString &text, const QColor &background)
 {
     auto *bar = new MessageBar;
     bar->title = QStringLiteral("ແຈ້ງເຕືອນ");
     bar->text = text;
     bar->icon = QStringLiteral("error");
-    bar->background = QColor(0xFFF44336);
+    bar->background = background;
     bar->foreground = Qt::white;
     navigator().showMessageBar(bar, 3s);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/clock.h"
 #include "kit/screen.h"
 #include "product/cart.h"
+#include "product/product_matches.h"
 #include "product/product_model.h"
 
 #include <QCoroTask>
@@ -12,6 +14,11 @@ class Route;
 // The counter: the shop's products in a grid and the cart beside them. A tap adds one unit
 // within the stock loaded at open; the pay button hands the cart itself to the payment screen.
 // Opened for an online order it keeps the stored order number, so the sale belongs to it.
+//
+// A search field above the grid narrows it to the products whose name or code holds the text.
+// Enter in it takes the product whose code equals the text (what a barcode scanner sends: the
+// code and Enter, faster than a hand types); otherwise, for a text typed by hand, the
+// highlighted match; otherwise it shows that the code is unknown.
 class Pos : public Screen
 {
     Q_OBJECT
@@ -22,6 +29,11 @@ class Pos : public Screen
     Q_PROPERTY(double total READ total NOTIFY changed)
     Q_PROPERTY(QString totalText READ totalText NOTIFY changed)
     Q_PROPERTY(QString quantityText READ quantityText WRITE setQuantityText NOTIFY quantityTextChanged)
+    Q_PROPERTY(ProductMatches *matches READ matches CONSTANT)
+    Q_PROPERTY(QString searchText READ searchText NOTIFY searchChanged)
+    Q_PROPERTY(int highlightedMatch READ highlightedMatch NOTIFY searchChanged)
+    Q_PROPERTY(QString matchCountText READ matchCountText NOTIFY searchChanged)
+    Q_PROPERTY(bool noMatch READ noMatch NOTIFY searchChanged)
 public:
     // The route's arguments: whether the counter sells an online order.
     struct Args
@@ -45,6 +57,13 @@ public:
     QString quantityText() const { return m_quantityText; }
     void setQuantityText(const QString &text);
 
+    ProductMatches *matches() { return &m_matches; }
+    QString searchText() const { return m_searchText; }
+    // The match Enter takes when the text is no product's code; -1 without a filter or a match.
+    int highlightedMatch() const { return m_searchText.isEmpty() ? -1 : m_highlight; }
+    QString matchCountText() const;
+    bool noMatch() const;
+
     QCoro::Task<> loadListProduct();
     QCoro::Task<> getListProduct();
 
@@ -52,6 +71,20 @@ public:
     Q_INVOKABLE void addCartAt(int row);
     Q_INVOKABLE void removeFromCart(int id);
     Q_INVOKABLE void removeAllFromCart();
+
+    // The search field: every edit as typed, and Enter.
+    Q_INVOKABLE void searchEdited(const QString &text);
+    Q_INVOKABLE void searchEntered();
+    Q_INVOKABLE void clearSearch();
+    // Moves the highlight by `step` matches, within the matches.
+    Q_INVOKABLE void moveHighlight(int step);
+    // Adds the product shown at `row` of the grid.
+    Q_INVOKABLE void addMatchAt(int row);
+    Q_INVOKABLE void requestSearchFocus();
+    // The newest line (the first): one more within stock, one less down to 1, or away.
+    Q_INVOKABLE void raiseLastLine();
+    Q_INVOKABLE void lowerLastLine();
+    Q_INVOKABLE void removeLastLine();
 
     // The quantity dialog for the line at `lineIndex`.
     Q_INVOKABLE void _showDialogInputQuantity(int lineIndex);
@@ -66,15 +99,30 @@ public:
 Q_SIGNALS:
     void changed();
     void quantityTextChanged();
+    void searchChanged();
+    // The layout puts the keyboard focus in the search field.
+    void focusSearch();
 
 private:
-    void showWarning(const QString &text);
+    void showWarning(const QString &text, const QColor &background = QColor(0xFFF44336));
+    void setSearch(const QString &text);
+    void applyFilter();
     void closeQuantityDialog();
 
     bool m_forOrder;
     bool m_loading = false;
     ProductModel m_products;
+    ProductMatches m_matches{&m_products};
     Cart m_cart;
+    QString m_searchText;
+    int m_highlight = -1;
+    bool m_highlightMoved = false;
+    // Whether the text since the field was last empty came as fast as a scanner types it.
+    bool m_quick = false;
+    qint64 m_lastEdit = 0;
+    // Keys as quick as a scanner's narrow the grid only once they pause: a scan's code never
+    // reaches the grid, which stays as it is when its Enter clears the field.
+    DelayTimer m_filterWait;
     QString m_quantityText;
     QPointer<Route> m_quantityRoute;
     int m_quantityLine = -1;

@@ -66,6 +66,7 @@ ProductRecord ProductRecord::fromJson(const QJsonValue &value)
     const QJsonObject object = value.toObject();
     record.id = wholeNumber(object.value(QStringLiteral("id")));
     record.name = text(object.value(QStringLiteral("product_name")));
+    record.code = text(object.value(QStringLiteral("product_code")));
     record.unit = text(object.value(QStringLiteral("product_unit")));
     const QJsonValue stock = object.value(QStringLiteral("product_quantity"));
     record.stockText = text(stock);

@@ -10,6 +10,7 @@ struct ProductRecord
 {
     int id = 0;
     QString name;
+    QString code;           // "product_code" as the server sent it
     QString unit;
     QString stockText;      // as the server sent it, for the badge
     int stock = 0;          // whole-number reading; 0 when unreadable

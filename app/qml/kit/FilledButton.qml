@@ -18,8 +18,12 @@ Rectangle {
     radius: 8
     color: area.pressed ? Qt.darker(face, 1.1) : face
     opacity: enabled ? 1 : 0.5
-    border.width: 1
-    border.color: Qt.rgba(0, 0, 0, 0.12)
+    // A button reached with Tab shows a ring and answers Enter and Space.
+    border.width: activeFocus ? 3 : 1
+    border.color: activeFocus ? "#1565C0" : Qt.rgba(0, 0, 0, 0.12)
+    Keys.onReturnPressed: if (enabled) button.clicked()
+    Keys.onEnterPressed: if (enabled) button.clicked()
+    Keys.onSpacePressed: if (enabled) button.clicked()
 
     Row {
         id: row

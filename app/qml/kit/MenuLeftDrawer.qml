@@ -121,6 +121,20 @@ Drawer {
                 }
             }
             Row {
+                objectName: "shortcutHelpLink"
+                width: parent.width - 24
+                spacing: 4
+                Icon { name: "keyboard"; size: 20; color: "blue"; anchors.verticalCenter: parent.verticalCenter }
+                Text {
+                    text: " ປຸ່ມລັດແປ້ນພິມ"
+                    color: "blue"
+                    font.bold: true
+                    font.pixelSize: 12
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+                TapHandler { onTapped: { drawer.close(); drawer.menu.openShortcuts() } }
+            }
+            Row {
                 width: parent.width - 24
                 spacing: 4
                 Icon { name: "support_agent"; size: 20; anchors.verticalCenter: parent.verticalCenter }

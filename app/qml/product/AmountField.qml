@@ -11,6 +11,9 @@ Column {
     property string trailingIcon
     signal edited(string typed)
     signal trailing()
+    signal accepted()
+
+    function takeFocus() { input.forceActiveFocus() }
     spacing: 4
 
     Text { text: field.label; font.pixelSize: 13; color: field.editable ? "#DE000000" : "#61000000" }
@@ -36,7 +39,11 @@ Column {
             color: field.editable ? "black" : "#8A000000"
             selectByMouse: true
             clip: true
+            activeFocusOnTab: true
             inputMethodHints: Qt.ImhDigitsOnly
+            // Reached by the keyboard, the amount is selected: what is typed replaces it.
+            onActiveFocusChanged: if (activeFocus) selectAll()
+            onAccepted: field.accepted()
             font.pixelSize: 18
             onTextEdited: {
                 field.edited(text)

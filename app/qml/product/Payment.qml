@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import "../kit"
 
 // Payment: the total, the discount and the amount handed over, what is to pay and the change.
@@ -15,6 +16,12 @@ Rectangle {
         foreground: page.config.onPrimaryColor
         leadingIcon: "arrow_back"
         onLeading: page.screen.back()
+    }
+
+    Shortcut {
+        sequence: page.screen.keys.back.sequence
+        enabled: page.screen.onTop
+        onActivated: page.screen.back()
     }
 
     Flickable {
@@ -46,6 +53,8 @@ Rectangle {
                 trailingIcon: "calculate"
                 onEdited: typed => page.screen.discountEdited(typed)
                 onTrailing: page.screen.openCalculator()
+                onAccepted: page.screen.confirm()
+                Component.onCompleted: takeFocus()
             }
             AmountField {
                 objectName: "paidField"
@@ -54,6 +63,7 @@ Rectangle {
                 value: page.screen.paidText
                 editable: page.screen.paidEnabled
                 onEdited: typed => page.screen.paidEdited(typed)
+                onAccepted: page.screen.confirm()
             }
             Rectangle {
                 width: parent.width
@@ -108,7 +118,12 @@ Rectangle {
                 face: "#2E7D32"
                 ink: "white"
                 enabled: !page.screen.inconsistent && !page.screen.submitting
+                activeFocusOnTab: true
                 onClicked: page.screen.confirm()
+                HoverHandler { id: confirmHover }
+                ToolTip.visible: confirmHover.hovered
+                ToolTip.delay: 500
+                ToolTip.text: page.screen.keys.confirmSale.hint
             }
         }
     }

@@ -61,6 +61,10 @@ Rectangle {
                         color: "#F44336"
                         anchors.verticalCenter: parent.verticalCenter
                         MouseArea { anchors.fill: parent; anchors.margins: -6; cursorShape: Qt.PointingHandCursor; onClicked: page.screen.removeFromCart(line.lineId) }
+                        HoverHandler { id: removeHover }
+                        ToolTip.visible: removeHover.hovered && line.index === 0
+                        ToolTip.delay: 500
+                        ToolTip.text: page.screen.keys.removeLast.hint
                     }
                     Text {
                         width: page.wide ? 200 : page.width * 0.4
@@ -79,6 +83,10 @@ Rectangle {
                         anchors.verticalCenter: parent.verticalCenter
                         Text { id: quantityText; anchors.centerIn: parent; text: line.quantity; font.pixelSize: 14; font.bold: true }
                         MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: page.screen._showDialogInputQuantity(line.index) }
+                        HoverHandler { id: quantityHover }
+                        ToolTip.visible: quantityHover.hovered && line.index === 0
+                        ToolTip.delay: 500
+                        ToolTip.text: page.screen.keys.raiseLast.hint + "\n" + page.screen.keys.lowerLast.hint
                     }
                     Text {
                         width: parent.width - x
@@ -118,6 +126,7 @@ Rectangle {
             anchors.margins: 8
             height: 44
             FilledButton {
+                objectName: "payButton"
                 anchors.left: parent.left
                 height: parent.height
                 text: "ຈ່າຍເງິນ"
@@ -125,23 +134,155 @@ Rectangle {
                 face: "#1B5E20"
                 ink: "white"
                 enabled: page.screen.cart.count > 0
+                activeFocusOnTab: true
                 onClicked: page.screen.pay()
+                HoverHandler { id: payHover }
+                ToolTip.visible: payHover.hovered
+                ToolTip.delay: 500
+                ToolTip.text: page.screen.keys.pay.hint
             }
             FilledButton {
+                objectName: "clearButton"
                 anchors.right: parent.right
                 height: parent.height
                 text: "ລຶບທັງໝົດ"
                 leadingIcon: "delete"
                 face: "#B71C1C"
                 ink: "white"
+                activeFocusOnTab: true
                 onClicked: page.screen.removeAllFromCart()
             }
         }
     }
 
+    // The search: filters the grid as typed; Enter takes a scanned code or the highlighted match.
+    Rectangle {
+        id: searchBar
+        objectName: "searchBar"
+        anchors.top: page.wide ? bar.bottom : cartPanel.bottom
+        anchors.left: page.wide ? cartPanel.right : parent.left
+        anchors.right: parent.right
+        height: 56
+        color: "#F5F5F5"
+
+        Rectangle {
+            anchors.fill: parent
+            anchors.leftMargin: 8
+            anchors.rightMargin: 8
+            anchors.topMargin: 8
+            anchors.bottomMargin: 4
+            radius: 8
+            color: "white"
+            border.width: search.activeFocus ? 2 : 1
+            border.color: search.activeFocus ? page.config.primaryColor : "#BDBDBD"
+
+            Icon {
+                id: searchIcon
+                name: "search"
+                color: "#8A000000"
+                anchors.left: parent.left
+                anchors.leftMargin: 10
+                anchors.verticalCenter: parent.verticalCenter
+                HoverHandler { id: searchHover }
+                ToolTip.visible: searchHover.hovered
+                ToolTip.delay: 500
+                ToolTip.text: page.screen.keys.search.hint + "\n" + page.screen.keys.chooseMatch.hint + "\n" + page.screen.keys.addMatch.hint
+            }
+            TextInput {
+                id: search
+                objectName: "searchField"
+                // A barcode scanner types into this field: the counter decides what a scan is.
+                property bool acceptsScans: true
+                anchors.left: searchIcon.right
+                anchors.leftMargin: 8
+                anchors.right: matchCount.left
+                anchors.rightMargin: 8
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
+                verticalAlignment: TextInput.AlignVCenter
+                font.pixelSize: 16
+                clip: true
+                selectByMouse: true
+                activeFocusOnTab: true
+                text: page.screen.searchText
+                onTextEdited: page.screen.searchEdited(text)
+                onAccepted: page.screen.searchEntered()
+                Keys.onUpPressed: page.screen.moveHighlight(-1)
+                Keys.onDownPressed: page.screen.moveHighlight(1)
+                Keys.onEscapePressed: page.screen.clearSearch()
+                Component.onCompleted: forceActiveFocus()
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: parent.width
+                    visible: search.text.length === 0
+                    text: "ຄົ້ນຫາ ຫຼື ສະແກນລະຫັດສິນຄ້າ"
+                    color: "#8A000000"
+                    font.pixelSize: 16
+                    elide: Text.ElideRight
+                }
+            }
+            Text {
+                id: matchCount
+                objectName: "matchCount"
+                anchors.right: clearSearch.visible ? clearSearch.left : parent.right
+                anchors.rightMargin: 8
+                anchors.verticalCenter: parent.verticalCenter
+                visible: !page.screen.loading
+                text: page.screen.matchCountText
+                font.pixelSize: 13
+                color: "#8A000000"
+            }
+            Item {
+                id: clearSearch
+                objectName: "clearSearch"
+                visible: page.screen.searchText.length > 0
+                anchors.right: parent.right
+                anchors.rightMargin: 4
+                anchors.verticalCenter: parent.verticalCenter
+                width: 36
+                height: 36
+                Icon { anchors.centerIn: parent; name: "close"; color: "#8A000000" }
+                MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: page.screen.clearSearch() }
+            }
+        }
+    }
+
+    // Asked for when the counter comes back on top: the field takes the keyboard once it shows.
+    function focusSearchField() { search.forceActiveFocus() }
+    Connections {
+        target: page.screen
+        function onFocusSearch() { Qt.callLater(page.focusSearchField) }
+    }
+
+    Shortcut {
+        sequence: page.screen.keys.search.sequence
+        enabled: page.screen.onTop && !drawer.opened
+        onActivated: page.screen.requestSearchFocus()
+    }
+    Shortcut {
+        sequence: page.screen.keys.raiseLast.sequence
+        enabled: page.screen.onTop && !drawer.opened
+        onActivated: page.screen.raiseLastLine()
+    }
+    Shortcut {
+        sequence: page.screen.keys.lowerLast.sequence
+        enabled: page.screen.onTop && !drawer.opened
+        onActivated: page.screen.lowerLastLine()
+    }
+    Shortcut {
+        sequence: page.screen.keys.removeLast.sequence
+        enabled: page.screen.onTop && !drawer.opened
+        onActivated: page.screen.removeLastLine()
+    }
+    Shortcut {
+        sequence: page.screen.keys.pay.sequence
+        enabled: page.screen.onTop && !drawer.opened
+        onActivated: page.screen.pay()
+    }
+
     Item {
         id: gridArea
-        anchors.top: page.wide ? bar.bottom : cartPanel.bottom
+        anchors.top: searchBar.bottom
         anchors.left: page.wide ? cartPanel.right : parent.left
         anchors.right: parent.right
         anchors.bottom: footer.visible ? footer.top : parent.bottom
@@ -159,6 +300,17 @@ Rectangle {
             font.pixelSize: 16
             color: "#8A000000"
         }
+        Text {
+            objectName: "noMatch"
+            anchors.centerIn: parent
+            width: parent.width - 32
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            visible: !page.screen.loading && page.screen.noMatch
+            text: "ບໍ່ພົບສິນຄ້າທີ່ຄົ້ນຫາ"
+            font.pixelSize: 16
+            color: "#8A000000"
+        }
 
         // Only the tiles in view (and a row beyond) exist at any time.
         GridView {
@@ -168,7 +320,10 @@ Rectangle {
             anchors.margins: 4
             visible: !page.screen.loading
             clip: true
-            model: page.screen.products
+            model: page.screen.matches
+            currentIndex: page.screen.highlightedMatch
+            highlightFollowsCurrentItem: false
+            onCurrentIndexChanged: if (currentIndex >= 0) positionViewAtIndex(currentIndex, GridView.Contain)
             readonly property int columns: page.wide ? 4 : 2
             cellWidth: Math.floor(width / columns)
             cellHeight: 280
@@ -188,8 +343,8 @@ Rectangle {
                     anchors.margins: 4
                     radius: 8
                     color: "white"
-                    border.width: 1
-                    border.color: "#E0E0E0"
+                    border.width: tile.index === page.screen.highlightedMatch ? 3 : 1
+                    border.color: tile.index === page.screen.highlightedMatch ? page.config.primaryColor : "#E0E0E0"
                     clip: true
 
                     Item {
@@ -257,7 +412,7 @@ Rectangle {
                             elide: Text.ElideRight
                         }
                     }
-                    MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: page.screen.addCartAt(tile.index) }
+                    MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: page.screen.addMatchAt(tile.index) }
                 }
             }
         }

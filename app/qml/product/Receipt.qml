@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import "../kit"
 
 // The receipt: the visible copy over a printable copy laid out at the printer's paper width.
@@ -7,6 +8,18 @@ Rectangle {
     property var screen
     readonly property var config: screen.config
     color: "white"
+
+    // The keyboard: Enter starts the next sale, the print shortcut prints; only while nothing
+    // lies over the receipt.
+    Component.onCompleted: forceActiveFocus()
+    Keys.enabled: page.screen.onTop
+    Keys.onReturnPressed: page.screen.nextSale()
+    Keys.onEnterPressed: page.screen.nextSale()
+    Shortcut {
+        sequence: page.screen.keys.print.sequence
+        enabled: page.screen.onTop
+        onActivated: page.screen.print()
+    }
 
     AppBar {
         id: bar
@@ -82,6 +95,10 @@ Rectangle {
                     Text { text: "ພີມບີນ"; color: page.config.onPrimaryColor; font.pixelSize: 12; font.bold: true; anchors.horizontalCenter: parent.horizontalCenter }
                 }
                 MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: page.screen.print() }
+                HoverHandler { id: printHover }
+                ToolTip.visible: printHover.hovered
+                ToolTip.delay: 500
+                ToolTip.text: page.screen.keys.print.hint
             }
             Item {
                 width: parent.width / 3
@@ -93,6 +110,10 @@ Rectangle {
                     Icon { anchors.centerIn: parent; name: "shopping_cart"; color: page.config.accentColor }
                 }
                 MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: page.screen.nextSale() }
+                HoverHandler { id: nextHover }
+                ToolTip.visible: nextHover.hovered
+                ToolTip.delay: 500
+                ToolTip.text: page.screen.keys.nextSale.hint
             }
             Item {
                 width: parent.width / 3

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "kit/screen.h"
+
+#include <QVariantList>
+
+// The side menu's help: the keyboard shortcuts of the counter, the payment and the receipt,
+// screen by screen.
+class ShortcutHelp : public Screen
+{
+    Q_OBJECT
+    Q_PROPERTY(QVariantList groups READ groups CONSTANT)
+public:
+    using Screen::Screen;
+    QVariantList groups() const;
+};
