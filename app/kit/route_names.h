@@ -4,8 +4,8 @@
 
 // The names of the program's routes. Any part of the program can lead to any screen by its
 // name without depending on the screen's class; each area registers its own screens under
-// these names (its route module), and the application checks at start-up that every name
-// led to is registered.
+// these names (its route module); a test checks that every name an entry leads to is
+// registered.
 namespace RouteNames {
 
 inline const QString Login = QStringLiteral("Login");
