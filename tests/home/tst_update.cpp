@@ -14,13 +14,16 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
+#include <utility>
 
 using namespace std::chrono_literals;
 
 namespace {
 
 // An installer host on loopback that answers one file the way a test tells it: with or without
-// its length, stopping half-way until released, cut off, or longer than it said.
+// its length, stopping half-way until released, cut off, or longer than it said. With
+// `holdAnswer` it answers nothing until released, so a test sees the download under way however
+// quickly the answer would end it.
 class InstallerHost : public QObject
 {
 public:
@@ -28,6 +31,7 @@ public:
 
     Mode mode = Mode::WithLength;
     bool holdHalfway = false; // stop after the first half until release()
+    bool holdAnswer = false;  // answer nothing until release()
     QByteArray file = QByteArray(4000, 'x');
     QHash<QByteArray, QByteArray> lastHeaders; // names in lower case
 
@@ -44,8 +48,13 @@ public:
 
     void release()
     {
-        if (m_held)
+        if (holdAnswer) {
+            holdAnswer = false; // a request still on its way is answered as it arrives
+            if (m_waiting)
+                answer(std::exchange(m_waiting, nullptr));
+        } else if (m_held) {
             finish(m_held);
+        }
     }
 
 private:
@@ -62,6 +71,14 @@ private:
                 lastHeaders.insert(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed());
         }
         m_buffer.clear();
+        if (holdAnswer)
+            m_waiting = socket;
+        else
+            answer(socket);
+    }
+
+    void answer(QTcpSocket *socket)
+    {
         if (mode == Mode::NotFound) {
             socket->write("HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\nConnection: close\r\n\r\nNot Found");
             socket->disconnectFromHost();
@@ -93,6 +110,7 @@ private:
     QTcpServer m_server;
     QByteArray m_buffer;
     QPointer<QTcpSocket> m_held;
+    QPointer<QTcpSocket> m_waiting;
 };
 
 // What the program writes to the console during a test.
@@ -257,10 +275,12 @@ private Q_SLOTS:
         TestApp t;
         InstallerHost host;
         host.mode = InstallerHost::Mode::WithoutLength;
+        host.holdAnswer = true;
         offer(t, QStringLiteral("1.0.6"), host.url(QStringLiteral("/setup.exe")));
         upgrade(t);
         DownloadProgress *progress = progressDialog(t);
         QSignalSpy moved(progress, &DownloadProgress::changed);
+        host.release();
         // The whole file arrives without a size: the bar never moves from 0 on the way.
         QTRY_COMPARE(t.routes(), QStringList{QStringLiteral("Login")});
         QCOMPARE(moved.count(), 0);
@@ -321,10 +341,12 @@ private Q_SLOTS:
         TestApp t;
         InstallerHost host;
         host.mode = mode;
+        host.holdAnswer = true;
         t.installerCheck.refusal = refusal;
         const QString url = host.url(QStringLiteral("/setup.exe"));
         offer(t, QStringLiteral("1.0.6"), url);
         upgrade(t);
+        host.release();
         // The failure path: the dialog closes and the browser opens the download address.
         QTRY_COMPARE(t.links.opened, QList<QUrl>{QUrl(url)});
         QCOMPARE(t.routes(), QStringList{QStringLiteral("Login")});
@@ -340,10 +362,12 @@ private Q_SLOTS:
         InstallerHost host;
         host.mode = InstallerHost::Mode::LongerThanSaid;
         host.file = QByteArray(2000, 'a') + QByteArray(2000, 'b');
+        host.holdAnswer = true;
         t.installerCheck.refusal = QStringLiteral("the installer's signature is not trusted");
         const QString url = host.url(QStringLiteral("/setup.exe"));
         offer(t, QStringLiteral("1.0.6"), url);
         upgrade(t);
+        host.release();
         QTRY_COMPARE(t.links.opened, QList<QUrl>{QUrl(url)});
         QCOMPARE(t.installerCheck.contents, QList<QByteArray>{QByteArray(2000, 'a')});
         QVERIFY(documents(t).isEmpty());
@@ -354,10 +378,12 @@ private Q_SLOTS:
         TestApp t;
         InstallerHost host;
         host.mode = InstallerHost::Mode::NotFound;
+        host.holdAnswer = true;
         t.links.openableSchemes.clear();
         const QString url = host.url(QStringLiteral("/setup.exe"));
         offer(t, QStringLiteral("1.0.6"), url);
         upgrade(t);
+        host.release();
         QTRY_COMPARE(t.barTexts(), QStringList{QStringLiteral("Could not launch: ") + url});
         QVERIFY(t.links.opened.isEmpty());
     }
