@@ -8,6 +8,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
   qt6-svg-dev qt6-httpserver-dev qt6-websockets-dev qt6-connectivity-dev
   qt6-l10n-tools qt6-tools-dev qt6-image-formats-plugins
+  # The tests press keys as the windowing system delivers them, each with its own time stamp.
+  qt6-base-private-dev
   libqt6sql6-sqlite libqt6svg6 qt6-qpa-plugins libgl1-mesa-dri
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
   qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtqml

@@ -16,6 +16,8 @@
 #include <QBuffer>
 #include <QCoroTask>
 #include <QDir>
+#include "qml_warning_net.h"
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QJsonArray>
@@ -623,6 +625,10 @@ int main(int argc, char *argv[])
             return 1;
         std::printf("%s\n", qPrintable(path));
         ++written;
+    }
+    if (const int faults = QmlWarningNet::faultsOutsideTests()) {
+        std::fprintf(stderr, "%d QML fault(s) while drawing: see the warnings above\n", faults);
+        return 1;
     }
     return written > 0 ? 0 : 1;
 }

@@ -147,7 +147,9 @@ QCoro::Task<QVariant> Navigator::open(Route *route)
         co_return QVariant();
     if (guard->isClosed())
         co_return guard->result();
-    const auto result = co_await qCoro(route, &Route::closed);
+    RouteWaiter waiter;
+    connect(route, &Route::closed, &waiter, &RouteWaiter::closed);
+    const auto result = co_await qCoro(&waiter, &RouteWaiter::closed);
     co_return result;
 }
 
@@ -197,8 +199,14 @@ void Navigator::closeTop(const QVariant &result)
 
 void Navigator::dismissTop()
 {
-    if (Route *route = top(); route && route->kind() != Route::Kind::Screen && route->dismissible())
+    if (topDismissible())
         closeTop();
+}
+
+bool Navigator::topDismissible() const
+{
+    Route *route = top();
+    return route && route->kind() != Route::Kind::Screen && route->dismissible();
 }
 
 bool Navigator::close(Route *route, const QVariant &result)

@@ -51,6 +51,18 @@ private:
     QVariant m_result;
 };
 
+// What `Navigator::open` waits on: an object of the waiting task's own, told when its route
+// closes. The route itself is deleted soon after it closes, and a resumption queued on an
+// object that is gone is dropped with it, which would leave the task waiting for ever.
+class RouteWaiter : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+Q_SIGNALS:
+    void closed(const QVariant &result);
+};
+
 // A transient message bar shown at the top or the bottom of the window for a while.
 class MessageBar : public QObject
 {
@@ -79,6 +91,8 @@ class Navigator : public QAbstractListModel
     Q_OBJECT
     Q_PROPERTY(int topScreenIndex READ topScreenIndex NOTIFY stackChanged)
     Q_PROPERTY(int count READ count NOTIFY stackChanged)
+    // A dialog or sheet lies on top that a tap outside or Esc may close.
+    Q_PROPERTY(bool topDismissible READ topDismissible NOTIFY stackChanged)
     Q_PROPERTY(QList<QObject *> messageBars READ messageBarObjects NOTIFY messageBarsChanged)
 public:
     using Factory = std::function<Route *(const QVariantMap &args)>;
@@ -110,13 +124,15 @@ public:
 
     Q_INVOKABLE void closeTop(const QVariant &result = {});
     Q_INVOKABLE void dismissTop();
-    bool close(Route *route, const QVariant &result = {});
+    // Closes `route` wherever it lies in the stack (a dialog's buttons close their own route).
+    Q_INVOKABLE bool close(Route *route, const QVariant &result = {});
     // Closes the route that holds `state` (a screen or a dialog's state object).
     bool closeRouteOf(const QObject *state, const QVariant &result = {});
     // Closes the topmost dialog or sheet, if there is one above the top screen.
     bool closeTopDialog(const QVariant &result = {});
 
     bool isDialogOpen() const;
+    bool topDismissible() const;
     bool isSheetOpen() const;
     Route *top() const;
     Route *topScreen() const;

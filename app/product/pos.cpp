@@ -123,10 +123,12 @@ bool Pos::noMatch() const
 
 void Pos::setSearch(const QString &text)
 {
-    const qint64 time = ScanGuard::now();
-    const bool quickEdit = !m_searchText.isEmpty() && time - m_lastEdit < ScanGuard::burstGap.count();
+    // Quick or not by when the keys were pressed, not when they are read: keys typed by hand
+    // while the program was busy are still a hand's.
+    const std::optional<qint64> time = ScanGuard::keyTime();
+    const bool quickEdit = !m_searchText.isEmpty() && quickAfterLastEdit(time);
     if (m_searchText.isEmpty())
-        m_quick = true; // a new entry: quick until a pause says a hand types it
+        m_quick = time.has_value(); // a new entry from a key: quick until a pause says a hand types it
     else if (!quickEdit)
         m_quick = false;
     m_lastEdit = time;
@@ -137,6 +139,11 @@ void Pos::setSearch(const QString &text)
         return;
     }
     applyFilter();
+}
+
+bool Pos::quickAfterLastEdit(std::optional<qint64> time) const
+{
+    return time && m_lastEdit && *time >= *m_lastEdit && *time - *m_lastEdit < ScanGuard::burstGap.count();
 }
 
 void Pos::applyFilter()
@@ -166,7 +173,7 @@ void Pos::searchEdited(const QString &text)
 
 void Pos::searchEntered()
 {
-    const bool scanned = m_quick && ScanGuard::now() - m_lastEdit < ScanGuard::burstGap.count();
+    const bool scanned = m_quick && quickAfterLastEdit(ScanGuard::keyTime());
     if (m_filterWait.isActive() && !scanned)
         applyFilter(); // typed by hand, quickly: the matches Enter chooses from
     const QString code = m_searchText.trimmed();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "core/clock.h"
 #include "kit/screen.h"
 #include "product/cart.h"
@@ -107,6 +109,8 @@ private:
     void showWarning(const QString &text, const QColor &background = QColor(0xFFF44336));
     void setSearch(const QString &text);
     void applyFilter();
+    // Whether a key pressed at `time` came as quickly after the last edit as a scanner types.
+    bool quickAfterLastEdit(std::optional<qint64> time) const;
     void closeQuantityDialog();
 
     bool m_forOrder;
@@ -119,7 +123,7 @@ private:
     bool m_highlightMoved = false;
     // Whether the text since the field was last empty came as fast as a scanner types it.
     bool m_quick = false;
-    qint64 m_lastEdit = 0;
+    std::optional<qint64> m_lastEdit; // when the key of the last edit was pressed; empty: not by a key
     // Keys as quick as a scanner's narrow the grid only once they pause: a scan's code never
     // reaches the grid, which stays as it is when its Enter clears the field.
     DelayTimer m_filterWait;

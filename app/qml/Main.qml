@@ -70,6 +70,13 @@ Window {
         }
     }
 
+    // Esc closes what a tap outside would close.
+    Shortcut {
+        sequence: "Esc"
+        enabled: window.navigator.topDismissible
+        onActivated: window.navigator.dismissTop()
+    }
+
     MessageBars {
         anchors.fill: parent
         z: 10000

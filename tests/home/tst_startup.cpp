@@ -1,4 +1,5 @@
 // Start-up of the whole program, and every screen of the core loaded and drawn headlessly.
+#include "qml_warning_net.h"
 #include "quick_helpers.h"
 #include "kit/notifier.h"
 #include "test_app.h"
@@ -28,6 +29,10 @@ class TestStartup : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // The program starts here without a test's whole program: the layouts' faults fail these
+    // tests too.
+    void initTestCase() { QmlWarningNet::install(); }
+
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);

@@ -15,6 +15,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QThread>
 #include <QtTest>
 
 using namespace std::chrono_literals;
@@ -44,18 +45,17 @@ QJsonArray shop()
             product(7, QStringLiteral("ກາເຟ"), QStringLiteral("C0"), QStringLiteral("0"))};
 }
 
-// Keys into the window, one per character: "\r" is Enter, "\n" the keypad's Enter a scanner
-// may send after it.
-void typeKeys(QQuickWindow *window, const QString &keys)
+// Keys into the window, one per character, all pressed at `time`: "\r" is Enter, "\n" the
+// keypad's Enter a scanner may send after it.
+void typeKeys(QQuickWindow *window, qint64 time, const QString &keys, KeyDelivery delivery = KeyDelivery::Now)
 {
     for (const QChar key : keys) {
         if (key == QLatin1Char('\r'))
-            QTest::keyClick(window, Qt::Key_Return);
+            keyAt(window, time, Qt::Key_Return, QStringLiteral("\r"), Qt::NoModifier, delivery);
         else if (key == QLatin1Char('\n'))
-            QTest::sendKeyEvent(QTest::Click, window, Qt::Key_Enter, QString(key), Qt::NoModifier);
+            keyAt(window, time, Qt::Key_Enter, QString(key), Qt::NoModifier, delivery);
         else
-            QTest::sendKeyEvent(QTest::Click, window, key.unicode() < 0x80 ? Qt::Key(key.toUpper().unicode()) : Qt::Key_unknown, QString(key),
-                                Qt::NoModifier);
+            keyAt(window, time, key.unicode() < 0x80 ? int(key.toUpper().unicode()) : int(Qt::Key_unknown), QString(key), Qt::NoModifier, delivery);
     }
 }
 
@@ -91,21 +91,24 @@ struct Counter
     }
     QString searchText() const { return item(QStringLiteral("searchField"))->property("text").toString(); }
 
+    // The time the keys are stamped with: the program's clock, which the test moves.
+    qint64 now() const { return t.clock->now().count(); }
     // Keys as a scanner sends them: all at once. "\r" is Enter.
-    void scan(const QString &keys) { typeKeys(window, keys); }
+    void scan(const QString &keys) { typeKeys(window, now(), keys); }
     // Keys as a hand types them.
     void byHand(const QString &keys)
     {
         for (const QChar key : keys) {
             t.clock->advance(150ms);
-            typeKeys(window, QString(key));
+            typeKeys(window, now(), QString(key));
         }
         t.clock->advance(150ms);
     }
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         t.clock->advance(150ms);
-        QTest::keyClick(window, key, modifiers);
+        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+        keyAt(window, now(), key, enter ? QStringLiteral("\r") : QString(), modifiers);
         t.clock->advance(150ms);
     }
 
@@ -315,6 +318,64 @@ private Q_SLOTS:
         if (payment) {
             c.byHand(QStringLiteral("9000"));
             QCOMPARE(over == QStringLiteral("Payment") ? payment->discountText() : payment->paidText(), QStringLiteral("9,000"));
+        }
+    }
+
+    // Keys a hand typed while the program was busy arrive together but keep the times they were
+    // pressed: every one reaches the amount paid, a quick roll of keys and a digit followed
+    // quickly by Enter included. A scanner's burst is still a scan and goes nowhere.
+    void busyMomentsLoseNoKey_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<int>("gap"); // milliseconds between presses
+        QTest::addColumn<int>("enterGap"); // …and before a closing Enter
+        QTest::addColumn<QString>("paid");
+        QTest::addColumn<int>("sales");
+        QTest::newRow("typed at a hand's pace") << QStringLiteral("50000") << 150 << 0 << QStringLiteral("50,000") << 0;
+        QTest::newRow("three keys rolled quickly") << QStringLiteral("500") << 30 << 0 << QStringLiteral("500") << 0;
+        QTest::newRow("a digit followed quickly by Enter") << QStringLiteral("40000\r") << 150 << 20 << QStringLiteral("40,000") << 1;
+        QTest::newRow("Enter after a short quick run") << QStringLiteral("900\r") << 25 << 25 << QStringLiteral("900") << 0;
+        QTest::newRow("a scanner's burst") << QStringLiteral("885100\r") << 4 << 4 << QStringLiteral("8,000") << 0;
+        QTest::newRow("a scanner with no Enter") << QStringLiteral("88510012") << 4 << 0 << QStringLiteral("8,000") << 0;
+    }
+
+    void busyMomentsLoseNoKey()
+    {
+        QFETCH(QString, keys);
+        QFETCH(int, gap);
+        QFETCH(int, enterGap);
+        QFETCH(QString, paid);
+        QFETCH(int, sales);
+        Counter c;
+        QVERIFY(c.open());
+        c.t.server.onJson("POST", QStringLiteral("/payment/create"), 200,
+                          QJsonObject{{QStringLiteral("status"), true}, {QStringLiteral("payment_code"), QStringLiteral("PAY-1")},
+                                      {QStringLiteral("payment_date"), QStringLiteral("2024-05-01 13:45:10")}});
+        c.scan(QStringLiteral("885100\r"));
+        c.press(Qt::Key_F12);
+        QCOMPARE(c.t.routes().last(), QStringLiteral("Payment"));
+        QTRY_VERIFY(c.window->activeFocusItem());
+        c.press(Qt::Key_Tab);
+        QPointer<Payment> payment = qobject_cast<Payment *>(c.t.nav().top()->screen());
+        QVERIFY(payment);
+        // The keys wait unread while the program is busy for a second, then come all at once.
+        qint64 time = c.now();
+        for (const QChar key : keys) {
+            time += key == QLatin1Char('\r') ? enterGap : gap;
+            typeKeys(c.window, time, QString(key), KeyDelivery::Queued);
+        }
+        QThread::msleep(1000);
+        QCoreApplication::processEvents();
+        c.t.runAll();
+        QCOMPARE(c.t.server.countTo(QStringLiteral("/payment/create")), sales);
+        if (sales) {
+            // The Enter reached the payment: the sale went with the amount typed before it.
+            QCOMPARE(c.t.routes(), QStringList{QStringLiteral("Receipt")});
+            auto *receipt = qobject_cast<Receipt *>(c.t.nav().topScreen()->screen());
+            QCOMPARE(receipt->sale().paid, QString(paid).remove(QLatin1Char(',')).toDouble());
+        } else {
+            QVERIFY(payment);
+            QCOMPARE(payment->paidText(), paid);
         }
     }
 

@@ -1,5 +1,7 @@
 #include "test_app.h"
 
+#include "qml_warning_net.h"
+
 #include "config/config.h"
 #include "config/http_client.h"
 #include "config/registry.h"
@@ -17,6 +19,9 @@
 
 TestApp::TestApp(bool startTasks, Time time, PushService *pushService)
 {
+    // A layout's fault (a call into C++ that does not resolve, a TypeError, a binding loop)
+    // fails the test that shows it.
+    QmlWarningNet::install();
     if (time == Time::Manual)
         clock.emplace();
     // Leading to a route that no module registered is a fault of the program.

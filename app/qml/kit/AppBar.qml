@@ -21,6 +21,7 @@ Rectangle {
     z: 5
 
     Icon {
+        objectName: "appBarLeading"
         visible: bar.leadingIcon.length > 0
         name: bar.leadingIcon
         color: bar.foreground
@@ -39,6 +40,7 @@ Rectangle {
         elide: Text.ElideRight
     }
     Item {
+        objectName: "appBarTrailing"
         visible: bar.trailingIcon.length > 0
         width: 40
         height: 40

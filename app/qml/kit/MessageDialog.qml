@@ -58,6 +58,7 @@ Rectangle {
             Repeater {
                 model: dialog.screen.buttons
                 delegate: FilledButton {
+                    objectName: "dialogButton" + index
                     required property int index
                     required property string modelData
                     readonly property bool primary: index === dialog.screen.primaryButton
