@@ -40,17 +40,26 @@ void BillPrinter::print(const QVariantMap &record)
 
 QCoro::Task<> BillPrinter::requestPrint(QJsonObject record)
 {
+    // Requests wait their turn: each shows its own shipment on the bill for two seconds and
+    // prints that, so a second row asked for quickly is printed after the first, not over it.
+    m_requests.append(std::move(record));
+    if (m_requests.size() > 1)
+        co_return; // the request in front prints this one when its turn comes
     QPointer<BillPrinter> self(this);
-    m_bill->setRecord(record);
-    co_await Delays::wait(printDelay);
-    if (!self)
-        co_return;
-    const Config *config = m_host.config();
-    const QString bluetooth = config && !config->printerTypes.isEmpty() ? config->printerTypes.first() : QStringLiteral("Bluetooth");
-    if (m_host.preferences().string(PrefKeys::printerOptionSelected) == bluetooth)
-        co_await printBill();
-    else
-        co_await printBillUSB();
+    while (self && !m_requests.isEmpty()) {
+        m_bill->setRecord(m_requests.first());
+        co_await Delays::wait(printDelay);
+        if (!self)
+            co_return;
+        const Config *config = m_host.config();
+        const QString bluetooth = config && !config->printerTypes.isEmpty() ? config->printerTypes.first() : QStringLiteral("Bluetooth");
+        if (m_host.preferences().string(PrefKeys::printerOptionSelected) == bluetooth)
+            co_await printBill();
+        else
+            co_await printBillUSB();
+        if (self && !m_requests.isEmpty())
+            m_requests.removeFirst();
+    }
 }
 
 QCoro::Task<> BillPrinter::printBill(QJsonObject record)
@@ -97,17 +106,20 @@ QCoro::Task<> BillPrinter::printBillUSB()
 {
     QPointer<BillPrinter> self(this);
     UsbPrinter *printer = m_host.context().platform.usbPrinter;
+    // One print at a time, decided before connecting: connecting lets go of the printer first,
+    // which would break the job that runs.
+    if (m_usbBusy)
+        co_return;
+    setUsbBusy(true);
     const QString name = m_usb->connected().isEmpty() ? QStringLiteral("Not Printer") : m_usb->connected();
     const bool connected = printer && co_await printer->connect(name);
     if (!self)
         co_return;
     if (!connected) {
+        setUsbBusy(false);
         co_await listPairedDevicesUSB();
         co_return;
     }
-    if (m_usbBusy)
-        co_return;
-    setUsbBusy(true);
     const QImage picture = co_await captureUsb();
     bool sent = false;
     if (self && !picture.isNull())

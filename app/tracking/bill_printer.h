@@ -19,7 +19,8 @@ class Screen;
 //   no cut; with no printer connected the Bluetooth chooser opens instead.
 // - USB (printBillUSB): the bill at two pixels a unit scaled to 512 dots wide, reset + picture
 //   + feed + cut; a printer that refuses the connection or the job opens the USB chooser. One
-//   USB print at a time: a print asked for while one runs is ignored.
+//   USB print at a time: a print asked for directly while one runs is ignored (the row menu's
+//   requests queue, so they never meet one that runs).
 // Choosing a printer in a chooser prints the bill two seconds later and closes the chooser.
 class BillPrinter : public QObject
 {
@@ -39,6 +40,7 @@ public:
     bool usbBusy() const { return m_usbBusy; }
 
     // The row menu's "ພິມບີນຂົນສົ່ງ": shows `record` on the bill and two seconds later prints it.
+    // A request made while another waits or prints takes its turn after it.
     Q_INVOKABLE void print(const QVariantMap &record);
     QCoro::Task<> requestPrint(QJsonObject record);
 
@@ -69,4 +71,5 @@ private:
     PrinterChooser *m_bluetooth;
     PrinterChooser *m_usb;
     bool m_usbBusy = false;
+    QList<QJsonObject> m_requests; // print requests in the order asked, the one printing first
 };

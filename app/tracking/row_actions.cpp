@@ -24,8 +24,8 @@ QVariantMap RowActions::webViewArgs(const Config &config, const QJsonObject &rec
     const bool tracking = mode == WebMode::Tracking;
     const QString url = tracking ? carriers.at(carrier).trackingPage + TrackingModel::text(record, QStringLiteral("tracking_number"))
                                  : carriers.at(carrier).secondPage;
-    if (!tracking && url.isEmpty())
-        return {};
+    // A carrier with no second page still opens the web view: its invalid-address panel, under
+    // the carrier's own title, says there is nothing to fetch there.
     return QVariantMap{
         {QStringLiteral("url"), url},
         {QStringLiteral("title"), QString(QStringLiteral("ຂົນສົ່ງ") + company)},

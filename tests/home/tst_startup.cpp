@@ -29,12 +29,11 @@ class TestStartup : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    // The program starts here without a test's whole program: the layouts' faults fail these
-    // tests too.
-    void initTestCase() { QmlWarningNet::install(); }
-
     void initTestCase()
     {
+        // The program starts here without a test's whole program: the layouts' faults fail
+        // these tests too.
+        QmlWarningNet::install();
         QStandardPaths::setTestModeEnabled(true);
         QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).removeRecursively();
     }

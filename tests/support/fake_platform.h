@@ -204,9 +204,12 @@ public:
     int disconnects = 0;
 
     QCoro::Task<QStringList> discover() override { co_return decltype(printers)(printers); }
+    // As the machine's channel does, connecting lets go of the printer connected before.
     QCoro::Task<bool> connect(QString name) override
     {
         connectAttempts << name;
+        if (!connectedName.isEmpty())
+            disconnect();
         connectedName = printers.contains(name) && !refusing.contains(name) ? name : QString();
         co_return !connectedName.isEmpty();
     }

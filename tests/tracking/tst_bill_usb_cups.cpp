@@ -80,6 +80,9 @@ private Q_SLOTS:
         QTRY_VERIFY(!printer.usbBusy());
         f.t.runAll();
         QCOMPARE(m_cups.jobCount(QStringLiteral("busy_test")), 1);
+        // The second print let the first alone: its job arrived whole.
+        QTRY_VERIFY_WITH_TIMEOUT(m_cups.idle(QStringLiteral("busy_test")), 20000);
+        QCOMPARE(m_cups.output(QStringLiteral("busy_test")), EscPos::billJob(QCoro::waitFor(printer.captureUsb())));
     }
 
     // The queue chosen earlier changes before the print: the chooser opens, lists what is left,

@@ -610,7 +610,15 @@ private Q_SLOTS:
                                                    {QStringLiteral("clientPhone"), QStringLiteral("55551234")},
                                                    {QStringLiteral("id"), 5},
                                                    {QStringLiteral("saving"), false}};
-        QTest::newRow("a carrier without a second page") << QStringLiteral("ມີໄຊ") << int(ListTracking::WebMode::FetchAndSave) << QVariantMap();
+        const QString mixay = QStringLiteral("ມີໄຊ");
+        QTest::newRow("a carrier without a second page: the empty address") << mixay << int(ListTracking::WebMode::FetchAndSave)
+                                                                             << QVariantMap{{QStringLiteral("url"), QString()},
+                                                                                            {QStringLiteral("title"), QString(QStringLiteral("ຂົນສົ່ງ") + mixay)},
+                                                                                            {QStringLiteral("logisticIndex"), 2},
+                                                                                            {QStringLiteral("tracking"), false},
+                                                                                            {QStringLiteral("clientPhone"), QStringLiteral("55551234")},
+                                                                                            {QStringLiteral("id"), 5},
+                                                                                            {QStringLiteral("saving"), true}};
         QTest::newRow("an unknown carrier") << QStringLiteral("DHL") << int(ListTracking::WebMode::Tracking) << QVariantMap();
     }
 

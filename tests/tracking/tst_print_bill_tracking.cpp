@@ -307,6 +307,36 @@ private Q_SLOTS:
         }
     }
 
+    // Two rows asked for within two seconds: each prints its own shipment, in the order asked,
+    // the second shown on the bill only once the first has printed.
+    void quickRequestsPrintEachTheirOwn()
+    {
+        Fixture f;
+        QTRY_VERIFY(f.window->isExposed());
+        f.t.prefs().setString(QStringLiteral("printerOptionSelected"), QStringLiteral("Bluetooth"));
+        f.t.bluetoothPrinter.connectedAddress = QStringLiteral("AA:01");
+        const QJsonObject first = BillHost::record(cod, QStringLiteral("true"), 150000);
+        const QJsonObject second = BillHost::record(QStringLiteral("ໂອນແລ້ວ"), QStringLiteral("false"), 99000);
+        BillPrinter &printer = f.host->printer();
+        printer.print(first.toVariantMap());
+        f.t.clock->advance(1s);
+        printer.print(second.toVariantMap());
+        QCOMPARE(f.host->bill().record(), first);
+        f.t.clock->advance(1s);
+        QTRY_COMPARE(f.t.bluetoothPrinter.written.size(), 1);
+        QTRY_COMPARE(f.host->bill().record(), second);
+        f.t.clock->advance(2s);
+        QTRY_COMPARE(f.t.bluetoothPrinter.written.size(), 2);
+        f.t.runAll();
+        QCOMPARE(f.t.bluetoothPrinter.written.size(), 2);
+        // Each job is its own bill's picture.
+        for (const auto &[index, record] : {std::pair{0, first}, std::pair{1, second}}) {
+            f.host->bill().setRecord(record);
+            const QImage picture = QCoro::waitFor(printer.captureBluetooth());
+            QCOMPARE(f.t.bluetoothPrinter.written.at(index), EscPos::receiptJob(picture));
+        }
+    }
+
     // No USB printer chosen yet: the chooser opens; choosing one prints two seconds later and
     // closes the chooser.
     void usbChooserThenPrint()
@@ -355,11 +385,14 @@ private Q_SLOTS:
         BillPrinter &printer = f.host->printer();
         QVERIFY(QCoro::waitFor(printer.usbChooser()->connectDevice(QStringLiteral("XP-80C"))));
         printer.bill()->setRecord(BillHost::record(cod, QStringLiteral("true"), 150000));
+        const int connects = int(f.t.usbPrinter.connectAttempts.size());
         startDetached(printer.printBillUSB(), "first");
         startDetached(printer.printBillUSB(), "second");
         QTRY_COMPARE(f.t.usbPrinter.sent.size(), 1);
         f.t.runAll();
         QCOMPARE(f.t.usbPrinter.sent.size(), 1);
+        // The second never touched the printer: connecting would have let go of the first's.
+        QCOMPARE(f.t.usbPrinter.connectAttempts.size(), connects + 1);
         QVERIFY(!printer.usbBusy());
     }
 
