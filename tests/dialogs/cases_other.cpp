@@ -1,7 +1,7 @@
 // The dialogs and sheets outside the product area: the sales report, the shipment list, the
 // settings and carrier accounts, the side menu's and the bottom bar's sheets, the upgrade, and
 // the watermark run.
-#include "shop_window.h"
+#include "dialog_case.h"
 
 #include "config/config.h"
 #include "kit/route_names.h"

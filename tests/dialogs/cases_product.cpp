@@ -1,5 +1,5 @@
 // The dialogs and sheets of the catalogue, the online orders and the counter.
-#include "shop_window.h"
+#include "dialog_case.h"
 
 #include "product/cart.h"
 #include "product/list_order.h"

@@ -1,7 +1,7 @@
 // Every kind of dialog and sheet, opened through its real screen in the real window, each of
 // its buttons pressed where it is drawn (and a tap outside and Esc where they may close it):
 // the dialog closes and its action runs. A layout's call that does not resolve fails here.
-#include "shop_window.h"
+#include "dialog_case.h"
 
 #include <QtTest>
 

@@ -4,6 +4,7 @@
 // A scanner's keys all come at one moment of the test's clock; a hand's keys come with the
 // clock moved on between them (`byHand`), as far apart as a person types.
 #include "quick_helpers.h"
+#include "shop_window.h"
 #include "test_app.h"
 
 #include "kit/scan_guard.h"
@@ -62,20 +63,14 @@ void typeKeys(QQuickWindow *window, qint64 time, const QString &keys, KeyDeliver
 // The program's window with the counter open and its search field holding the keyboard.
 struct Counter
 {
-    QQmlEngine engine; // outlives the program and its window
-    TestApp t;
-    QQuickWindow *window = nullptr;
+    ShopWindow program;
+    TestApp &t = program.t;
+    QQuickWindow *&window = program.window;
     Pos *pos = nullptr;
 
     bool open(const QSize &size = QSize(1280, 720))
     {
-        t.signIn();
-        window = t.app->createWindow(engine);
-        if (!window)
-            return false;
-        window->resize(size);
-        window->requestActivate();
-        if (!QTest::qWaitForWindowActive(window))
+        if (!program.show(size))
             return false;
         t.server.onJson("GET", QStringLiteral("/product/list"), 200, shop());
         t.nav().replaceAllWith(QStringLiteral("Pos"));
@@ -110,6 +105,17 @@ struct Counter
         const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
         keyAt(window, now(), key, enter ? QStringLiteral("\r") : QString(), modifiers);
         t.clock->advance(150ms);
+    }
+
+    // A sale waiting for its payment: the coca in the cart, the payment open, the server
+    // ready to take the sale.
+    void toPayment()
+    {
+        t.server.onJson("POST", QStringLiteral("/payment/create"), 200,
+                        QJsonObject{{QStringLiteral("status"), true}, {QStringLiteral("payment_code"), QStringLiteral("PAY-1")},
+                                    {QStringLiteral("payment_date"), QStringLiteral("2024-05-01 13:45:10")}});
+        scan(QStringLiteral("885100\r"));
+        press(Qt::Key_F12);
     }
 
     QList<int> lineIds() const
@@ -348,11 +354,7 @@ private Q_SLOTS:
         QFETCH(int, sales);
         Counter c;
         QVERIFY(c.open());
-        c.t.server.onJson("POST", QStringLiteral("/payment/create"), 200,
-                          QJsonObject{{QStringLiteral("status"), true}, {QStringLiteral("payment_code"), QStringLiteral("PAY-1")},
-                                      {QStringLiteral("payment_date"), QStringLiteral("2024-05-01 13:45:10")}});
-        c.scan(QStringLiteral("885100\r"));
-        c.press(Qt::Key_F12);
+        c.toPayment();
         QCOMPARE(c.t.routes().last(), QStringLiteral("Payment"));
         QTRY_VERIFY(c.window->activeFocusItem());
         c.press(Qt::Key_Tab);

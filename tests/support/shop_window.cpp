@@ -5,6 +5,8 @@
 #include <QQuickItem>
 #include <QTest>
 
+using namespace std::chrono_literals;
+
 bool ShopWindow::show(const QSize &size)
 {
     t.signIn();
@@ -57,7 +59,6 @@ void ShopWindow::escape()
 
 void ShopWindow::type(const QString &text)
 {
-    using namespace std::chrono_literals;
     for (const QChar key : text) {
         t.clock->advance(150ms);
         const int code = key.unicode() < 0x80 ? int(key.toUpper().unicode()) : int(Qt::Key_unknown);

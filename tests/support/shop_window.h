@@ -43,24 +43,3 @@ struct ShopWindow
     // Types `text` into the item that has the keyboard, at a hand's pace on the test's clock.
     void type(const QString &text);
 };
-
-// One row of the dialog-button table: a dialog opened through its real screen, what the user
-// presses in it, and what that must have done.
-struct DialogCase
-{
-    QString name;
-    // Opens the dialog the way its screen does; false when that failed.
-    std::function<bool(ShopWindow &)> open;
-    QString dialog; // the route it opens
-    // What the user presses, in order: an item's text or objectName, "<outside>" for a tap on
-    // the dimmed layer, "<esc>" for the Esc key, "type:TEXT" for keys typed by hand into the
-    // item that has the keyboard, "wait:MS" for time passing.
-    QStringList presses;
-    bool closes = true; // whether the dialog is gone afterwards
-    // That its action ran, or did not (QVERIFY and QCOMPARE inside).
-    std::function<void(ShopWindow &)> check;
-};
-
-// The rows, by area of the program.
-QList<DialogCase> productCases();
-QList<DialogCase> otherCases();
