@@ -14,21 +14,24 @@ Notifier::Notifier(Navigator &navigator, QObject *parent) : QObject(parent), m_n
 
 Route *Notifier::success(const QString &text, int textSize, Then then, std::chrono::milliseconds delay, QVariant result, bool dismissible)
 {
+    // The screen that asked is the one under the notice now; whatever opens meanwhile (a push
+    // message's screen, the user's choice) is not closed in its place.
+    QPointer<Route> asking = then == Then::CloseNoticeAndScreen ? m_navigator->topScreen() : nullptr;
     Route *route = Dialogs::success(text, textSize, dismissible);
     m_navigator->push(route);
     if (then == Then::Nothing)
         return route;
-    startDetached([](QPointer<Navigator> nav, QPointer<Route> notice, Then action, std::chrono::milliseconds wait, QVariant value) -> QCoro::Task<> {
+    startDetached([](QPointer<Navigator> nav, QPointer<Route> notice, QPointer<Route> screen, std::chrono::milliseconds wait,
+                     QVariant value) -> QCoro::Task<> {
         co_await Delays::wait(wait);
         if (!nav)
             co_return;
         if (notice)
             nav->close(notice, value);
-        if (action == Then::CloseNoticeAndScreen) {
-            if (Route *screen = nav->topScreen(); screen && nav->count() > 1)
-                nav->close(screen, true);
-        }
-    }(m_navigator, route, then, delay, result), "success notice");
+        // Never the first screen of the stack: the program keeps one screen.
+        if (screen && nav->routes().indexOf(screen.get()) > 0)
+            nav->close(screen, true);
+    }(m_navigator, route, asking, delay, result), "success notice");
     return route;
 }
 

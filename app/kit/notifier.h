@@ -22,7 +22,7 @@ public:
     enum class Then {
         Nothing,             // the notice stays (its caller closes it)
         CloseNotice,         // close the notice after the delay
-        CloseNoticeAndScreen // close the notice, then the topmost screen with the result true
+        CloseNoticeAndScreen // close the notice, then the screen it was shown over with the result true
     };
 
     explicit Notifier(Navigator &navigator, QObject *parent = nullptr);

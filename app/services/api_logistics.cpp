@@ -84,10 +84,11 @@ QCoro::Task<bool> ApiLogistics::deleteLogistics(int accountId, QPointer<QObject>
     co_return true;
 }
 
-QCoro::Task<QJsonObject> ApiLogistics::saveAllTrackingID()
+QCoro::Task<bool> ApiLogistics::saveAllTrackingID()
 {
-    showFailure(co_await ServiceRequest::get(QStringLiteral("/logistics/all-logistics-processing")).send());
-    co_return QJsonObject();
+    const ServiceResult result = co_await ServiceRequest::get(QStringLiteral("/logistics/all-logistics-processing")).send();
+    showFailure(result);
+    co_return result.ok;
 }
 
 QCoro::Task<std::optional<QJsonObject>> ApiLogistics::updateNotify(QString trackingId)

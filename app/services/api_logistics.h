@@ -27,8 +27,8 @@ public:
     // if still shown and a message bar confirms.
     static QCoro::Task<bool> deleteLogistics(int accountId, QPointer<QObject> dialog = {});
     // Has the server fetch the tracking numbers of the shop's shipments from its accounts.
-    // The answer's body is not used: always an empty map.
-    static QCoro::Task<QJsonObject> saveAllTrackingID();
+    // The answer's body is not used: true when the server did it (a 200), false when it failed.
+    static QCoro::Task<bool> saveAllTrackingID();
     // Clears both notice flags of a shipment. The answer (empty when its body is not an object)
     // when the server accepted it with a 200; nothing when the request failed.
     static QCoro::Task<std::optional<QJsonObject>> updateNotify(QString trackingId);

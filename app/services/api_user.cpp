@@ -3,6 +3,7 @@
 #include "config/config.h"
 #include "config/deployment.h"
 #include "config/preferences.h"
+#include "config/registry.h"
 #include "core/console.h"
 #include "kit/app_context.h"
 #include "kit/navigator.h"
@@ -58,23 +59,46 @@ QCoro::Task<bool> ApiUser::refreshToken(QJsonObject body)
 
 QCoro::Task<QJsonObject> ApiUser::protectedRoute()
 {
+    // The candidates are asked directly, without storing them: requests that start meanwhile
+    // keep using the address in use, and only an address that answered replaces it.
     const QStringList servers = Config().apiServers;
     for (const QString &address : servers) {
         Config config;
-        if (!config.preferences())
+        Preferences *preferences = config.preferences();
+        if (!preferences)
             co_return {};
-        config.preferences()->setString(PrefKeys::urlAPI, address);
-        HttpTimeouts timeouts = config.baseDioApi().timeouts;
-        timeouts.send = 5s;
-        timeouts.receive = 5s;
-        const ServiceResult result = co_await ServiceRequest::get(QStringLiteral("/user/protected")).withoutUser().timeouts(timeouts).send();
-        if (result.response.failed()) {
+        if (preferences->string(PrefKeys::urlAPI).isEmpty())
+            preferences->setString(PrefKeys::urlAPI, address); // nothing chosen yet: a first guess
+        HttpClient &client = config.baseDioApi();
+        client.baseUrl = address;
+        HttpRequest probe;
+        probe.path = QStringLiteral("/user/protected");
+        probe.headers = client.headers;
+        probe.timeouts = client.timeouts;
+        probe.timeouts.send = 5s;
+        probe.timeouts.receive = 5s;
+        const HttpResponse answer = co_await client.send(probe);
+        // The shop server answers this with 200, or refuses the token (401) or the shop (403):
+        // either way it is there. No answer, or any other, and the next address is tried.
+        const bool serverThere = answer.hasResponse && (answer.status == 200 || answer.status == 401 || answer.status == 403);
+        if (!serverThere) {
+            // Told as any failed request is (the message, the error dialog), then logged.
+            if (AppContext *context = Registry::get<AppContext>(); context && context->notifier)
+                context->notifier->reportFailure(probe, answer);
+            else
+                console(answer.message);
             console(QStringLiteral("❌ Cannot connect to ") + address);
-            console(QStringLiteral("Reason: ") + result.response.failureName());
+            console(QStringLiteral("Reason: ") + answer.failureName());
             continue;
         }
-        if (result.ok)
-            co_return result.object();
+        if (Config().preferences())
+            Config().preferences()->setString(PrefKeys::urlAPI, address);
+        if (answer.isOk200())
+            co_return answer.object();
+        // A refusal (an expired token, a blocked shop) goes through the error hook as every
+        // request's does: the token is refreshed, or the shop is sent to sign-in.
+        const ServiceResult result = co_await ServiceRequest::get(QStringLiteral("/user/protected")).withoutUser().timeouts(probe.timeouts).send();
+        co_return result.object();
     }
     co_return {};
 }

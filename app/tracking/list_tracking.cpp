@@ -421,9 +421,17 @@ QCoro::Task<> ListTracking::runSynchronisation()
     if (!self)
         co_return;
     if (!accounts.isEmpty()) {
-        co_await ApiLogistics::saveAllTrackingID();
-        if (self)
+        const bool saved = co_await ApiLogistics::saveAllTrackingID();
+        if (!self)
+            co_return;
+        if (saved) {
             navigator().replaceAllWith(RouteNames::ListTracking, Args{m_initialSearch}.toArgs());
+            co_return;
+        }
+        // A failed update stays in sight: its error dialog shows over the list as it was, and
+        // only the loading dialog goes.
+        if (dialog)
+            navigator().close(dialog);
         co_return;
     }
     if (dialog)

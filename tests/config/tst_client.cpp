@@ -335,7 +335,7 @@ private Q_SLOTS:
 
     void serverChoice()
     {
-        // Two addresses where nothing listens, then none: "urlAPI" keeps the last one tried.
+        // Two addresses where nothing listens: "urlAPI" keeps the address in use.
         QTcpServer a, b;
         QVERIFY(a.listen(QHostAddress::LocalHost));
         QVERIFY(b.listen(QHostAddress::LocalHost));
@@ -347,13 +347,44 @@ private Q_SLOTS:
         t.signIn();
         t.app->clientEnvironment().apiServers = {deadA, deadB};
         QCOMPARE(QCoro::waitFor(ApiUser::protectedRoute()), QJsonObject());
-        QCOMPARE(t.prefs().string(QStringLiteral("urlAPI")), deadB);
+        QCOMPARE(t.prefs().string(QStringLiteral("urlAPI")), t.server.baseUrl());
 
         // With a working second address, it is chosen and kept.
         t.app->clientEnvironment().apiServers = {deadA, t.server.baseUrl()};
         t.server.onJson("GET", QStringLiteral("/user/protected"), 200, QJsonObject{{QStringLiteral("ok"), true}});
         QCOMPARE(QCoro::waitFor(ApiUser::protectedRoute()), (QJsonObject{{QStringLiteral("ok"), true}}));
         QCOMPARE(t.prefs().string(QStringLiteral("urlAPI")), t.server.baseUrl());
+    }
+
+    // While an address is asked, requests keep the one in use: the candidate is stored only
+    // once it answered. A 401 is an answer (the token is refreshed), no "cannot connect".
+    void serverChoiceKeepsTheAddressInUse()
+    {
+        QTcpServer quiet; // takes the connection, never answers
+        QVERIFY(quiet.listen(QHostAddress::LocalHost));
+        const QString silent = QStringLiteral("http://127.0.0.1:%1/").arg(quiet.serverPort());
+        TestApp t;
+        t.signIn();
+        const QString inUse = QStringLiteral("http://127.0.0.1:1/");
+        t.prefs().setString(QStringLiteral("urlAPI"), inUse);
+        t.app->clientEnvironment().apiServers = {silent, t.server.baseUrl()};
+        // Refused to the probe and to the request that follows it, which refreshes the token.
+        for (int refusal = 0; refusal < 2; ++refusal)
+            t.server.onJson("GET", QStringLiteral("/user/protected"), 401, QJsonObject{{QStringLiteral("detail"), QStringLiteral("expired")}});
+        t.server.onJson("POST", QStringLiteral("/user/refresh-token"), 200,
+                        QJsonObject{{QStringLiteral("access_token"), QStringLiteral("token-2")}, {QStringLiteral("user"), TestApp::defaultUser()}});
+        t.server.onJson("GET", QStringLiteral("/user/protected"), 200, QJsonObject{{QStringLiteral("ok"), true}});
+        QStringList lines;
+        setConsoleSink([&lines](const QString &line) { lines << line; });
+        auto restore = qScopeGuard([] { setConsoleSink({}); });
+        auto task = ApiUser::protectedRoute();
+        QTRY_VERIFY(quiet.hasPendingConnections());
+        QCOMPARE(t.prefs().string(QStringLiteral("urlAPI")), inUse);
+        t.clock->advance(5s); // the quiet address's limit
+        QCOMPARE(QCoro::waitFor(std::move(task)), (QJsonObject{{QStringLiteral("ok"), true}}));
+        QCOMPARE(t.prefs().string(QStringLiteral("urlAPI")), t.server.baseUrl());
+        QCOMPARE(t.prefs().string(QStringLiteral("apiKey")), QStringLiteral("token-2"));
+        QCOMPARE(lines.filter(QStringLiteral("Cannot connect")), QStringList{QStringLiteral("❌ Cannot connect to ") + silent});
     }
 
     void serverChoiceTimesOut()

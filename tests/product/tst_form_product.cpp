@@ -84,6 +84,27 @@ private Q_SLOTS:
         QCOMPARE(result, QVariant(true));
     }
 
+    // A screen opened while the notice shows (a push message's, the user's) stays: the form
+    // that saved is the one that closes.
+    void noticeClosesTheFormNotWhatOpenedSince()
+    {
+        TestApp t;
+        t.signIn();
+        t.server.onJson("POST", QStringLiteral("/product/create"), 200, QJsonObject{{QStringLiteral("id"), 99}});
+        FormProduct *form = openForm(t);
+        fill(form);
+        QVariant result;
+        QObject::connect(t.nav().top(), &Route::closed, [&result](const QVariant &r) { result = r; });
+        form->save();
+        QVERIFY(TestApp::waitForServer());
+        QCOMPARE(t.routes().last(), QStringLiteral("SuccessDialog"));
+        t.clock->advance(1s);
+        t.nav().pushNamed(QStringLiteral("List"));
+        t.clock->advance(1s);
+        QCOMPARE(t.routes(), (QStringList{QStringLiteral("List"), QStringLiteral("List")}));
+        QCOMPARE(result, QVariant(true));
+    }
+
     void updateBodyUntouched()
     {
         TestApp t;

@@ -77,7 +77,7 @@ private Q_SLOTS:
         TestApp t;
         t.signIn();
         t.server.onJson("GET", QStringLiteral("/logistics/all-logistics-processing"), 200, QJsonObject{{QStringLiteral("updated"), 4}});
-        QCOMPARE(QCoro::waitFor(ApiLogistics::saveAllTrackingID()), QJsonObject());
+        QVERIFY(QCoro::waitFor(ApiLogistics::saveAllTrackingID()));
         QCOMPARE(t.server.requestsTo(QStringLiteral("/logistics/all-logistics-processing")).value(0).queryLines(), QStringList{QStringLiteral("user_id=7")});
     }
 

@@ -652,9 +652,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QJsonValue>("accounts");
         QTest::addColumn<bool>("connected");
-        QTest::newRow("one account") << 200 << QJsonValue(QJsonArray{QJsonObject{{QStringLiteral("id"), 1}}}) << true;
-        QTest::newRow("none") << 200 << QJsonValue(QJsonArray{}) << false;
-        QTest::newRow("failed: counts as none") << 500 << QJsonValue(QJsonObject{{QStringLiteral("detail"), QStringLiteral("down")}}) << false;
+        QTest::addColumn<int>("updateStatus"); // the answer to the update from the accounts
+        const QJsonValue one(QJsonArray{QJsonObject{{QStringLiteral("id"), 1}}});
+        QTest::newRow("one account") << 200 << one << true << 200;
+        QTest::newRow("one account, the update fails") << 200 << one << true << 500;
+        QTest::newRow("none") << 200 << QJsonValue(QJsonArray{}) << false << 200;
+        QTest::newRow("failed: counts as none") << 500 << QJsonValue(QJsonObject{{QStringLiteral("detail"), QStringLiteral("down")}}) << false << 200;
     }
 
     void synchronisation()
@@ -662,10 +665,11 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QJsonValue, accounts);
         QFETCH(bool, connected);
+        QFETCH(int, updateStatus);
         TestApp t;
         t.server.onJson("GET", kList, 200, QJsonArray{entry(record(1))});
         t.server.onJson("GET", QStringLiteral("/logistics/7"), status, accounts);
-        t.server.onJson("GET", QStringLiteral("/logistics/all-logistics-processing"), 200, QJsonObject{});
+        t.server.onJson("GET", QStringLiteral("/logistics/all-logistics-processing"), updateStatus, QJsonObject{});
         ListTracking *list = openList(t, QStringLiteral("ສໍາເລັດ"));
         Stand profile;
         standIn(t, RouteNames::ListProfile, profile);
@@ -675,6 +679,15 @@ private Q_SLOTS:
         QCOMPARE(topText(t), QStringLiteral("ກໍາລັງໂຫລດ..."));
         QVERIFY(answered(t));
         QCOMPARE(t.server.countTo(QStringLiteral("/logistics/all-logistics-processing")), connected ? 1 : 0);
+        if (connected && updateStatus != 200) {
+            // The failure is told, over the list as it was; nothing replaces it.
+            QCOMPARE(t.routes(), (QStringList{RouteNames::ListTracking, QStringLiteral("ErrorDialog")}));
+            QCOMPARE(t.nav().topScreen()->screen(), list);
+            t.runAll();
+            QCOMPARE(t.routes(), QStringList{RouteNames::ListTracking});
+            QCOMPARE(t.nav().topScreen()->screen(), list);
+            return;
+        }
         if (connected) {
             // A fresh list with the same search text replaces everything.
             QCOMPARE(t.routes(), QStringList{RouteNames::ListTracking});
