@@ -26,6 +26,7 @@
 #include "tracking/tracking_routes.h"
 #include "services/api_user.h"
 #include "services/server_push.h"
+#include "services/session.h"
 #include "services/session_guard.h"
 #include "config/preference_keys.h"
 #include "watermark.h"
@@ -210,6 +211,12 @@ void MyApp::showForegroundMessage(const PushMessage &message)
 
 void MyApp::openMessage(const PushMessage &message, int arrivedStatus)
 {
+    // A message is the signed-in shop's: without a session there is nothing to open it over
+    // but the sign-in screen, where it would wait for ever.
+    if (!Session::hasRecord(*m_preferences)) {
+        console(QStringLiteral("Push message not opened: nobody is signed in"));
+        return;
+    }
     const QString type = message.data.value(QStringLiteral("type"));
     if (type == QLatin1String("Report_By_Day")) {
         m_navigator->pushNamed(RouteNames::ReportSummarySale);

@@ -11,6 +11,8 @@
 #include "watermark_progress.h"
 #include "watermark_run.h"
 
+#include <QDir>
+
 namespace {
 
 const QString kLogoPathKey = QStringLiteral("logoPath");
@@ -31,12 +33,7 @@ QString assetUrl(const QString &file)
 MultiImageWatermark::MultiImageWatermark(AppContext &context, QObject *parent)
     : Screen(context, parent)
     , m_outputFolder(WatermarkEngine::defaultOutputFolder())
-    , m_run(std::make_unique<WatermarkRun>())
 {
-    connect(m_run.get(), &WatermarkRun::photoSaved, this, [this](int index, const QString &) {
-        if (m_progress)
-            m_progress->setDone(index + 1);
-    });
 }
 
 MultiImageWatermark::~MultiImageWatermark() = default;
@@ -143,7 +140,6 @@ QCoro::Task<> MultiImageWatermark::_processAndSaveImages()
     Q_EMIT changed();
 
     auto *progress = new WatermarkProgress(int(m_photos.size()));
-    m_progress = progress;
     QPointer<Route> progressRoute = new Route(QStringLiteral("WatermarkProgress"), Route::Kind::Dialog, progress,
                                               QUrl(QStringLiteral("qrc:/qt/qml/Brisko/WatermarkProgress.qml")), true);
     navigator().push(progressRoute);
@@ -162,26 +158,42 @@ QCoro::Task<> MultiImageWatermark::_processAndSaveImages()
             co_return;
     }
 
-    const WatermarkOutcome outcome = co_await m_run->run(job);
+    co_await runToTheEnd(QPointer<Navigator>(&navigator()), std::move(job), progressRoute, QPointer<WatermarkProgress>(progress));
     if (!self)
         co_return;
     m_processing = false;
     Q_EMIT changed();
+}
+
+QCoro::Task<> MultiImageWatermark::runToTheEnd(QPointer<Navigator> navigator, WatermarkJob job, QPointer<Route> progressRoute,
+                                               QPointer<WatermarkProgress> progress)
+{
+    // The run belongs to the program, not to the screen: leaving the screen lets it finish.
+    QPointer<WatermarkRun> run = new WatermarkRun(navigator.get());
+    QObject::connect(run, &WatermarkRun::photoSaved, run, [progress](int index, const QString &) {
+        if (progress)
+            progress->setDone(index + 1);
+    });
+    const QString folder = job.outputFolder;
+    const WatermarkOutcome outcome = co_await run->run(std::move(job));
+    if (run)
+        run->deleteLater();
+    if (!navigator)
+        co_return;
     if (progressRoute)
-        navigator().close(progressRoute);
+        navigator->close(progressRoute);
     switch (outcome.status) {
     case WatermarkOutcome::Status::Done:
-        showDone();
+        showDone(*navigator);
         break;
     case WatermarkOutcome::Status::Failed:
-        showError(outcome.error);
-        break;
     case WatermarkOutcome::Status::Cancelled:
+        showError(*navigator, outcome, folder);
         break;
     }
 }
 
-void MultiImageWatermark::showDone()
+void MultiImageWatermark::showDone(Navigator &navigator)
 {
     auto *content = new DialogContent;
     content->icon = QStringLiteral("done_all");
@@ -190,24 +202,31 @@ void MultiImageWatermark::showDone()
     content->title = QStringLiteral("ສຳເລັດ");
     content->text = QStringLiteral("ຮູບພາບເກັບໄວ້ (Pictures/Velmora)");
     Route *route = Dialogs::make(QStringLiteral("WatermarkDone"), content, true);
-    navigator().push(route);
+    navigator.push(route);
     // Closed later if still shown; nothing waits for it.
     startDetached([](QPointer<Navigator> nav, QPointer<Route> dialog) -> QCoro::Task<> {
         co_await Delays::wait(kDoneDialogTime);
         if (nav && dialog)
             nav->close(dialog);
-    }(QPointer<Navigator>(&navigator()), QPointer<Route>(route)), "watermark done dialog");
+    }(QPointer<Navigator>(&navigator), QPointer<Route>(route)), "watermark done dialog");
 }
 
-void MultiImageWatermark::showError(const QString &error)
+void MultiImageWatermark::showError(Navigator &navigator, const WatermarkOutcome &outcome, const QString &folder)
 {
-    const QString text = QStringLiteral("Error: ") + error;
+    QString text = outcome.status == WatermarkOutcome::Status::Cancelled ? QStringLiteral("ຢຸດການໃສ່ໂລໂກ້ແລ້ວ")
+                                                                          : QStringLiteral("Error: ") + outcome.error;
     console(text);
+    // What was saved before the stop stays: the owner is told how much and where.
+    if (!outcome.saved.isEmpty()) {
+        const QString kept = QStringLiteral("ບັນທຶກແລ້ວ %1 ຮູບ ໃນ %2").arg(outcome.saved.size()).arg(QDir::toNativeSeparators(folder));
+        console(kept);
+        text += QLatin1Char('\n') + kept;
+    }
     auto *bar = new MessageBar;
     bar->text = text;
     bar->icon = QStringLiteral("error");
     bar->background = QColor(0xFFB71C1C);
-    navigator().showMessageBar(bar, kErrorBarTime);
+    navigator.showMessageBar(bar, kErrorBarTime);
 }
 
 void MultiImageWatermark::pickPhotos()

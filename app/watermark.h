@@ -10,13 +10,18 @@
 #include <chrono>
 #include <memory>
 
+class Navigator;
+class Route;
 class WatermarkProgress;
-class WatermarkRun;
+struct WatermarkJob;
+struct WatermarkOutcome;
 
 // The batch logo watermark: the shop picks photos, optionally a logo file and one of four
 // corners, and runs; every photo is saved as a PNG with the logo at a fifth of its width, 20
 // pixels in from that corner. The run itself is WatermarkRun's, off the UI thread; this class
-// holds the choices, the progress dialog, the completion dialog and the error bar.
+// holds the choices, the progress dialog, the completion dialog and the error bar. A run goes on
+// to its end when the owner dismisses the progress dialog or leaves the screen, and tells its
+// outcome over whatever shows then.
 class MultiImageWatermark : public Screen
 {
     Q_OBJECT
@@ -75,14 +80,16 @@ Q_SIGNALS:
     void changed();
 
 private:
-    void showError(const QString &error);
-    void showDone();
+    // Runs `job` to its end whether or not the screen is still shown (the owner may leave it or
+    // dismiss the progress dialog), then tells its outcome through `navigator`.
+    static QCoro::Task<> runToTheEnd(QPointer<Navigator> navigator, WatermarkJob job, QPointer<Route> progressRoute,
+                                     QPointer<WatermarkProgress> progress);
+    static void showError(Navigator &navigator, const WatermarkOutcome &outcome, const QString &folder);
+    static void showDone(Navigator &navigator);
 
     QStringList m_photos;
     bool m_processing = false;
     int m_corner = 1;
     QString m_previewNumber = QStringLiteral("1");
     QString m_outputFolder;
-    std::unique_ptr<WatermarkRun> m_run; // destroyed with the screen: a run still going stops
-    QPointer<WatermarkProgress> m_progress;
 };

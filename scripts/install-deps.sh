@@ -19,7 +19,7 @@ packages=(
   qt6-webengine-dev qml6-module-qtwebengine qml6-module-qtwebchannel
   qcoro-qt6-dev
   libsecret-1-dev libsodium-dev libqrencode-dev libpng-dev zlib1g-dev libzxing-dev
-  libjpeg-dev libdeflate-dev
+  libjpeg-dev libdeflate-dev libexif-dev
   # USB printers through CUPS (libcups); the tests start a scheduler of their own (cupsd, and
   # the pass-through filter of the cups package) and read QR codes back with zbar.
   libcups2-dev cups-daemon cups libzbar-dev

@@ -60,3 +60,14 @@ bool Screen::closeSelf(const QVariant &result)
 {
     return navigator().closeRouteOf(this, result);
 }
+
+void Screen::showWarning(const QString &text, const QColor &background)
+{
+    auto *bar = new MessageBar;
+    bar->title = QStringLiteral("ແຈ້ງເຕືອນ");
+    bar->text = text;
+    bar->icon = QStringLiteral("error");
+    bar->background = background;
+    bar->foreground = Qt::white;
+    navigator().showMessageBar(bar, std::chrono::seconds(3));
+}

@@ -2,6 +2,7 @@
 
 #include "config/config.h"
 
+#include <QColor>
 #include <QObject>
 #include <QVariantMap>
 
@@ -39,6 +40,8 @@ public:
     bool onTop() const { return m_onTop; }
     // The keyboard shortcuts by name (kit/key_shortcuts.h), for the layouts' shortcuts and hints.
     QVariantMap keys() const;
+    // A bar titled "ແຈ້ງເຕືອນ" with `text`, white on `background`, for three seconds.
+    void showWarning(const QString &text, const QColor &background = QColor(0xFFF44336));
 
 Q_SIGNALS:
     void onTopChanged();

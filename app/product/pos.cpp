@@ -331,13 +331,3 @@ void Pos::back()
         closeSelf();
 }
 
-void Pos::showWarning(const QString &text, const QColor &background)
-{
-    auto *bar = new MessageBar;
-    bar->title = QStringLiteral("ແຈ້ງເຕືອນ");
-    bar->text = text;
-    bar->icon = QStringLiteral("error");
-    bar->background = background;
-    bar->foreground = Qt::white;
-    navigator().showMessageBar(bar, 3s);
-}

@@ -106,7 +106,6 @@ Q_SIGNALS:
     void focusSearch();
 
 private:
-    void showWarning(const QString &text, const QColor &background = QColor(0xFFF44336));
     void setSearch(const QString &text);
     void applyFilter();
     // Whether a key pressed at `time` came as quickly after the last edit as a scanner types.

@@ -91,6 +91,8 @@ Rectangle {
                     source: cell.modelData.source
                     sourceSize: Qt.size(width * 2, height * 2)
                     fillMode: Image.PreserveAspectFit
+                    // Upright as the phone that took it says, as it will be saved.
+                    autoTransform: true
                     asynchronous: true
                 }
                 Text {

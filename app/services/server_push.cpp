@@ -137,6 +137,12 @@ void ServerPush::follow()
     if (!wanted()) {
         close();
         m_failures = 0;
+        // Signed out: what the shop was shown is the shop's own; a notification still on the
+        // screen opens nothing, and the next session starts with nothing remembered.
+        m_seen.clear();
+        m_seenOrder.clear();
+        m_shown.clear();
+        m_shownOrder.clear();
         return;
     }
     // Another server or another token: the connection belongs to the old one.

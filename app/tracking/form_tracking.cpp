@@ -326,6 +326,16 @@ void FormTracking::save()
 {
     if (!validate() || m_saving || m_recorded)
         return;
+    // An edit sends the whole record back: a status or a payment option the record did not
+    // carry as text would go back empty and wipe the server's. Said, and nothing sent.
+    if (m_record && m_trackingStatus.isEmpty()) {
+        showWarning(QStringLiteral("ລາຍການນີ້ບໍ່ມີສະຖານະຈັດສົ່ງທີ່ອ່ານໄດ້, ຈຶ່ງບັນທຶກການແກ້ໄຂບໍ່ໄດ້. ກະລຸນາໂຫຼດລາຍການຄືນໃໝ່."));
+        return;
+    }
+    if (m_record && m_payOption.isEmpty()) {
+        showWarning(QStringLiteral("ກະລຸນາເລືອກການຊຳລະເງິນກ່ອນບັນທຶກ."));
+        return;
+    }
     startDetached(_saveTracking(), "shipment save");
 }
 

@@ -1,5 +1,7 @@
 #include "image_decode.h"
 
+#include "exif_orientation.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
@@ -264,6 +266,8 @@ bool decodeWithQt(const QByteArray &bytes, Channels channels, qint64 maxPixels, 
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
+    reader.setAutoTransform(true); // upright as stored orientation says, as for JPEG
+
     if (!reader.canRead()) {
         *error = QStringLiteral("it is not a picture (its contents are not in an image format this program reads)");
         return false;
@@ -309,8 +313,19 @@ Result decode(const QByteArray &bytes, Channels channels, qint64 maxPixels)
         result.error = QStringLiteral("the file is empty");
         return result;
     }
-    if (bytes.startsWith("\xFF\xD8\xFF"))
+    if (bytes.startsWith("\xFF\xD8\xFF")) {
         ok = decodeJpeg(bytes, channels, maxPixels, &result.picture, &result.error);
+        // A phone's photo stands as it was taken, so that the logo goes in the corner the
+        // owner sees.
+        if (ok) {
+            try {
+                ExifOrientation::apply(result.picture, ExifOrientation::read(bytes));
+            } catch (const std::bad_alloc &) {
+                result.error = QStringLiteral("there is not enough memory to decode it");
+                ok = false;
+            }
+        }
+    }
     else if (bytes.startsWith("\x89PNG\r\n\x1A\n"))
         ok = decodePng(bytes, channels, maxPixels, &result.picture, &result.error);
     else

@@ -165,6 +165,8 @@ private Q_SLOTS:
         QTest::newRow("arrival") << QStringLiteral("Tracking_Arrived") << RouteNames::CheckTrackingArrived;
         QTest::newRow("daily report") << QStringLiteral("Report_By_Day") << RouteNames::ReportSummarySale;
         QTest::newRow("other type") << QStringLiteral("Something_Else") << QString();
+        // A message is the signed-in shop's: signed out, it opens nothing over the sign-in screen.
+        QTest::newRow("signed out") << QStringLiteral("Report_By_Day") << QString();
     }
 
     void openedWhileRunning()
@@ -173,7 +175,9 @@ private Q_SLOTS:
         QFETCH(QString, opened);
         TestApp t;
         registerTargets(t);
-        t.nav().replaceAllWith(RouteNames::Login);
+        t.nav().replaceAllWith(RouteNames::Login); // signs out
+        if (QByteArray(QTest::currentDataTag()) != "signed out")
+            t.signIn();
         QCoro::waitFor(t.app->firebaseMessagingForegroundListener());
         Q_EMIT t.push.messageOpened(message(type));
         t.runAll();
@@ -193,6 +197,8 @@ private Q_SLOTS:
         QTest::newRow("arrival") << QStringLiteral("Tracking_Arrived") << RouteNames::CheckTrackingArrived;
         QTest::newRow("daily report") << QStringLiteral("Report_By_Day") << RouteNames::ReportSummarySale;
         QTest::newRow("other type") << QStringLiteral("Something_Else") << QString();
+        // A message is the signed-in shop's: signed out, it opens nothing over the sign-in screen.
+        QTest::newRow("signed out") << QStringLiteral("Report_By_Day") << QString();
     }
 
     void launchingMessage()
@@ -201,7 +207,9 @@ private Q_SLOTS:
         QFETCH(QString, opened);
         TestApp t;
         registerTargets(t);
-        t.nav().replaceAllWith(RouteNames::Login);
+        t.nav().replaceAllWith(RouteNames::Login); // signs out
+        if (QByteArray(QTest::currentDataTag()) != "signed out")
+            t.signIn();
         t.push.initial = InitialMessage{message(type), QString()};
         startDetached(t.app->checkInitialMessage(), "initial message");
         t.clock->advance(499ms);
@@ -358,6 +366,27 @@ private Q_SLOTS:
         QFETCH(int, failures);
         QFETCH(int, seconds);
         QCOMPARE(ServerPush::backoff(failures), std::chrono::milliseconds(seconds * 1000));
+    }
+
+    // After sign-out the messages shown are forgotten: a notification still on the screen opens
+    // nothing over the sign-in screen, and the same message shows again to the next session.
+    void signOutForgetsTheMessages()
+    {
+        ChannelApp a;
+        QVERIFY(a.start());
+        a.server.send(arrival(QStringLiteral("s-1"), 7, QStringLiteral("Report_By_Day")));
+        QTRY_COMPARE(a.t.notifications.shown.size(), 1);
+        a.t.prefs().remove(QStringLiteral("user"));
+        QTRY_VERIFY(!a.events.isReady());
+        a.t.notifications.click(0);
+        QCOMPARE(a.t.routes(), QStringList());
+        a.t.signIn();
+        a.t.prefs().setString(QStringLiteral("urlAPI"), a.server.baseUrl());
+        QTRY_VERIFY(a.events.isReady());
+        a.server.send(arrival(QStringLiteral("s-1"), 7, QStringLiteral("Report_By_Day")));
+        QTRY_COMPARE(a.t.notifications.shown.size(), 2);
+        a.t.notifications.click(1);
+        QCOMPARE(a.t.routes(), QStringList{RouteNames::ReportSummarySale});
     }
 
     void channelClosesOnSignOut()

@@ -240,6 +240,53 @@ private Q_SLOTS:
         QCOMPARE(t.routes(), (QStringList{u"List"_s, u"FormTracking"_s}));
     }
 
+    // An edit sends the whole record back: a status or a payment option that is not text would
+    // go back empty and wipe the server's. Nothing is sent and the form says why; a payment
+    // option chosen in the form mends it, a status cannot be chosen here.
+    void editedRecordWithoutStatusOrPayment_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<QString>("said");
+        const QString noStatus = u"ລາຍການນີ້ບໍ່ມີສະຖານະຈັດສົ່ງທີ່ອ່ານໄດ້, ຈຶ່ງບັນທຶກການແກ້ໄຂບໍ່ໄດ້. ກະລຸນາໂຫຼດລາຍການຄືນໃໝ່."_s;
+        const QString noPayment = u"ກະລຸນາເລືອກການຊຳລະເງິນກ່ອນບັນທຶກ."_s;
+        QTest::newRow("status missing") << u"tracking_status"_s << QJsonValue(QJsonValue::Undefined) << noStatus;
+        QTest::newRow("status a number") << u"tracking_status"_s << QJsonValue(3) << noStatus;
+        QTest::newRow("payment missing") << u"pay_option"_s << QJsonValue(QJsonValue::Undefined) << noPayment;
+        QTest::newRow("payment null") << u"pay_option"_s << QJsonValue(QJsonValue::Null) << noPayment;
+    }
+
+    void editedRecordWithoutStatusOrPayment()
+    {
+        QFETCH(QString, key);
+        QFETCH(QJsonValue, value);
+        QFETCH(QString, said);
+        TestApp t;
+        t.signIn();
+        t.server.onJson("POST", u"/tracking/update"_s, 200, QJsonObject{{u"status"_s, true}});
+        QJsonObject record = shipment();
+        if (value.isUndefined())
+            record.remove(key);
+        else
+            record.insert(key, value);
+        FormTracking *form = openForm(t, {{u"record"_s, record.toVariantMap()}});
+        form->save();
+        QCOMPARE(t.barTexts(), QStringList{said});
+        t.runAll();
+        QCOMPARE(t.server.countTo(u"/tracking/update"_s), 0);
+        QCOMPARE(t.routes(), (QStringList{u"List"_s, u"FormTracking"_s}));
+        form->setPayOption(transfer);
+        form->save();
+        t.runAll();
+        const bool mended = key == u"pay_option"_s;
+        QCOMPARE(t.server.countTo(u"/tracking/update"_s), mended ? 1 : 0);
+        if (mended) {
+            const RecordedRequest sent = t.server.requestsTo(u"/tracking/update"_s).at(0);
+            QCOMPARE(sent.json()[u"pay_option"_s].toString(), transfer);
+            QCOMPARE(sent.json()[u"tracking_status"_s].toString(), shipment().value(u"tracking_status"_s).toString());
+        }
+    }
+
     void unreadableDateIsTypedAgain()
     {
         TestApp t;

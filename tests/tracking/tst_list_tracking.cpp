@@ -1,5 +1,6 @@
 // The shipment list: paging, search and reload offsets, one list request at a time, rows made
 // from odd entries, and every row action's request or refusal.
+#include "shop_window.h"
 #include "test_app.h"
 
 #include "config/config.h"
@@ -10,6 +11,7 @@
 
 #include <QJsonArray>
 #include <QUrlQuery>
+#include <QQuickItem>
 #include <QtTest>
 
 using namespace std::chrono_literals;
@@ -645,6 +647,21 @@ private Q_SLOTS:
         t.nav().close(t.nav().top(), true);
         QVERIFY(answered(t));
         QCOMPARE(listRequests(t).size(), mode == int(ListTracking::WebMode::Tracking) ? 0 : 1);
+    }
+
+    // The customer's name and phone are drawn as selectable text: the shop copies a phone from
+    // the row.
+    void customerLineSelectable()
+    {
+        ShopWindow w;
+        QVERIFY(w.show());
+        w.t.server.onJson("GET", kList, 200, QJsonArray{entry(record(1))});
+        QVERIFY(w.open(RouteNames::ListTracking));
+        QQuickItem *line = nullptr;
+        QVERIFY(QTest::qWaitFor([&] { return (line = shownItem(w.window, QStringLiteral("ນາງ ແກ້ວ, 55551234"))) != nullptr; }, 5000));
+        QVERIFY(line->inherits("QQuickTextEdit"));
+        QVERIFY(line->property("selectByMouse").toBool());
+        QVERIFY(line->property("readOnly").toBool());
     }
 
     void synchronisation_data()

@@ -261,6 +261,27 @@ private Q_SLOTS:
         QCOMPARE(out.pixelColor(150, 80), QColor(Qt::white));
     }
 
+    // Leaving the screen while the photos are stamped does not stop them: every photo is saved
+    // and the done notice shows over the screen the owner went to.
+    void runGoesOnAfterLeaving()
+    {
+        TestApp t;
+        t.signIn();
+        MultiImageWatermark *screen = open(t);
+        const QString folder = screen->outputFolder();
+        QStringList photos;
+        for (int i = 0; i < 4; ++i)
+            photos << picture(t, QStringLiteral("photo-%1.jpg").arg(i), QSize(900, 700));
+        t.files.nextMany = photos;
+        QCoro::waitFor(screen->_pickImages());
+        screen->runBatch();
+        QCOMPARE(t.nav().top()->name(), QStringLiteral("WatermarkProgress"));
+        t.nav().replaceAllWith(RouteNames::Home);
+        QTRY_VERIFY_WITH_TIMEOUT(t.routes().contains(QStringLiteral("WatermarkDone")), 60000);
+        QCOMPARE(t.routes().first(), RouteNames::Home);
+        QCOMPARE(QDir(folder).entryList({QStringLiteral("brisko-*.png")}, QDir::Files).size(), 4);
+    }
+
     void failure_data()
     {
         QTest::addColumn<bool>("logoMoved");
@@ -299,7 +320,9 @@ private Q_SLOTS:
         QCOMPARE(bars.size(), 1);
         QVERIFY2(bars.first().startsWith(QStringLiteral("Error: ")), qPrintable(bars.first()));
         QVERIFY2(bars.first().contains(named), qPrintable(bars.first()));
-        QVERIFY(lines.contains(bars.first()));
+        QVERIFY(lines.contains(bars.first().section(QLatin1Char('\n'), 0, 0)));
+        // The photos saved before the stop stay, and the bar says how many.
+        QCOMPARE(bars.first().contains(QStringLiteral("ບັນທຶກແລ້ວ 1 ຮູບ")), saved == 1);
         QCOMPARE(t.routes(), QStringList{RouteNames::MultiImageWatermark});
         t.clock->runAll();
         QCOMPARE(t.routes(), QStringList{RouteNames::MultiImageWatermark});

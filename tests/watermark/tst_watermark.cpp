@@ -31,6 +31,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThreadPool>
+#include <QBuffer>
+#include <QImageReader>
+#include <QPainter>
 #include <QtTest>
 
 #include <libdeflate.h>
@@ -393,6 +396,65 @@ private Q_SLOTS:
         QCOMPARE(outcome.status, WatermarkOutcome::Status::Done);
         const QString diff = firstDifference(readOutput(outcome.saved.value(0)), photo.pixels);
         QVERIFY2(diff.isEmpty(), qPrintable(diff));
+    }
+
+    // A phone's photo carries an EXIF orientation: it is saved upright, as Qt's own reader turns
+    // it, so the logo lands in the corner the owner sees.
+    void photoSavedUpright_data()
+    {
+        QTest::addColumn<int>("orientation");
+        for (int orientation = 1; orientation <= 8; ++orientation)
+            QTest::newRow(qPrintable(QStringLiteral("orientation %1").arg(orientation))) << orientation;
+        QTest::newRow("out of range") << 9;
+    }
+    void photoSavedUpright()
+    {
+        QFETCH(int, orientation);
+        // Four quadrants of four colours, so that every turn and mirror tells apart.
+        QImage quadrants(400, 240, QImage::Format_RGB32);
+        const QList<QColor> colours{Qt::red, Qt::green, Qt::blue, Qt::yellow};
+        for (int q = 0; q < 4; ++q) {
+            QPainter painter(&quadrants);
+            painter.fillRect(QRect((q % 2) * 200, (q / 2) * 120, 200, 120), colours.at(q));
+        }
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(quadrants.save(&buffer, "JPEG", 95));
+        // An APP1 segment with one EXIF entry, Orientation (0x0112), right after the start marker.
+        QByteArray exif("Exif\0\0MM\0\x2A\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01", 24);
+        exif += char(0);
+        exif += char(orientation);
+        exif += QByteArray("\0\0\0\0\0\0", 6);
+        QByteArray segment("\xFF\xE1", 2);
+        segment += char((exif.size() + 2) >> 8);
+        segment += char((exif.size() + 2) & 0xFF);
+        jpeg.insert(2, segment + exif);
+
+        QImage transparent(8, 8, QImage::Format_ARGB32);
+        transparent.fill(Qt::transparent);
+        QByteArray logo;
+        QBuffer logoBuffer(&logo);
+        logoBuffer.open(QIODevice::WriteOnly);
+        QVERIFY(transparent.save(&logoBuffer, "PNG"));
+        const WatermarkOutcome outcome = WatermarkEngine::run({{write(jpeg, QStringLiteral(".jpg"))}, write(logo), 1, freshFolder()});
+        QCOMPARE(outcome.status, WatermarkOutcome::Status::Done);
+        const QImage saved(outcome.saved.value(0));
+
+        QBuffer source(&jpeg);
+        source.open(QIODevice::ReadOnly);
+        QImageReader reference(&source);
+        reference.setAutoTransform(true);
+        const QImage upright = reference.read();
+        QCOMPARE(saved.size(), upright.size());
+        QCOMPARE(saved.height() > saved.width(), orientation >= 5 && orientation <= 8);
+        for (const QPoint at : {QPoint(1, 1), QPoint(3, 1), QPoint(1, 3), QPoint(3, 3)}) {
+            const QPoint point(at.x() * saved.width() / 4, at.y() * saved.height() / 4);
+            const QColor got = saved.pixelColor(point);
+            const QColor want = upright.pixelColor(point);
+            QVERIFY2(std::abs(got.red() - want.red()) < 40 && std::abs(got.green() - want.green()) < 40 && std::abs(got.blue() - want.blue()) < 40,
+                     qPrintable(QStringLiteral("at %1,%2: %3, upright %4").arg(point.x()).arg(point.y()).arg(got.name(), want.name())));
+        }
     }
 
     void builtInLogoWithoutAChosenOne()

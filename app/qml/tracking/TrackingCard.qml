@@ -80,7 +80,7 @@ Item {
                 }
             }
             InfoLine { label: "ສີນຄ້າ: "; value: card.product }
-            InfoLine { label: "ຊື່ ແລະ ເບິໂທລູກຄ້າ: "; value: card.client; bold: true; maxLines: 2 }
+            InfoLine { label: "ຊື່ ແລະ ເບິໂທລູກຄ້າ: "; value: card.client; bold: true; selectable: true; maxLines: 2 }
             InfoLine { visible: card.platform.length > 0; label: "ສັ່ງຊື້ຈັກຊ່ອງທາງ: "; value: card.platform; bold: true; maxLines: 2 }
             Flow {
                 width: lines.width
