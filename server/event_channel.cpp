@@ -1,5 +1,7 @@
 #include "event_channel.h"
 
+#include "api_error.h"
+
 #include <QDateTime>
 #include <QTimeZone>
 #include <QJsonDocument>
@@ -14,7 +16,14 @@ EventChannel::EventChannel(QObject *parent) : QObject(parent)
 {
     m_daily.setSingleShot(true);
     connect(&m_daily, &QTimer::timeout, this, [this] {
-        sendDailyReports();
+        // Nothing thrown may leave the event loop's hands: the next day's report is still due.
+        try {
+            sendDailyReports();
+        } catch (const std::exception &error) {
+            qWarning("Daily report: %s", error.what());
+        } catch (...) {
+            qWarning("Daily report: an unexpected failure");
+        }
         scheduleDaily();
     });
 }
@@ -128,7 +137,17 @@ int EventChannel::sendDailyReports()
     int shops = 0;
     const QString day = m_now ? m_now().date().toString(Qt::ISODate) : QString();
     for (qint64 userId : connectedShops()) {
-        const QString body = m_dailyBody(userId);
+        // One shop's report that cannot be made leaves the others theirs.
+        QString body;
+        try {
+            body = m_dailyBody(userId);
+        } catch (const ApiError &error) {
+            qWarning("Daily report of shop %lld: %s", userId, qPrintable(error.detail));
+            continue;
+        } catch (const std::exception &error) {
+            qWarning("Daily report of shop %lld: %s", userId, error.what());
+            continue;
+        }
         if (body.isEmpty())
             continue;
         send(userId, u"Report_By_Day"_s, day, u"ລາຍງານຍອດຂາຍປະຈຳວັນ"_s, body);

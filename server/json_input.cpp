@@ -125,6 +125,22 @@ qint64 id(const QJsonObject &body, const QString &key)
     return value;
 }
 
+qint64 addKip(qint64 a, qint64 b)
+{
+    qint64 sum = 0;
+    if (qAddOverflow(a, b, &sum))
+        throw ApiError{422, u"The totals are too large to add up"_s};
+    return sum;
+}
+
+qint64 kipNumber(const QJsonObject &body, const QString &key)
+{
+    const qint64 value = wholeNumber(body, key);
+    if (value > maxKip)
+        refuse(key, u"must be a number between 0 and 10,000,000,000,000"_s);
+    return value;
+}
+
 qint64 kip(const QJsonObject &body, const QString &key)
 {
     const QJsonValue value = required(body, key);
@@ -139,7 +155,7 @@ qint64 kip(const QJsonObject &body, const QString &key)
     } else {
         refuse(key, u"must be a number"_s);
     }
-    if (!std::isfinite(result) || result < 0 || result > 1e13)
+    if (!std::isfinite(result) || result < 0 || result > double(maxKip))
         refuse(key, u"must be a number between 0 and 10,000,000,000,000"_s);
     if (std::trunc(result) != result)
         refuse(key, u"must be a whole number of kip"_s);

@@ -23,6 +23,15 @@ qint64 wholeNumber(const QJsonObject &body, const QString &key, bool allowNegati
 std::optional<qint64> optionalWholeNumber(const QJsonObject &body, const QString &key);
 // A record id: a positive whole number, as a number or as text.
 qint64 id(const QJsonObject &body, const QString &key);
+// The most kip one sale, one price or one parcel may come to: far beyond what a shop sells at
+// once, and far enough below the 64-bit limit that a shop's totals over a lifetime of sales
+// still add up.
+constexpr qint64 maxKip = 10'000'000'000'000;
+// `a + b` for totals of money; a sum past the 64-bit limit is refused (422) rather than wrapped.
+qint64 addKip(qint64 a, qint64 b);
+// The whole number `key` as an amount of kip: 0 to maxKip.
+qint64 kipNumber(const QJsonObject &body, const QString &key);
+
 // An amount of money in whole kip, as a number or as text ("15000", 15000, 15000.0); never
 // negative. A fraction of a kip is refused rather than rounded.
 qint64 kip(const QJsonObject &body, const QString &key);

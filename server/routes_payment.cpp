@@ -99,6 +99,9 @@ QHttpServerResponse ShopServer::createPayment(Call &call)
         addAmount(&total, line.salePrice, line.quantity);
         addAmount(&capital, line.buyPrice, line.quantity);
     }
+    // What one sale may come to: beyond it the shop's totals would no longer add up.
+    if (total > input::maxKip || capital > input::maxKip)
+        throw ApiError{400, u"The sale comes to more than 10,000,000,000,000 kip"_s};
     if (discount > total)
         throw ApiError{400, u"The discount is larger than the total"_s};
     const qint64 toPay = total - discount;

@@ -33,8 +33,8 @@ ProductFields readProduct(const QJsonObject &body)
         input::text(body, u"product_code"_s).trimmed(),
         input::nonEmptyText(body, u"product_unit"_s, 64),
         input::wholeNumber(body, u"product_quantity"_s),
-        input::wholeNumber(body, u"buy_price"_s),
-        input::wholeNumber(body, u"sale_price"_s),
+        input::kipNumber(body, u"buy_price"_s),
+        input::kipNumber(body, u"sale_price"_s),
     };
 }
 

@@ -118,14 +118,19 @@ QJsonObject ShopServer::saleSummary(qint64 userId, const QString &from, const QS
         where += u" AND payment_date < ?"_s;
         values.append(to);
     }
-    QSqlQuery query = sql(u"SELECT COUNT(*), COALESCE(SUM(total_payment), 0), COALESCE(SUM(total_capital), 0), COALESCE(SUM(total_profit), 0) FROM payments WHERE "_s
-                              + where,
-                          values);
-    query.next();
-    return QJsonObject{{u"count_item"_s, query.value(0).toLongLong()},
-                       {u"total_all"_s, query.value(1).toLongLong()},
-                       {u"total_capital"_s, query.value(2).toLongLong()},
-                       {u"total_profit"_s, query.value(3).toLongLong()}};
+    // Added up here, each step checked: SQLite's SUM fails the whole answer on an overflow.
+    QSqlQuery query = sql(u"SELECT total_payment, total_capital, total_profit FROM payments WHERE "_s + where, values);
+    qint64 count = 0;
+    qint64 all = 0;
+    qint64 capital = 0;
+    qint64 profit = 0;
+    while (query.next()) {
+        ++count;
+        all = input::addKip(all, query.value(0).toLongLong());
+        capital = input::addKip(capital, query.value(1).toLongLong());
+        profit = input::addKip(profit, query.value(2).toLongLong());
+    }
+    return QJsonObject{{u"count_item"_s, count}, {u"total_all"_s, all}, {u"total_capital"_s, capital}, {u"total_profit"_s, profit}};
 }
 
 QString ShopServer::dailyReportBody(qint64 userId)
@@ -206,7 +211,7 @@ QJsonObject ShopServer::shipmentTotals(qint64 userId, const ShipmentFilter &filt
     while (query.next()) {
         if (query.value(2).isNull()) {
             ++orders;
-            sale += query.value(1).toLongLong();
+            sale = input::addKip(sale, query.value(1).toLongLong());
             continue;
         }
         const qint64 paymentId = query.value(2).toLongLong();
@@ -214,8 +219,8 @@ QJsonObject ShopServer::shipmentTotals(qint64 userId, const ShipmentFilter &filt
             continue;
         counted.insert(paymentId);
         ++orders;
-        sale += query.value(3).toLongLong();
-        cost += query.value(4).toLongLong();
+        sale = input::addKip(sale, query.value(3).toLongLong());
+        cost = input::addKip(cost, query.value(4).toLongLong());
     }
     return QJsonObject{{u"total"_s, orders},
                        {u"total_price_sale"_s, sale},

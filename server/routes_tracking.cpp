@@ -235,7 +235,7 @@ static TrackingFields readTracking(const QJsonObject &body, const std::function<
 {
     TrackingFields f;
     f.productDetail = input::text(body, u"product_detail"_s, input::longText).trimmed();
-    f.salePrice = input::wholeNumber(body, u"sale_price"_s);
+    f.salePrice = input::kipNumber(body, u"sale_price"_s);
     f.clientName = input::nonEmptyText(body, u"client_name"_s);
     f.clientPhone = input::nonEmptyText(body, u"client_phone"_s, 32);
     f.clientAddress = input::nonEmptyText(body, u"client_address"_s, input::longText);

@@ -82,14 +82,16 @@ QCoro::Task<QJsonObject> ApiUser::protectedRoute()
         // either way it is there. No answer, or any other, and the next address is tried.
         const bool serverThere = answer.hasResponse && (answer.status == 200 || answer.status == 401 || answer.status == 403);
         if (!serverThere) {
-            // Told as any failed request is (the message, the error dialog), then logged.
-            if (AppContext *context = Registry::get<AppContext>(); context && context->notifier)
-                context->notifier->reportFailure(probe, answer);
-            else
-                console(answer.message);
-            console(QStringLiteral("❌ Cannot connect to ") + address);
-            console(QStringLiteral("Reason: ") + answer.failureName());
-            continue;
+            if (answer.failed()) {
+                // Told as any failed request is (the message, the error dialog), then logged.
+                if (AppContext *context = Registry::get<AppContext>(); context && context->notifier)
+                    context->notifier->reportFailure(probe, answer);
+                else
+                    console(answer.message);
+                console(QStringLiteral("❌ Cannot connect to ") + address);
+                console(QStringLiteral("Reason: ") + answer.failureName());
+            }
+            continue; // another success status goes on to the next address too
         }
         if (Config().preferences())
             Config().preferences()->setString(PrefKeys::urlAPI, address);

@@ -152,6 +152,13 @@ private Q_SLOTS:
         row("discount as a list", "POST", u"/payment/create"_s, QString(), json(cart(1, QString(), QJsonArray())), t, 400);
         row("price with a fraction of a kip", "POST", u"/payment/create"_s, QString(),
             json(with(cart(1), u"items"_s, QJsonArray{QJsonObject{{u"id"_s, m_product}, {u"product_quantity"_s, 1}, {u"sale_price"_s, 2000.5}}})), t, 400);
+        // Amounts beyond what a shop sells at once: totals over many sales must still add up.
+        row("sale above the largest total", "POST", u"/payment/create"_s, QString(),
+            json(with(cart(1), u"items"_s, QJsonArray{QJsonObject{{u"id"_s, m_product}, {u"product_quantity"_s, 2}, {u"sale_price"_s, 1e13}}})), t, 400);
+        row("product price above the largest", "POST", u"/product/create"_s, QString(),
+            json(with(productBody(), u"sale_price"_s, u"10000000000001"_s)), t, 400);
+        row("parcel amount above the largest", "POST", u"/tracking/create"_s, QString(),
+            json(with(trackingBody(), u"sale_price"_s, u"9000000000000000000"_s)), t, 400);
         row("price as words", "POST", u"/payment/create"_s, QString(),
             json(with(cart(1), u"items"_s, QJsonArray{QJsonObject{{u"id"_s, m_product}, {u"product_quantity"_s, 1}, {u"sale_price"_s, u"cheap"_s}}})), t, 400);
         row("limit of zero", "GET", u"/product/report-sale"_s, u"limit=0&offset=0&date="_s, {}, t, 400);

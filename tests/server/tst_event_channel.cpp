@@ -3,8 +3,13 @@
 
 #include <QJsonDocument>
 #include <QSignalSpy>
+#include <QDateTime>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
+#include <QUrlQuery>
 #include <QWebSocket>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -138,6 +143,32 @@ private Q_SLOTS:
         }
         QCOMPARE(mine.messages().first().value(u"user_id"_s).toInteger(), m_shop.id);
         QCOMPARE(other.messages().first().value(u"user_id"_s).toInteger(), m_other.id);
+    }
+
+    // Totals past the 64-bit limit (stored before sales had a bound) make one shop's report
+    // impossible, not the server's end: the others get theirs, its report request says why.
+    void totalsTooLargeToAddUp()
+    {
+        Listener mine(m_fx->port(), m_shop.token);
+        Listener other(m_fx->port(), m_other.token);
+        QVERIFY(mine.greeted());
+        QVERIFY(other.greeted());
+        QSqlQuery insert(m_fx->database());
+        QVERIFY(insert.prepare(u"INSERT INTO payments (user_id, payment_code, total_amount, total_discount, total_payment, "
+                               u"total_capital, total_profit, payment_date) VALUES (?, ?, ?, 0, ?, 0, ?, ?)"_s));
+        const qint64 huge = std::numeric_limits<qint64>::max() / 2 + 1;
+        for (const QString &code : {u"PM-HUGE-1"_s, u"PM-HUGE-2"_s}) {
+            const QVariantList values{m_shop.id, code, huge, huge, huge, QDateTime::currentDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_s)};
+            for (const QVariant &value : values)
+                insert.addBindValue(value);
+            QVERIFY2(insert.exec(), qPrintable(insert.lastError().text()));
+        }
+        QCOMPARE(m_fx->server().events().sendDailyReports(), 1);
+        QTRY_COMPARE(other.messages().size(), 1);
+        QCOMPARE(mine.messages().size(), 0);
+        const ServerFixture::Reply summary = m_fx->get(u"/payment/report-sale-summary-dmy"_s, QUrlQuery{{u"user_id"_s, QString::number(m_shop.id)}}, m_shop.token);
+        QCOMPARE(summary.status, 422);
+        QCOMPARE(m_fx->get(u"/tracking/summary-report"_s, QUrlQuery{{u"user_id"_s, QString::number(m_shop.id)}}, m_shop.token).status, 200);
     }
 
     void nextReportTime_data()
