@@ -19,6 +19,51 @@
 
 using namespace std::chrono_literals;
 
+namespace {
+
+// The text put on the clipboard for an order.
+QString orderClipboardText(const QString &orderNumber)
+{
+    return QStringLiteral("ລະຫັດສັ່ງຊື້ຂອງລູກຄ້າ: ") + orderNumber;
+}
+
+// The bar that confirms the copy.
+void showOrderCopied(Notifier &notifier)
+{
+    auto *bar = new MessageBar;
+    bar->title = QStringLiteral("ສຳເລັດ");
+    bar->text = QStringLiteral("Copy ລະຫັດສັ່ງຊື້ແລ້ວ");
+    bar->icon = QStringLiteral("done_all");
+    bar->background = QColor(0xFF1B5E20);
+    bar->top = true;
+    notifier.messageBar(bar, 2s);
+}
+
+// The dialog of a new order: it stays until its copy button is pressed, which copies the
+// order's text and confirms it.
+QCoro::Task<> showOrderCreated(QPointer<AppContext> context, QString orderNumber)
+{
+    QPointer<Notifier> notifier(context->notifier);
+    auto *content = new DialogContent;
+    content->icon = QStringLiteral("check_circle");
+    content->iconColor = QColor(0xFF4CAF50);
+    content->title = QStringLiteral("ສ້າງການສັ່ງຊື້ແລ້ວ");
+    content->text = QStringLiteral("ທ່ານ ຕ້ອງ Copy ລະຫັດສັ່ງຊື້ສົ່ງໃຫ້ລູກຄ້າເພື່ອຢຶນຢັນໂອເດິລະຄ້າບໍ່ຕົກຄ້າງ ຫຼື ເພຶ່ອຊອກລູກຄ້າງ່າຍຂຶ້ນ");
+    content->textAlignLeft = true;
+    content->buttons = {QStringLiteral("Copy ລະຫັດສັ່ງຊື້")};
+    content->buttonIcons = {QStringLiteral("content_copy")};
+    content->primaryButton = 0;
+    co_await notifier->ask(Dialogs::make(QStringLiteral("OrderCreatedDialog"), content, false));
+    if (!notifier || !context)
+        co_return;
+    if (Clipboard *clipboard = context->platform.clipboard)
+        clipboard->setText(orderClipboardText(orderNumber));
+    showOrderCopied(*notifier);
+}
+
+} // namespace
+
+
 ListOrder::ListOrder(AppContext &context, QObject *parent) : Screen(context, parent) { }
 
 void ListOrder::initState()
@@ -59,7 +104,15 @@ QCoro::Task<> ListOrder::createOrder()
     // Until it succeeds, the same order keeps its key: pressing again after a lost answer
     // cannot make a second order.
     const QString key = m_orderKey.forRequest(m_chosenPlatform.toUtf8());
+    QPointer<AppContext> context(&this->context());
     const QJsonObject answer = co_await ApiProduct::createOrder(m_chosenPlatform, key);
+    if (!answer.isEmpty()) {
+        // The notice stays until its copy button is pressed; the list does not wait for it.
+        const QJsonValue number = answer.value(QStringLiteral("order_number"));
+        const QString orderNumber = number.isString() ? number.toString() : number.isDouble() ? QString::number(number.toDouble(), 'f', 0) : QString();
+        if (context)
+            startDetached(showOrderCreated(context, orderNumber), "order created");
+    }
     if (!self)
         co_return;
     if (!answer.isEmpty()) {
@@ -114,7 +167,7 @@ void ListOrder::addOrder()
 void ListOrder::copyNumber(int row)
 {
     if (Clipboard *clipboard = context().platform.clipboard)
-        clipboard->setText(ApiProduct::orderClipboardText(OrderModel::orderNumber(m_orders.order(row))));
+        clipboard->setText(orderClipboardText(OrderModel::orderNumber(m_orders.order(row))));
 }
 
 void ListOrder::copyOrder(int row)
@@ -122,7 +175,7 @@ void ListOrder::copyOrder(int row)
     if (row < 0 || row >= m_orders.count())
         return;
     copyNumber(row);
-    ApiProduct::showOrderCopied(*context().notifier);
+    showOrderCopied(*context().notifier);
 }
 
 void ListOrder::share(int row, int page)

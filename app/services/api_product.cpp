@@ -1,55 +1,12 @@
 #include "services/api_product.h"
 
-#include "core/detached.h"
 #include "kit/app_context.h"
-#include "kit/dialogs.h"
-#include "kit/navigator.h"
 #include "services/service_request.h"
 
 #include <QPointer>
 
 using namespace std::chrono_literals;
 using Then = Notifier::Then;
-
-namespace {
-
-QCoro::Task<> showOrderCreated(QPointer<AppContext> context, QString orderNumber)
-{
-    QPointer<Notifier> notifier(context->notifier);
-    auto *content = new DialogContent;
-    content->icon = QStringLiteral("check_circle");
-    content->iconColor = QColor(0xFF4CAF50);
-    content->title = QStringLiteral("ສ້າງການສັ່ງຊື້ແລ້ວ");
-    content->text = QStringLiteral("ທ່ານ ຕ້ອງ Copy ລະຫັດສັ່ງຊື້ສົ່ງໃຫ້ລູກຄ້າເພື່ອຢຶນຢັນໂອເດິລະຄ້າບໍ່ຕົກຄ້າງ ຫຼື ເພຶ່ອຊອກລູກຄ້າງ່າຍຂຶ້ນ");
-    content->textAlignLeft = true;
-    content->buttons = {QStringLiteral("Copy ລະຫັດສັ່ງຊື້")};
-    content->buttonIcons = {QStringLiteral("content_copy")};
-    content->primaryButton = 0;
-    co_await notifier->ask(Dialogs::make(QStringLiteral("OrderCreatedDialog"), content, false));
-    if (!notifier || !context)
-        co_return;
-    if (Clipboard *clipboard = context->platform.clipboard)
-        clipboard->setText(ApiProduct::orderClipboardText(orderNumber));
-    ApiProduct::showOrderCopied(*notifier);
-}
-
-} // namespace
-
-void ApiProduct::showOrderCopied(Notifier &notifier)
-{
-    auto *bar = new MessageBar;
-    bar->title = QStringLiteral("ສຳເລັດ");
-    bar->text = QStringLiteral("Copy ລະຫັດສັ່ງຊື້ແລ້ວ");
-    bar->icon = QStringLiteral("done_all");
-    bar->background = QColor(0xFF1B5E20);
-    bar->top = true;
-    notifier.messageBar(bar, 2s);
-}
-
-QString ApiProduct::orderClipboardText(const QString &orderNumber)
-{
-    return QStringLiteral("ລະຫັດສັ່ງຊື້ຂອງລູກຄ້າ: ") + orderNumber;
-}
 
 QCoro::Task<QJsonArray> ApiProduct::listProduct()
 {
@@ -120,14 +77,7 @@ QCoro::Task<QJsonObject> ApiProduct::createOrder(QString platform, QString idemp
                                      .query(QStringLiteral("platform_order"), platform)
                                      .header("Idempotency-Key", idempotencyKey)
                                      .send();
-    if (!result.ok)
-        co_return {};
-    const QJsonObject answer = result.object();
-    const QJsonValue number = answer.value(QStringLiteral("order_number"));
-    const QString orderNumber = number.isString() ? number.toString() : number.isDouble() ? QString::number(number.toDouble(), 'f', 0) : QString();
-    // The notice stays until its copy button is pressed; the operation does not wait for it.
-    startDetached(showOrderCreated(result.context, orderNumber), "order created");
-    co_return answer;
+    co_return result.object();
 }
 
 QCoro::Task<int> ApiProduct::deleteOrder(int orderId)

@@ -27,10 +27,6 @@ public:
     static QCoro::Task<QJsonObject> createOrder(QString platform, QString idempotencyKey = {});
     static QCoro::Task<int> deleteOrder(int orderId);
     static QCoro::Task<QJsonObject> cancleOrder(QString paymentCode);
-
-    // The text put on the clipboard for a new order, and the bar that confirms the copy.
-    static QString orderClipboardText(const QString &orderNumber);
-    static void showOrderCopied(Notifier &notifier);
 };
 
 // Sales on the shop's server.

@@ -131,19 +131,10 @@ private Q_SLOTS:
         QCOMPARE(request.queryKeys(), (QStringList{QStringLiteral("user_id"), QStringLiteral("platform_order")}));
         QCOMPARE(request.queryValues(QStringLiteral("platform_order")), QStringList{QString()});
 
-        // The notice stays until its copy button is pressed.
-        QTRY_COMPARE(t.nav().top()->name(), QStringLiteral("OrderCreatedDialog"));
+        // The service only answers: the order list shows the notice (tst_list_order).
         t.runAll();
-        QCOMPARE(t.nav().top()->name(), QStringLiteral("OrderCreatedDialog"));
-        t.nav().close(t.nav().top(), 0);
-        QTRY_COMPARE(t.clipboard.text, QStringLiteral("ລະຫັດສັ່ງຊື້ຂອງລູກຄ້າ: OD-0042"));
-        QCOMPARE(t.nav().messageBars().size(), 1);
-        QCOMPARE(t.nav().messageBars().at(0)->text, QStringLiteral("Copy ລະຫັດສັ່ງຊື້ແລ້ວ"));
-        // The bar goes after two seconds.
-        t.clock->advance(2s - 1ms);
-        QCOMPARE(t.nav().messageBars().size(), 1);
-        t.clock->advance(1ms);
-        QCOMPARE(t.nav().messageBars().size(), 0);
+        QCOMPARE(t.routes(), QStringList{QStringLiteral("Login")});
+        QVERIFY(t.clipboard.text.isEmpty());
     }
 
     void cancelSale()
