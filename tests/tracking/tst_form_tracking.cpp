@@ -49,6 +49,17 @@ QJsonObject shipment()
     };
 }
 
+// The shipment with `key` set to `value`, or without it when `value` is undefined.
+QJsonObject shipmentWith(const QString &key, const QJsonValue &value)
+{
+    QJsonObject record = shipment();
+    if (value.isUndefined())
+        record.remove(key);
+    else
+        record.insert(key, value);
+    return record;
+}
+
 // Opens the form over a stand-in list screen; the shop's earlier addresses are `addresses`.
 FormTracking *openForm(TestApp &t, const QVariantMap &args, const QJsonArray &addresses = {})
 {
@@ -219,12 +230,7 @@ private Q_SLOTS:
         QFETCH(QJsonValue, value);
         TestApp t;
         t.signIn();
-        QJsonObject record = shipment();
-        if (value.isUndefined())
-            record.remove(key);
-        else
-            record.insert(key, value);
-        FormTracking *form = openForm(t, {{u"record"_s, record.toVariantMap()}});
+        FormTracking *form = openForm(t, {{u"record"_s, shipmentWith(key, value).toVariantMap()}});
         const QMap<QString, QString> shown{{u"client_name"_s, form->clientName()},           {u"client_phone"_s, form->clientPhone()},
                                            {u"client_address"_s, form->clientAddress()},     {u"sale_price"_s, form->salePrice()},
                                            {u"product_detail"_s, form->productDetail()},     {u"company_logistic"_s, form->companyLogistic()},
@@ -264,12 +270,7 @@ private Q_SLOTS:
         TestApp t;
         t.signIn();
         t.server.onJson("POST", u"/tracking/update"_s, 200, QJsonObject{{u"status"_s, true}});
-        QJsonObject record = shipment();
-        if (value.isUndefined())
-            record.remove(key);
-        else
-            record.insert(key, value);
-        FormTracking *form = openForm(t, {{u"record"_s, record.toVariantMap()}});
+        FormTracking *form = openForm(t, {{u"record"_s, shipmentWith(key, value).toVariantMap()}});
         form->save();
         QCOMPARE(t.barTexts(), QStringList{said});
         t.runAll();
