@@ -1,5 +1,7 @@
 #include "shop_database.h"
 
+#include <QFileInfo>
+#include <QFile>
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -327,6 +329,15 @@ bool upgradeMoneyColumns(const QSqlDatabase &db, const QString &path, QString *e
 
 bool openShopDatabase(const QString &path, const QString &connectionName, QString *error)
 {
+    // A new database is the shop owners' alone, as the key file is: made readable and writable
+    // by the server's own user before SQLite opens it (its journal files take the same rights).
+    if (!path.isEmpty() && !path.startsWith(u':') && !QFileInfo::exists(path)) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+            *error = u"The database file %1 cannot be created: %2"_s.arg(path, file.errorString());
+            return false;
+        }
+    }
     QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, connectionName);
     db.setDatabaseName(path);
     if (!db.open()) {

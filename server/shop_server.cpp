@@ -265,7 +265,8 @@ void ShopServer::authenticate(Call &call)
 std::pair<qint64, qint64> ShopServer::sessionFor(const QByteArray &header)
 {
     const QByteArray authorization = header.trimmed();
-    if (!authorization.startsWith("Bearer ") || authorization.size() <= 7)
+    // The scheme's name is case-insensitive ("bearer", "BEARER").
+    if (authorization.size() <= 7 || authorization.left(7).toLower() != "bearer ")
         throw ApiError{401, u"Sign in first: the request carries no bearer token"_s};
     const QString token = QString::fromLatin1(authorization.mid(7).trimmed());
     QSqlQuery query = sql(u"SELECT s.id, s.user_id, s.token_expires, u.blocked FROM sessions s "

@@ -6,6 +6,8 @@
 #include "json_input.h"
 #include "server_fixture.h"
 
+#include <QFileInfo>
+
 #include <QDate>
 #include <QSet>
 #include <QSqlQuery>
@@ -167,6 +169,20 @@ private:
     }
 
 private Q_SLOTS:
+    // The bearer scheme's name in any case; a new database readable by the server's user only.
+    void bearerAnyCaseAndPrivateDatabase()
+    {
+        openShops();
+        const QUrlQuery mine{{u"user_id"_s, QString::number(m_shop.id)}};
+        for (const QByteArray scheme : {QByteArray("bearer "), QByteArray("BEARER "), QByteArray("Bearer ")}) {
+            const ServerFixture::Reply reply = m_fx->send("GET", u"/product/list"_s, mine, {}, QString(), {{"Authorization", scheme + m_shop.token.toLatin1()}});
+            QCOMPARE(reply.status, 200);
+        }
+        const QFileInfo database(m_fx->database().databaseName());
+        QCOMPARE(database.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
+                 QFileDevice::Permissions());
+    }
+
     void init()
     {
         m_fx = std::make_unique<ServerFixture>();
