@@ -42,6 +42,10 @@ void EventChannel::accept(std::unique_ptr<QWebSocket> owned, qint64 userId)
 {
     QWebSocket *socket = owned.release();
     socket->setParent(this);
+    // Clients only ping here: a message or frame of any size would otherwise be held in memory
+    // whole. Anything larger closes the connection (1009, too much data).
+    socket->setMaxAllowedIncomingFrameSize(kMaxIncoming);
+    socket->setMaxAllowedIncomingMessageSize(kMaxIncoming);
     m_sockets[userId].append(socket);
     connect(socket, &QWebSocket::disconnected, this, [this, socket, userId] {
         QList<QWebSocket *> &list = m_sockets[userId];

@@ -21,6 +21,9 @@ class EventChannel : public QObject
 {
     Q_OBJECT
 public:
+    // The largest message or frame a client may send on the channel.
+    static constexpr quint64 kMaxIncoming = 64 * 1024;
+
     explicit EventChannel(QObject *parent = nullptr);
     ~EventChannel() override;
 

@@ -127,6 +127,19 @@ private Q_SLOTS:
         QCOMPARE(mine.messages().size(), 1);
     }
 
+    // The channel takes pings, not payloads: an oversized message closes that connection
+    // (1009), and the server goes on serving.
+    void oversizedMessageClosesTheConnection()
+    {
+        Listener mine(m_fx->port(), m_shop.token);
+        QVERIFY(mine.greeted());
+        QSignalSpy closed(&mine.socket, &QWebSocket::disconnected);
+        mine.socket.sendTextMessage(QString(int(brisko::server::EventChannel::kMaxIncoming) + 1024, u'x'));
+        QVERIFY(closed.wait(5000) || !closed.isEmpty());
+        QCOMPARE(mine.socket.closeCode(), QWebSocketProtocol::CloseCodeTooMuchData);
+        QCOMPARE(m_fx->get(u"/product/list"_s, QUrlQuery{{u"user_id"_s, QString::number(m_shop.id)}}, m_shop.token).status, 200);
+    }
+
     void dailyReport()
     {
         Listener mine(m_fx->port(), m_shop.token);
