@@ -3,6 +3,7 @@
 #include "config/preference_keys.h"
 #include "config/preferences.h"
 #include "core/detached.h"
+#include "kit/notifier.h"
 #include "kit/app_context.h"
 #include "kit/helpers.h"
 #include "kit/image_store.h"
@@ -144,7 +145,13 @@ QCoro::Task<> ListProfile::saveProfile(QPointer<ProfileDialog> dialog)
         co_await Helpers::clearAllCacheWebView(context());
     if (!self)
         co_return;
-    co_await ApiUser::editProfile(Session::userId(preferences()), name, phone, email, platformOrder);
+    QPointer<Navigator> nav(&navigator());
+    QPointer<Notifier> notifier(context().notifier);
+    const int edited = co_await ApiUser::editProfile(Session::userId(preferences()), name, phone, email, platformOrder);
+    if (edited && nav && dialog)
+        nav->closeRouteOf(dialog);
+    if (edited && notifier)
+        notifier->success(QStringLiteral("ທ່ານໄດ້ແກ້ໄຂຂໍ້ມູນຮ່້ານສຳເລັດ"), 22, Notifier::Then::CloseNotice, std::chrono::seconds(3), {}, true);
     if (dialog)
         dialog->setSaving(false);
     if (self)

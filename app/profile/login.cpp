@@ -2,12 +2,15 @@
 
 #include "config/preferences.h"
 #include "core/detached.h"
+#include "kit/notifier.h"
+#include "kit/app_context.h"
 #include "kit/navigator.h"
 #include "services/api_user.h"
 #include "kit/route_names.h"
 #include "config/preference_keys.h"
 
 #include <QJsonObject>
+#include <QPointer>
 
 Login::Login(AppContext &context, QObject *parent) : Screen(context, parent) { }
 
@@ -86,7 +89,7 @@ bool Login::submit()
 {
     if (!validate())
         return false;
-    startDetached(ApiUser::login(QJsonObject{{QStringLiteral("email"), m_email}, {QStringLiteral("password"), m_password}}), "sign-in");
+    startDetached(signIn(QJsonObject{{QStringLiteral("email"), m_email}, {QStringLiteral("password"), m_password}}), "sign-in");
     startDetached(remember(), "remember me");
     return true;
 }
@@ -94,4 +97,13 @@ bool Login::submit()
 void Login::openSignup()
 {
     navigator().pushNamed(RouteNames::Signup);
+}
+
+QCoro::Task<> Login::signIn(QJsonObject credentials)
+{
+    // The notice and the move to home are the sign-in's, whether or not this screen still shows.
+    QPointer<Notifier> notifier(context().notifier);
+    const QJsonObject answer = co_await ApiUser::login(std::move(credentials));
+    if (!answer.isEmpty() && notifier)
+        notifier->successThenReplace(QStringLiteral("ສຳເລັດການລົງທະບຽນ"), RouteNames::Home, std::chrono::seconds(1));
 }

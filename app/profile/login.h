@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QJsonObject>
+
 #include "kit/screen.h"
 
 #include <QCoroTask>
@@ -31,6 +33,8 @@ public:
 
     QCoro::Task<> removeData();
     QCoro::Task<> remember();
+    // Signs in with `credentials`; on success the notice, then home a second later.
+    QCoro::Task<> signIn(QJsonObject credentials);
 
     Q_INVOKABLE void setRememberChecked(bool checked);
     Q_INVOKABLE void toggleObscure();

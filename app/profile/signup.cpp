@@ -1,10 +1,14 @@
 #include "profile/signup.h"
 
 #include "core/detached.h"
+#include "kit/route_names.h"
+#include "kit/notifier.h"
+#include "kit/app_context.h"
 #include "kit/navigator.h"
 #include "services/api_user.h"
 
 #include <QJsonObject>
+#include <QPointer>
 
 Signup::Signup(AppContext &context, QObject *parent) : Screen(context, parent) { }
 
@@ -32,7 +36,7 @@ bool Signup::submit()
     Q_EMIT changed();
     if (!m_nameError.isEmpty() || !m_phoneError.isEmpty() || !m_emailError.isEmpty() || !m_passwordError.isEmpty())
         return false;
-    startDetached(ApiUser::signup(QJsonObject{
+    startDetached(signUp(QJsonObject{
                       {QStringLiteral("name"), m_name},
                       {QStringLiteral("phone"), m_phone},
                       {QStringLiteral("email"), m_email},
@@ -45,4 +49,14 @@ bool Signup::submit()
 void Signup::back()
 {
     closeSelf();
+}
+
+QCoro::Task<> Signup::signUp(QJsonObject shop)
+{
+    // On success the notice, then the sign-in screen two seconds later, whether or not this
+    // screen still shows.
+    QPointer<Notifier> notifier(context().notifier);
+    const QJsonObject answer = co_await ApiUser::signup(std::move(shop));
+    if (!answer.isEmpty() && notifier)
+        notifier->successThenReplace(QStringLiteral("ສຳເລັດການລົງທະບຽນ"), RouteNames::Login, std::chrono::seconds(2));
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QCoroTask>
+
+#include <QJsonObject>
+
 #include "kit/screen.h"
 
 // The sign-up screen: shop name, phone, e-mail and password.
@@ -30,6 +34,8 @@ public:
     Q_INVOKABLE void toggleObscure();
     Q_INVOKABLE bool submit();
     Q_INVOKABLE void back();
+    // Sends the new shop; on success the notice, then the sign-in screen.
+    QCoro::Task<> signUp(QJsonObject shop);
 
 Q_SIGNALS:
     void changed();

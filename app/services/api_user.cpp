@@ -6,8 +6,6 @@
 #include "config/registry.h"
 #include "core/console.h"
 #include "kit/app_context.h"
-#include "kit/navigator.h"
-#include "kit/route_names.h"
 #include "services/app_update.h"
 #include "services/service_request.h"
 #include "services/session.h"
@@ -120,7 +118,6 @@ QCoro::Task<QJsonObject> ApiUser::login(QJsonObject body)
     }
     result.context->preferences->setString(PrefKeys::apiKey, token.toString());
     result.context->preferences->setString(PrefKeys::user, jsonText(user));
-    result.context->notifier->successThenReplace(QStringLiteral("ສຳເລັດການລົງທະບຽນ"), RouteNames::Home, 1s);
     co_return answer;
 }
 
@@ -133,7 +130,6 @@ QCoro::Task<QJsonObject> ApiUser::signup(QJsonObject body)
     preferences.setString(PrefKeys::remember, QStringLiteral("true"));
     preferences.setString(PrefKeys::email, body.value(QStringLiteral("phone")).toString());
     preferences.setString(PrefKeys::password, body.value(QStringLiteral("password")).toString());
-    result.context->notifier->successThenReplace(QStringLiteral("ສຳເລັດການລົງທະບຽນ"), RouteNames::Login, 2s);
     co_return result.object();
 }
 
@@ -197,9 +193,6 @@ QCoro::Task<int> ApiUser::editProfile(int userId, QString name, QString phone, Q
         co_return 0;
     }
     result.context->preferences->setString(PrefKeys::user, jsonText(result.object()));
-    result.context->navigator->closeTopDialog();
-    if (result.context->notifier)
-        result.context->notifier->success(QStringLiteral("ທ່ານໄດ້ແກ້ໄຂຂໍ້ມູນຮ່້ານສຳເລັດ"), 22, Notifier::Then::CloseNotice, 3s, {}, true);
     co_return 1;
 }
 

@@ -5,6 +5,7 @@
 #include "config/config.h"
 #include "config/http_client.h"
 #include "config/registry.h"
+#include "profile/login.h"
 #include "services/api_user.h"
 
 #include <QCoroTask>
@@ -129,8 +130,14 @@ bool TestApp::signInToDemoShop(const QString &baseUrl)
 {
     app->clientEnvironment().apiServers = {baseUrl};
     prefs().setString(QStringLiteral("urlAPI"), baseUrl);
-    const QJsonObject credentials{{QStringLiteral("email"), QStringLiteral("demo@brisko.la")}, {QStringLiteral("password"), QStringLiteral("demo1234")}};
-    if (QCoro::waitFor(ApiUser::login(credentials)).isEmpty())
+    // As the owner does: the sign-in screen, the shop's e-mail and password, the button.
+    nav().replaceAllWith(QStringLiteral("Login"));
+    auto *login = qobject_cast<Login *>(nav().topScreen()->screen());
+    if (!login)
+        return false;
+    login->setEmail(QStringLiteral("demo@brisko.la"));
+    login->setPassword(QStringLiteral("demo1234"));
+    if (!login->submit() || !QTest::qWaitFor([this] { return HttpClient::inFlight() == 0 && prefs().getString(QStringLiteral("user")).has_value(); }, 10000))
         return false;
     // The sign-in notice, then home after its second.
     if (clock)
