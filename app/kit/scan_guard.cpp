@@ -4,7 +4,6 @@
 #include "kit/route_names.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -22,18 +21,6 @@ ScanGuard::ScanGuard(QQuickWindow *window, Navigator *navigator) : QObject(windo
 }
 
 ScanGuard::~ScanGuard() = default;
-
-qint64 ScanGuard::now()
-{
-    if (const ManualClock *manual = ManualClock::active())
-        return manual->now().count();
-    static const QElapsedTimer started = [] {
-        QElapsedTimer timer;
-        timer.start();
-        return timer;
-    }();
-    return started.elapsed();
-}
 
 std::optional<qint64> ScanGuard::keyTime()
 {

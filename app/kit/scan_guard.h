@@ -43,8 +43,6 @@ public:
     ScanGuard(QQuickWindow *window, Navigator *navigator);
     ~ScanGuard() override;
 
-    // The program's clock in milliseconds: a test's manual clock, or the time since start.
-    static qint64 now();
     // When the key being delivered right now was pressed, in the time of the key events;
     // empty outside the delivery of a key (a paste with the mouse, a call from code).
     static std::optional<qint64> keyTime();
