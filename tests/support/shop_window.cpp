@@ -29,7 +29,7 @@ QObject *ShopWindow::open(const QString &name, const QVariantMap &args)
 
 bool ShopWindow::waitForTop(const QString &name)
 {
-    // Laid out once the window has drawn a frame with the route on top.
+    // On top with nothing in flight, then a moment for its layout to settle.
     return QTest::qWaitFor([&] { return topName() == name && HttpClient::inFlight() == 0; }, 5000)
         && (QTest::qWait(30), true);
 }
