@@ -5,6 +5,7 @@
 #include "render_shots.h"
 #include "test_app.h"
 
+#include "kit/printer_settings.h"
 #include "printing/mono_raster.h"
 
 #include <QCoroTask>
@@ -49,9 +50,9 @@ std::function<void(TestApp &, QQuickWindow &)> bill(const QString &name, const Q
         host->bill().setRecord(record);
         settle(300);
         const QDir out(RenderShots::outDir());
-        const QImage bluetooth = QCoro::waitFor(host->printer().captureBluetooth());
+        const QImage bluetooth = QCoro::waitFor(host->printer().capture(PrinterChannel::Bluetooth));
         bluetooth.save(out.filePath(name + QStringLiteral("-bluetooth.png")));
-        const MonoRaster dots = MonoRaster::fromImage(QCoro::waitFor(host->printer().captureUsb()));
+        const MonoRaster dots = MonoRaster::fromImage(QCoro::waitFor(host->printer().capture(PrinterChannel::Usb)));
         QImage printed(dots.width(), dots.height(), QImage::Format_Grayscale8);
         for (int y = 0; y < dots.height(); ++y)
             for (int x = 0; x < dots.width(); ++x)
@@ -77,15 +78,29 @@ QList<Shot> billShots()
              t.bluetoothPrinter.connectedAddress = QStringLiteral("66:32:8D:12:A0:4C");
              t.prefs().setString(QStringLiteral("connected_device"), QStringLiteral("66:32:8D:12:A0:4C"));
              auto *host = new BillHost(t, *qmlEngine(&window), window);
-             QCoro::waitFor(host->printer().listPairedDevices());
+             QCoro::waitFor(host->printer().printer().openChooser(PrinterChannel::Bluetooth));
          }},
         {QStringLiteral("bill-chooser-usb"), RenderShots::narrow,
          [](TestApp &t, QQuickWindow &window) {
              signIn(t, true);
              t.usbPrinter.printers = {QStringLiteral("XP-80C"), QStringLiteral("POS-80_ເຄື່ອງພິມບີນ_ສາງສິນຄ້າ_ຊັ້ນສອງ_ດ້ານຫຼັງ"), QStringLiteral("Office_Laser")};
              auto *host = new BillHost(t, *qmlEngine(&window), window);
-             QCoro::waitFor(host->printer().usbChooser()->connectDevice(QStringLiteral("XP-80C")));
-             QCoro::waitFor(host->printer().listPairedDevicesUSB());
+             QCoro::waitFor(host->printer().chooser(PrinterChannel::Usb)->connectDevice(QStringLiteral("XP-80C")));
+             QCoro::waitFor(host->printer().printer().openChooser(PrinterChannel::Usb));
+         }},
+        {QStringLiteral("bill-chooser-network"), RenderShots::narrow,
+         [](TestApp &t, QQuickWindow &window) {
+             signIn(t, true);
+             PrinterSettings::setNetworkAddress(t.prefs(), QStringLiteral("192.168.100.240"), QStringLiteral("9100"));
+             auto *host = new BillHost(t, *qmlEngine(&window), window);
+             QCoro::waitFor(host->printer().printer().openChooser(PrinterChannel::Network));
+             host->printer().chooser(PrinterChannel::Network)->setConnected(PrinterSettings::networkId(t.prefs()));
+         }},
+        {QStringLiteral("bill-chooser-network-none"), RenderShots::narrow,
+         [](TestApp &t, QQuickWindow &window) {
+             signIn(t, true);
+             auto *host = new BillHost(t, *qmlEngine(&window), window);
+             QCoro::waitFor(host->printer().printer().openChooser(PrinterChannel::Network));
          }},
     };
 }

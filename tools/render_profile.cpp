@@ -5,6 +5,7 @@
 #include "test_app.h"
 
 #include "config/preference_keys.h"
+#include "kit/printer_settings.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -105,6 +106,18 @@ QList<Shot> profileShots()
                  body->setProperty("contentY", 10000);
                  QMetaObject::invokeMethod(body, "returnToBounds");
              }
+         }},
+        {QStringLiteral("profile-network"),
+         [](TestApp &t, QQuickWindow &) {
+             PrinterSettings::setNetworkAddress(t.prefs(), QStringLiteral("192.168.100.240"), QStringLiteral("9100"));
+             PrinterSettings::setPaperMillimetres(t.prefs(), PrinterChannel::Network, 58);
+             profile(t, QStringLiteral("Network"), {});
+         }},
+        {QStringLiteral("profile-network-wrong-address"),
+         [](TestApp &t, QQuickWindow &) {
+             profile(t, QStringLiteral("Network"), {});
+             QMetaObject::invokeMethod(t.nav().topScreen()->screen(), "saveNetworkPrinter", Q_ARG(QString, QStringLiteral("192.168.1.300 ")),
+                                       Q_ARG(QString, QStringLiteral("9100")));
          }},
         {QStringLiteral("profile-edit-empty-phone"), [](TestApp &t, QQuickWindow &) { editDialog(t); }},
         {QStringLiteral("profile-disconnect"),

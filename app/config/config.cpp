@@ -49,7 +49,7 @@ void Config::fill()
         {QStringLiteral("ມີໄຊ"), QStringLiteral("https://mixayexpress.com/public/track/"), QString()},
         {QStringLiteral("ກຽງໄກ"), QStringLiteral("https://kiangkai.la/#/track/"), QString()},
     };
-    printerTypes = {QStringLiteral("Bluetooth"), QStringLiteral("USB")};
+    printerTypes = {QStringLiteral("Bluetooth"), QStringLiteral("USB"), QStringLiteral("Network")};
     if (m_environment && !m_environment->apiServers.isEmpty())
         apiServers = m_environment->apiServers;
 }

@@ -15,6 +15,11 @@ inline const QString email = QStringLiteral("email");
 inline const QString password = QStringLiteral("password"); // protected
 inline const QString installationId = QStringLiteral("push_installation_id"); // the desktop push token
 inline const QString connectedDevice = QStringLiteral("connected_device");
-inline const QString printerOptionSelected = QStringLiteral("printerOptionSelected"); // "Bluetooth" or "USB": parcel bills
+inline const QString printerOptionSelected = QStringLiteral("printerOptionSelected"); // "Bluetooth", "USB" or "Network": bills and receipts
+inline const QString networkPrinterHost = QStringLiteral("network_printer_host");
+inline const QString networkPrinterPort = QStringLiteral("network_printer_port");
+inline const QString paperWidthBluetooth = QStringLiteral("paper_width_bluetooth"); // 58 or 80 (mm)
+inline const QString paperWidthUsb = QStringLiteral("paper_width_usb");
+inline const QString paperWidthNetwork = QStringLiteral("paper_width_network");
 
 } // namespace PrefKeys

@@ -6,6 +6,7 @@
 #include "kit/app_context.h"
 #include "kit/helpers.h"
 #include "kit/navigator.h"
+#include "kit/network_printer.h"
 #include "kit/printer_sheet.h"
 
 using namespace std::chrono_literals;
@@ -21,7 +22,7 @@ QVariantList PrinterChooser::devices() const
 {
     QVariantList list;
     for (const auto &[name, id] : m_devices)
-        list << QVariantMap{{QStringLiteral("id"), id}, {QStringLiteral("name"), name}, {QStringLiteral("detail"), id}};
+            list << QVariantMap{{QStringLiteral("id"), id}, {QStringLiteral("name"), name}, {QStringLiteral("detail"), id}};
     return list;
 }
 
@@ -35,7 +36,20 @@ QStringList PrinterChooser::deviceIds() const
 
 QString PrinterChooser::icon() const
 {
-    return m_channel == Channel::Bluetooth ? QStringLiteral("bluetooth") : QStringLiteral("print");
+    switch (m_channel) {
+    case Channel::Bluetooth:
+        return QStringLiteral("bluetooth");
+    case Channel::Network:
+        return QStringLiteral("lan");
+    case Channel::Usb:
+        break;
+    }
+    return QStringLiteral("print");
+}
+
+QString PrinterChooser::emptyText() const
+{
+    return m_channel == Channel::Network ? QStringLiteral("ຍັງບໍ່ມີເຄື່ອງພິມເຄືອຂ່າຍ: ໃສ່ທີ່ຢູ່ຂອງມັນໃນໜ້າ ຕັ້ງຄ່າແອັບ") : QString();
 }
 
 QCoro::Task<> PrinterChooser::initBluetooth(Permission permission)
@@ -76,6 +90,17 @@ QCoro::Task<> PrinterChooser::discoverUsb()
     Q_EMIT changed();
 }
 
+void PrinterChooser::readNetworkPrinter()
+{
+    const QString id = PrinterSettings::networkId(*m_context.preferences);
+    m_devices.clear();
+    if (!id.isEmpty())
+        m_devices.append({QStringLiteral("ເຄື່ອງພິມເຄືອຂ່າຍ"), id});
+    if (m_connected != id)
+        m_connected.clear();
+    Q_EMIT changed();
+}
+
 void PrinterChooser::open()
 {
     if (m_sheet)
@@ -97,8 +122,9 @@ void PrinterChooser::disconnectChannel()
     if (m_channel == Channel::Bluetooth) {
         if (BluetoothPrinter *printer = m_context.platform.bluetoothPrinter)
             printer->disconnect();
-    } else if (UsbPrinter *printer = m_context.platform.usbPrinter) {
-        printer->disconnect();
+    } else if (m_channel == Channel::Usb) {
+        if (UsbPrinter *printer = m_context.platform.usbPrinter)
+            printer->disconnect();
     }
 }
 
@@ -109,20 +135,41 @@ QCoro::Task<bool> PrinterChooser::connectDevice(QString id)
     if (m_channel == Channel::Bluetooth) {
         if (BluetoothPrinter *printer = m_context.platform.bluetoothPrinter)
             connected = co_await printer->connect(id);
-    } else if (UsbPrinter *printer = m_context.platform.usbPrinter) {
-        connected = co_await printer->connect(id);
+    } else if (m_channel == Channel::Usb) {
+        if (UsbPrinter *printer = m_context.platform.usbPrinter)
+            connected = co_await printer->connect(id);
+    } else if (id == PrinterSettings::networkId(*m_context.preferences)) {
+        const NetworkPrinter::Result answer = co_await NetworkPrinter::probe(PrinterSettings::networkHost(*m_context.preferences),
+                                                                              PrinterSettings::networkPort(*m_context.preferences));
+        connected = answer.ok;
     }
     if (!self)
         co_return false;
     if (connected) {
-        m_connected = id;
-        m_context.preferences->setString(PrefKeys::connectedDevice, id);
-        Q_EMIT changed();
+        // The network printer is not a device of this machine: the stored connected device
+        // stays the Bluetooth or USB one.
+        if (m_channel != Channel::Network)
+            m_context.preferences->setString(PrefKeys::connectedDevice, id);
+        setConnected(id);
         co_return true;
     }
     // Tapping the printer already connected changes nothing.
     if (id == m_connected && !id.isEmpty())
         co_return false;
+    reportFailure();
+    co_return false;
+}
+
+void PrinterChooser::setConnected(const QString &id)
+{
+    if (m_connected == id)
+        return;
+    m_connected = id;
+    Q_EMIT changed();
+}
+
+void PrinterChooser::reportFailure()
+{
     disconnectChannel();
     m_connected.clear();
     Q_EMIT changed();
@@ -132,7 +179,6 @@ QCoro::Task<bool> PrinterChooser::connectDevice(QString id)
     bar->icon = QStringLiteral("error");
     bar->background = QColor(0xFFF44336);
     m_context.navigator->showMessageBar(bar, 4s);
-    co_return false;
 }
 
 QCoro::Task<> PrinterChooser::connectAndReport(QString id)

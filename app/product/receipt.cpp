@@ -2,14 +2,12 @@
 
 #include "config/config.h"
 #include "config/preferences.h"
-#include "core/console.h"
 #include "core/detached.h"
 #include "kit/app_context.h"
 #include "kit/helpers.h"
 #include "kit/image_store.h"
 #include "kit/item_capture.h"
 #include "kit/navigator.h"
-#include "printing/esc_pos.h"
 #include "product/pos.h"
 #include "services/session.h"
 #include "kit/route_names.h"
@@ -54,7 +52,7 @@ Receipt::Sale Receipt::Sale::fromArgs(const QVariantMap &args)
 Receipt::Receipt(AppContext &context, Sale sale, QObject *parent)
     : Screen(context, parent)
     , m_sale(std::move(sale))
-    , m_chooser(new PrinterChooser(context, PrinterChooser::Channel::Bluetooth, this))
+    , m_printer(new ShopPrinter(context, PrinterChooser::Permission::AnswerIgnored, this))
 {
 }
 
@@ -119,18 +117,13 @@ QVariantList Receipt::summary() const
 
 int Receipt::paperWidth() const
 {
-    return EscPos::paper80Dots;
-}
-
-BluetoothPrinter *Receipt::printer() const
-{
-    return context().platform.bluetoothPrinter;
+    return m_printer->paperDots(m_printer->channel());
 }
 
 QCoro::Task<> Receipt::initBluetooth()
 {
-    // The answer does not stop the look for printers.
-    return m_chooser->initBluetooth(PrinterChooser::Permission::AnswerIgnored);
+    if (m_printer->channel() == PrinterChannel::Bluetooth)
+        co_await m_printer->chooser(PrinterChannel::Bluetooth)->initBluetooth(PrinterChooser::Permission::AnswerIgnored);
 }
 
 QCoro::Task<QImage> Receipt::capturePrintable()
@@ -138,28 +131,9 @@ QCoro::Task<QImage> Receipt::capturePrintable()
     return ItemCapture::grab(m_printable, 1);
 }
 
-QCoro::Task<> Receipt::printReceipt()
+QCoro::Task<bool> Receipt::printReceipt()
 {
-    QPointer<Receipt> self(this);
-    BluetoothPrinter *channel = printer();
-    if (!channel || !channel->isConnected()) {
-        co_await listPairedDevices();
-        co_return;
-    }
-    const QImage picture = co_await capturePrintable();
-    if (!self || picture.isNull())
-        co_return;
-    const QByteArray job = EscPos::receiptJob(EscPos::fitToWidth(picture, EscPos::paper80Dots));
-    const bool result = co_await channel->write(job);
-    console(QStringLiteral("print result: ") + (result ? QStringLiteral("true") : QStringLiteral("false")));
-}
-
-QCoro::Task<> Receipt::listPairedDevices()
-{
-    QPointer<Receipt> self(this);
-    co_await initBluetooth();
-    if (self)
-        m_chooser->open();
+    return m_printer->print([this](PrinterChannel) { return capturePrintable(); });
 }
 
 void Receipt::setPrintable(QQuickItem *item)

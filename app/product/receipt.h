@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kit/printer_chooser.h"
 #include "kit/screen.h"
+#include "kit/shop_printer.h"
 #include "core/platform.h"
 #include "product/cart.h"
 
@@ -12,8 +12,9 @@
 #include <QVariantList>
 
 // The receipt after a sale: the visible copy, and a larger, bolder printable copy laid out off
-// screen at the width of an 80 mm printer's line, captured as a picture and sent to the
-// Bluetooth printer. Offers printing, the next sale and the shipment form.
+// screen as wide as the paper of the shop's printer (576 dots for 80 mm, 384 for 58 mm),
+// captured as a picture and printed on the channel of the settings (kit/shop_printer.h).
+// Offers printing, the next sale and the shipment form.
 class Receipt : public Screen
 {
     Q_OBJECT
@@ -56,16 +57,19 @@ public:
     QVariantList items() const;
     // The five totals lines: label, amount text and colour.
     QVariantList summary() const;
-    // The Bluetooth printers and the sheet that lists them.
-    PrinterChooser *chooser() const { return m_chooser; }
-    // Dots across the paper of an 80 mm printer: the printable copy is laid out this wide.
+    // The printers of the chosen channel and the sheet that lists them.
+    PrinterChooser *chooser() const { return m_printer->chooser(m_printer->channel()); }
+    ShopPrinter &printer() const { return *m_printer; }
+    // Dots across the paper of the chosen printer: the printable copy is laid out this wide.
     int paperWidth() const;
     const Sale &sale() const { return m_sale; }
 
     void getUser();
+    // With Bluetooth chosen, reads the paired printers and the connected one; a refused
+    // permission does not stop that.
     QCoro::Task<> initBluetooth();
-    QCoro::Task<> printReceipt();
-    QCoro::Task<> listPairedDevices();
+    // True once the printer took the whole receipt.
+    QCoro::Task<bool> printReceipt();
     // The printable copy's picture at one pixel per logical pixel; null when there is none.
     QCoro::Task<QImage> capturePrintable();
 
@@ -79,11 +83,9 @@ Q_SIGNALS:
     void changed();
 
 private:
-    BluetoothPrinter *printer() const;
-
     Sale m_sale;
     QJsonObject m_user;
     QString m_logoSource;
-    PrinterChooser *m_chooser;
+    ShopPrinter *m_printer;
     QPointer<QQuickItem> m_printable;
 };

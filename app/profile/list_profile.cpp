@@ -8,6 +8,7 @@
 #include "kit/helpers.h"
 #include "kit/image_store.h"
 #include "kit/navigator.h"
+#include "kit/printer_settings.h"
 #include "kit/route_module.h"
 #include "kit/route_names.h"
 #include "profile/disconnect_dialog.h"
@@ -60,6 +61,50 @@ QStringList ListProfile::printerTypes() const
     return config() ? config()->printerTypes : QStringList();
 }
 
+QVariantList ListProfile::printerOptions() const
+{
+    QVariantList options;
+    for (const QString &type : printerTypes()) {
+        const bool network = PrinterSettings::channelOf(type) == PrinterChannel::Network;
+        options << QVariantMap{{QStringLiteral("value"), type}, {QStringLiteral("label"), network ? QStringLiteral("ເຄືອຂ່າຍ (LAN)") : type}};
+    }
+    return options;
+}
+
+int ListProfile::paperMillimetres()
+{
+    return PrinterSettings::paperMillimetres(preferences(), PrinterSettings::channelOf(m_printerChoice));
+}
+
+bool ListProfile::networkChosen() const
+{
+    return PrinterSettings::channelOf(m_printerChoice) == PrinterChannel::Network;
+}
+
+QString ListProfile::networkHost()
+{
+    return PrinterSettings::networkHost(preferences());
+}
+
+QString ListProfile::networkPort()
+{
+    return QString::number(PrinterSettings::networkPort(preferences()));
+}
+
+void ListProfile::choosePaper(int millimetres)
+{
+    PrinterSettings::setPaperMillimetres(preferences(), PrinterSettings::channelOf(m_printerChoice), millimetres);
+    Q_EMIT changed();
+}
+
+void ListProfile::saveNetworkPrinter(const QString &host, const QString &port)
+{
+    const QString error = PrinterSettings::setNetworkAddress(preferences(), host, port);
+    m_networkSaved = error.isEmpty();
+    m_networkMessage = m_networkSaved ? QStringLiteral("ບັນທຶກແລ້ວ") : error;
+    Q_EMIT changed();
+}
+
 QVariantList ListProfile::carriers() const
 {
     QVariantList rows;
@@ -102,6 +147,7 @@ void ListProfile::choosePrinter(const QString &type)
         return;
     preferences().setString(PrefKeys::printerOptionSelected, type);
     m_printerChoice = type;
+    m_networkMessage.clear();
     Q_EMIT changed();
 }
 

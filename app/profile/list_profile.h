@@ -24,6 +24,13 @@ class ListProfile : public Screen
     Q_PROPERTY(QString logoSource READ logoSource NOTIFY changed)
     Q_PROPERTY(QStringList printerTypes READ printerTypes CONSTANT)
     Q_PROPERTY(QString printerChoice READ printerChoice NOTIFY changed)
+    Q_PROPERTY(QVariantList printerOptions READ printerOptions CONSTANT)
+    Q_PROPERTY(int paperMillimetres READ paperMillimetres NOTIFY changed)
+    Q_PROPERTY(bool networkChosen READ networkChosen NOTIFY changed)
+    Q_PROPERTY(QString networkHost READ networkHost NOTIFY changed)
+    Q_PROPERTY(QString networkPort READ networkPort NOTIFY changed)
+    Q_PROPERTY(QString networkMessage READ networkMessage NOTIFY changed)
+    Q_PROPERTY(bool networkSaved READ networkSaved NOTIFY changed)
     Q_PROPERTY(QVariantList carriers READ carriers NOTIFY changed)
 public:
     explicit ListProfile(AppContext &context, QObject *parent = nullptr);
@@ -42,6 +49,16 @@ public:
     QString logoSource() const { return m_logoSource; }
     QStringList printerTypes() const;
     QString printerChoice() const { return m_printerChoice; }
+    // One map per printer type: "value" (as stored) and "label" (as shown).
+    QVariantList printerOptions() const;
+    // The paper of the chosen printer: 58 or 80 (mm).
+    int paperMillimetres();
+    bool networkChosen() const;
+    QString networkHost();
+    QString networkPort();
+    // Under the network printer's address: what is wrong with it, or that it was saved.
+    QString networkMessage() const { return m_networkMessage; }
+    bool networkSaved() const { return m_networkSaved; }
     // One row per offered carrier: "name", "title", "connected".
     QVariantList carriers() const;
     QJsonObject user() const { return m_user; }
@@ -56,6 +73,8 @@ public:
     QCoro::Task<> disconnectCarrier(QString name, int accountId);
 
     Q_INVOKABLE void choosePrinter(const QString &type);
+    Q_INVOKABLE void choosePaper(int millimetres);
+    Q_INVOKABLE void saveNetworkPrinter(const QString &host, const QString &port);
     Q_INVOKABLE void editProfile();
     Q_INVOKABLE void changeLogo();
     // The button of carrier row `index`: connect when no account is connected, else disconnect.
@@ -71,5 +90,7 @@ private:
     QJsonObject m_user;
     QJsonArray m_accounts;
     QString m_printerChoice;
+    QString m_networkMessage;
+    bool m_networkSaved = false;
     QString m_logoSource;
 };

@@ -195,6 +195,7 @@ QList<DialogCase> productCases()
     // connects and the sheet stays for the print; a tap outside closes it.
     cases.append({QStringLiteral("printer chooser: choose, then tap outside"),
                   [](ShopWindow &w) {
+                      w.t.prefs().setString(QStringLiteral("printerOptionSelected"), QStringLiteral("Bluetooth"));
                       w.t.bluetoothPrinter.paired = {{QStringLiteral("Printer A"), QStringLiteral("AA:01")}};
                       w.t.bluetoothPrinter.reachable.insert(QStringLiteral("AA:01"));
                       return w.open(QStringLiteral("Receipt"), saleArgs()) && w.press(QStringLiteral("ພີມບີນ"));
@@ -203,5 +204,14 @@ QList<DialogCase> productCases()
                       QCOMPARE(w.t.prefs().string(QStringLiteral("connected_device")), QStringLiteral("AA:01"));
                       QCOMPARE(w.t.routes(), QStringList{QStringLiteral("Receipt")});
                   }});
+    // A network printer chosen but no address set: printing opens its chooser, which says where
+    // the address goes; Esc closes it.
+    cases.append({QStringLiteral("network printer chooser without an address"),
+                  [](ShopWindow &w) {
+                      w.t.prefs().setString(QStringLiteral("printerOptionSelected"), QStringLiteral("Network"));
+                      return w.open(QStringLiteral("Receipt"), saleArgs()) && w.press(QStringLiteral("ພີມບີນ"));
+                  },
+                  QStringLiteral("PrinterSheet"), {QStringLiteral("printerSheetEmpty"), QStringLiteral("<esc>")}, true,
+                  [](ShopWindow &w) { QCOMPARE(w.t.routes(), QStringList{QStringLiteral("Receipt")}); }});
     return cases;
 }

@@ -27,8 +27,11 @@ QVariantMap saleArgs(const QString &date = QStringLiteral("2024-05-01 13:45:10")
             {QStringLiteral("payment_code"), QStringLiteral("PAY-77")}, {QStringLiteral("payment_date"), date}};
 }
 
+// These tests print over Bluetooth unless they chose another printer.
 Receipt *openReceipt(TestApp &t, const QVariantMap &args = saleArgs())
 {
+    if (!t.prefs().contains(QStringLiteral("printerOptionSelected")))
+        t.prefs().setString(QStringLiteral("printerOptionSelected"), QStringLiteral("Bluetooth"));
     t.nav().replaceAllWith(QStringLiteral("Receipt"), args);
     return qobject_cast<Receipt *>(t.nav().topScreen()->screen());
 }
@@ -177,7 +180,7 @@ private Q_SLOTS:
             t.prefs().setString(QStringLiteral("connected_device"), alreadyConnected);
         }
         Receipt *receipt = openReceipt(t);
-        QCoro::waitFor(receipt->listPairedDevices());
+        QCoro::waitFor(receipt->printer().openChooser(PrinterChannel::Bluetooth));
         QCOMPARE(receipt->chooser()->connected(), alreadyConnected);
         QCoro::waitFor(receipt->chooser()->connectDevice(tapped));
         QCOMPARE(receipt->chooser()->connected(), connectedAfter);

@@ -84,7 +84,7 @@ private Q_SLOTS:
         QVERIFY(profile);
         QCOMPARE(t.prefs().string(PrefKeys::printerOptionSelected), shown);
         QCOMPARE(profile->printerChoice(), shown);
-        QCOMPARE(profile->printerTypes(), (QStringList{QStringLiteral("Bluetooth"), QStringLiteral("USB")}));
+        QCOMPARE(profile->printerTypes(), (QStringList{QStringLiteral("Bluetooth"), QStringLiteral("USB"), QStringLiteral("Network")}));
 
         // A choice is stored the moment it is made; a text that is no printer type is not.
         const QString other = shown == QStringLiteral("USB") ? QStringLiteral("Bluetooth") : QStringLiteral("USB");

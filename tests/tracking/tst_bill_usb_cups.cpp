@@ -51,17 +51,17 @@ private Q_SLOTS:
         Fixture f(m_cups.server());
         QTRY_VERIFY(f.window->isExposed());
         BillPrinter &printer = f.host->printer();
-        QVERIFY(QCoro::waitFor(printer.usbChooser()->connectDevice(QStringLiteral("counter"))));
-        startDetached(printer.printBillUSB(BillHost::record(cod, QStringLiteral("true"), 150000)), "bill printing");
+        QVERIFY(QCoro::waitFor(printer.chooser(PrinterChannel::Usb)->connectDevice(QStringLiteral("counter"))));
+        startDetached(printer.printOn(PrinterChannel::Usb, BillHost::record(cod, QStringLiteral("true"), 150000)), "bill printing");
         QTRY_VERIFY_WITH_TIMEOUT(m_cups.jobCount(QStringLiteral("counter")) == 1 && m_cups.idle(QStringLiteral("counter")), 20000);
-        const QImage picture = QCoro::waitFor(printer.captureUsb());
+        const QImage picture = QCoro::waitFor(printer.capture(PrinterChannel::Usb));
         QCOMPARE(picture.width(), 512);
         QCOMPARE(m_cups.output(QStringLiteral("counter")), EscPos::billJob(picture));
         // Busy until half a second after sending; then the printer is let go.
         QTRY_VERIFY(f.t.clock->untilNext().has_value());
-        QVERIFY(printer.usbBusy());
+        QVERIFY(printer.busy());
         f.t.clock->advance(500ms);
-        QTRY_VERIFY(!printer.usbBusy());
+        QTRY_VERIFY(!printer.busy());
         QCOMPARE(f.plugin.connectedName(), QString());
     }
 
@@ -70,19 +70,19 @@ private Q_SLOTS:
         Fixture f(m_cups.server());
         QTRY_VERIFY(f.window->isExposed());
         BillPrinter &printer = f.host->printer();
-        QVERIFY(QCoro::waitFor(printer.usbChooser()->connectDevice(QStringLiteral("busy_test"))));
+        QVERIFY(QCoro::waitFor(printer.chooser(PrinterChannel::Usb)->connectDevice(QStringLiteral("busy_test"))));
         printer.bill()->setRecord(BillHost::record(cod, QStringLiteral("true"), 150000));
-        startDetached(printer.printBillUSB(), "first print");
-        startDetached(printer.printBillUSB(), "second print");
+        startDetached(printer.printOn(PrinterChannel::Usb), "first print");
+        startDetached(printer.printOn(PrinterChannel::Usb), "second print");
         QTRY_VERIFY_WITH_TIMEOUT(m_cups.jobCount(QStringLiteral("busy_test")) == 1 && f.t.clock->untilNext().has_value(), 20000);
-        QVERIFY(printer.usbBusy());
+        QVERIFY(printer.busy());
         f.t.clock->advance(500ms);
-        QTRY_VERIFY(!printer.usbBusy());
+        QTRY_VERIFY(!printer.busy());
         f.t.runAll();
         QCOMPARE(m_cups.jobCount(QStringLiteral("busy_test")), 1);
         // The second print let the first alone: its job arrived whole.
         QTRY_VERIFY_WITH_TIMEOUT(m_cups.idle(QStringLiteral("busy_test")), 20000);
-        QCOMPARE(m_cups.output(QStringLiteral("busy_test")), EscPos::billJob(QCoro::waitFor(printer.captureUsb())));
+        QCOMPARE(m_cups.output(QStringLiteral("busy_test")), EscPos::billJob(QCoro::waitFor(printer.capture(PrinterChannel::Usb))));
     }
 
     // The queue chosen earlier changes before the print: the chooser opens, lists what is left,
@@ -101,18 +101,18 @@ private Q_SLOTS:
         Fixture f(m_cups.server());
         QTRY_VERIFY(f.window->isExposed());
         BillPrinter &printer = f.host->printer();
-        QVERIFY(QCoro::waitFor(printer.usbChooser()->connectDevice(queue)));
+        QVERIFY(QCoro::waitFor(printer.chooser(PrinterChannel::Usb)->connectDevice(queue)));
         if (queue == QStringLiteral("vanishing"))
             QVERIFY(m_cups.removeQueue(queue));
         else if (queue == QStringLiteral("refusing"))
             QVERIFY(m_cups.rejectJobs(queue));
         else
             QVERIFY(m_cups.pause(queue));
-        QCoro::waitFor(printer.printBillUSB(BillHost::record(cod, QStringLiteral("true"), 150000)));
+        QCoro::waitFor(printer.printOn(PrinterChannel::Usb, BillHost::record(cod, QStringLiteral("true"), 150000)));
         QCOMPARE(f.t.routes().last(), QStringLiteral("PrinterSheet"));
-        QVERIFY(printer.usbChooser()->deviceIds().contains(QStringLiteral("counter")));
-        QCOMPARE(printer.usbChooser()->deviceIds().contains(queue), queue != QStringLiteral("vanishing"));
-        QVERIFY(!printer.usbBusy());
+        QVERIFY(printer.chooser(PrinterChannel::Usb)->deviceIds().contains(QStringLiteral("counter")));
+        QCOMPARE(printer.chooser(PrinterChannel::Usb)->deviceIds().contains(queue), queue != QStringLiteral("vanishing"));
+        QVERIFY(!printer.busy());
         if (queue != QStringLiteral("vanishing"))
             QCOMPARE(m_cups.jobCount(queue), 0);
     }

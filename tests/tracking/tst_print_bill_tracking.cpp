@@ -82,7 +82,7 @@ private Q_SLOTS:
         QVERIFY(f.host->item());
         QCOMPARE(f.host->item()->width(), 0.0);
         QCOMPARE(f.host->item()->height(), 0.0);
-        QVERIFY(QCoro::waitFor(f.host->printer().captureBluetooth()).isNull());
+        QVERIFY(QCoro::waitFor(f.host->printer().capture(PrinterChannel::Bluetooth)).isNull());
     }
 
     void ticksAndCodLine_data()
@@ -123,7 +123,7 @@ private Q_SLOTS:
 
         // The printed picture shows the same ticks.
         QTRY_VERIFY(f.window->isExposed());
-        const QImage picture = QCoro::waitFor(f.host->printer().captureBluetooth());
+        const QImage picture = QCoro::waitFor(f.host->printer().capture(PrinterChannel::Bluetooth));
         QVERIFY(!picture.isNull());
         const MonoRaster dots = MonoRaster::fromImage(picture);
         QQuickItem *page = findItem(f.host->item(), QStringLiteral("billCapture"));
@@ -160,10 +160,10 @@ private Q_SLOTS:
         f.host->bill().setRecord(record);
         QCOMPARE(f.host->bill().qrText(), QStringLiteral("ເລກທີ່: ") + code);
 
-        const QImage bluetooth = QCoro::waitFor(f.host->printer().captureBluetooth());
-        const QImage usb = QCoro::waitFor(f.host->printer().captureUsb());
+        const QImage bluetooth = QCoro::waitFor(f.host->printer().capture(PrinterChannel::Bluetooth));
+        const QImage usb = QCoro::waitFor(f.host->printer().capture(PrinterChannel::Usb));
         QCOMPARE(bluetooth.width(), 375);
-        QCOMPARE(usb.width(), BillPrinter::usbWidth);
+        QCOMPARE(usb.width(), BillPrinter::wideWidth);
         QCOMPARE(usb.height(), qRound(bluetooth.height() * 512.0 / 375.0));
 
         struct Case
@@ -233,16 +233,16 @@ private Q_SLOTS:
         f.host->bill().setRecord(BillHost::record(cod, QStringLiteral("true"), 1));
         QCOMPARE(f.host->bill().logoSource().endsWith(QStringLiteral("assets/logo/logo_bg.png")), packaged);
         QTRY_VERIFY(f.window->isExposed());
-        QVERIFY(!QCoro::waitFor(f.host->printer().captureBluetooth()).isNull());
+        QVERIFY(!QCoro::waitFor(f.host->printer().capture(PrinterChannel::Bluetooth)).isNull());
     }
 
     void bluetoothWithoutPrinterOpensChooser()
     {
         Fixture f;
         f.t.bluetoothPrinter.paired = {{QStringLiteral("Printer A"), QStringLiteral("AA:01")}};
-        QCoro::waitFor(f.host->printer().printBill(BillHost::record(cod, QStringLiteral("true"), 1)));
+        QCoro::waitFor(f.host->printer().printOn(PrinterChannel::Bluetooth, BillHost::record(cod, QStringLiteral("true"), 1)));
         QCOMPARE(f.t.routes().last(), QStringLiteral("PrinterSheet"));
-        QCOMPARE(f.host->printer().bluetoothChooser()->deviceIds(), QStringList{QStringLiteral("AA:01")});
+        QCOMPARE(f.host->printer().chooser(PrinterChannel::Bluetooth)->deviceIds(), QStringList{QStringLiteral("AA:01")});
         QVERIFY(f.t.bluetoothPrinter.written.isEmpty());
     }
 
@@ -263,8 +263,8 @@ private Q_SLOTS:
         f.t.bluetoothPrinter.connectedAddress = QStringLiteral("AA:01");
         QStringList lines;
         setConsoleSink([&lines](const QString &line) { lines << line; });
-        QCoro::waitFor(f.host->printer().printBill(BillHost::record(cod, QStringLiteral("true"), 150000)));
-        const QImage picture = QCoro::waitFor(f.host->printer().captureBluetooth());
+        QCoro::waitFor(f.host->printer().printOn(PrinterChannel::Bluetooth, BillHost::record(cod, QStringLiteral("true"), 150000)));
+        const QImage picture = QCoro::waitFor(f.host->printer().capture(PrinterChannel::Bluetooth));
         setConsoleSink({});
         QCOMPARE(picture.width(), width);
         QCOMPARE(f.t.bluetoothPrinter.written, QList<QByteArray>{EscPos::receiptJob(picture)});
@@ -332,7 +332,7 @@ private Q_SLOTS:
         // Each job is its own bill's picture.
         for (const auto &[index, record] : {std::pair{0, first}, std::pair{1, second}}) {
             f.host->bill().setRecord(record);
-            const QImage picture = QCoro::waitFor(printer.captureBluetooth());
+            const QImage picture = QCoro::waitFor(printer.capture(PrinterChannel::Bluetooth));
             QCOMPARE(f.t.bluetoothPrinter.written.at(index), EscPos::receiptJob(picture));
         }
     }
@@ -347,14 +347,14 @@ private Q_SLOTS:
         QStringList lines;
         setConsoleSink([&lines](const QString &line) { lines << line; });
         BillPrinter &printer = f.host->printer();
-        QCoro::waitFor(printer.printBillUSB(BillHost::record(cod, QStringLiteral("true"), 150000)));
+        QCoro::waitFor(printer.printOn(PrinterChannel::Usb, BillHost::record(cod, QStringLiteral("true"), 150000)));
         QCOMPARE(f.t.usbPrinter.connectAttempts, QStringList{QStringLiteral("Not Printer")});
         QCOMPARE(f.t.routes().last(), QStringLiteral("PrinterSheet"));
-        QCOMPARE(printer.usbChooser()->deviceIds(), (QStringList{QStringLiteral("XP-80C"), QStringLiteral("Office")}));
-        QVERIFY(!printer.usbBusy());
+        QCOMPARE(printer.chooser(PrinterChannel::Usb)->deviceIds(), (QStringList{QStringLiteral("XP-80C"), QStringLiteral("Office")}));
+        QVERIFY(!printer.busy());
 
-        printer.usbChooser()->choose(QStringLiteral("XP-80C"));
-        QTRY_COMPARE(printer.usbChooser()->connected(), QStringLiteral("XP-80C"));
+        printer.chooser(PrinterChannel::Usb)->choose(QStringLiteral("XP-80C"));
+        QTRY_COMPARE(printer.chooser(PrinterChannel::Usb)->connected(), QStringLiteral("XP-80C"));
         QCOMPARE(f.t.prefs().string(QStringLiteral("connected_device")), QStringLiteral("XP-80C"));
         f.t.clock->advance(2s - 1ms);
         QVERIFY(f.t.usbPrinter.sent.isEmpty());
@@ -362,16 +362,16 @@ private Q_SLOTS:
         f.t.clock->advance(1ms);
         QTRY_COMPARE(f.t.usbPrinter.sent.size(), 1);
         QVERIFY(!f.t.routes().contains(QStringLiteral("PrinterSheet")));
-        QVERIFY(printer.usbBusy());
+        QVERIFY(printer.busy());
         const Decoded decoded = decode(f.t.usbPrinter.sent.first());
-        QCOMPARE(decoded.widthBytes, BillPrinter::usbWidth / 8);
+        QCOMPARE(decoded.widthBytes, BillPrinter::wideWidth / 8);
         QCOMPARE(decoded.commands.last(), QStringLiteral("cut"));
         // Half a second after sending, the printer is let go.
         const int disconnects = f.t.usbPrinter.disconnects;
         f.t.clock->advance(500ms - 1ms);
         QCOMPARE(f.t.usbPrinter.disconnects, disconnects);
         f.t.clock->advance(1ms);
-        QTRY_VERIFY(!printer.usbBusy());
+        QTRY_VERIFY(!printer.busy());
         QCOMPARE(f.t.usbPrinter.disconnects, disconnects + 1);
         setConsoleSink({});
         QVERIFY(lines.contains(QStringLiteral("USB print done")));
@@ -383,17 +383,17 @@ private Q_SLOTS:
         QTRY_VERIFY(f.window->isExposed());
         f.t.usbPrinter.printers = {QStringLiteral("XP-80C")};
         BillPrinter &printer = f.host->printer();
-        QVERIFY(QCoro::waitFor(printer.usbChooser()->connectDevice(QStringLiteral("XP-80C"))));
+        QVERIFY(QCoro::waitFor(printer.chooser(PrinterChannel::Usb)->connectDevice(QStringLiteral("XP-80C"))));
         printer.bill()->setRecord(BillHost::record(cod, QStringLiteral("true"), 150000));
         const int connects = int(f.t.usbPrinter.connectAttempts.size());
-        startDetached(printer.printBillUSB(), "first");
-        startDetached(printer.printBillUSB(), "second");
+        startDetached(printer.printOn(PrinterChannel::Usb), "first");
+        startDetached(printer.printOn(PrinterChannel::Usb), "second");
         QTRY_COMPARE(f.t.usbPrinter.sent.size(), 1);
         f.t.runAll();
         QCOMPARE(f.t.usbPrinter.sent.size(), 1);
         // The second never touched the printer: connecting would have let go of the first's.
         QCOMPARE(f.t.usbPrinter.connectAttempts.size(), connects + 1);
-        QVERIFY(!printer.usbBusy());
+        QVERIFY(!printer.busy());
     }
 
     void usbRefusedJobOpensChooser()
@@ -403,10 +403,10 @@ private Q_SLOTS:
         f.t.usbPrinter.printers = {QStringLiteral("XP-80C")};
         f.t.usbPrinter.sendResult = false;
         BillPrinter &printer = f.host->printer();
-        QVERIFY(QCoro::waitFor(printer.usbChooser()->connectDevice(QStringLiteral("XP-80C"))));
-        QCoro::waitFor(printer.printBillUSB(BillHost::record(cod, QStringLiteral("true"), 1)));
+        QVERIFY(QCoro::waitFor(printer.chooser(PrinterChannel::Usb)->connectDevice(QStringLiteral("XP-80C"))));
+        QCoro::waitFor(printer.printOn(PrinterChannel::Usb, BillHost::record(cod, QStringLiteral("true"), 1)));
         QCOMPARE(f.t.routes().last(), QStringLiteral("PrinterSheet"));
-        QVERIFY(!printer.usbBusy());
+        QVERIFY(!printer.busy());
     }
 
     void bluetoothChoicePrintsAfterTwoSeconds()
@@ -416,10 +416,10 @@ private Q_SLOTS:
         f.t.bluetoothPrinter.paired = {{QStringLiteral("Printer A"), QStringLiteral("AA:01")}};
         f.t.bluetoothPrinter.reachable.insert(QStringLiteral("AA:01"));
         BillPrinter &printer = f.host->printer();
-        QCoro::waitFor(printer.printBill(BillHost::record(transfer, QStringLiteral("false"), 1)));
+        QCoro::waitFor(printer.printOn(PrinterChannel::Bluetooth, BillHost::record(transfer, QStringLiteral("false"), 1)));
         QCOMPARE(f.t.routes().last(), QStringLiteral("PrinterSheet"));
-        printer.bluetoothChooser()->choose(QStringLiteral("AA:01"));
-        QTRY_COMPARE(printer.bluetoothChooser()->connected(), QStringLiteral("AA:01"));
+        printer.chooser(PrinterChannel::Bluetooth)->choose(QStringLiteral("AA:01"));
+        QTRY_COMPARE(printer.chooser(PrinterChannel::Bluetooth)->connected(), QStringLiteral("AA:01"));
         f.t.clock->advance(2s - 1ms);
         QVERIFY(f.t.bluetoothPrinter.written.isEmpty());
         f.t.clock->advance(1ms);
@@ -432,13 +432,13 @@ private Q_SLOTS:
         Fixture f;
         f.t.bluetoothPrinter.paired = {{QStringLiteral("Printer A"), QStringLiteral("AA:01")}};
         BillPrinter &printer = f.host->printer();
-        QCoro::waitFor(printer.listPairedDevices());
-        QCOMPARE(printer.bluetoothChooser()->deviceIds(), QStringList{QStringLiteral("AA:01")});
+        QCoro::waitFor(printer.printer().openChooser(PrinterChannel::Bluetooth));
+        QCOMPARE(printer.chooser(PrinterChannel::Bluetooth)->deviceIds(), QStringList{QStringLiteral("AA:01")});
         f.t.nav().closeTop();
         f.t.bluetoothPrinter.paired.clear();
         f.t.permissions.answers.insert(QStringLiteral("bluetoothConnect"), PermissionService::Status::Denied);
-        QCoro::waitFor(printer.listPairedDevices());
-        QCOMPARE(printer.bluetoothChooser()->deviceIds(), QStringList{QStringLiteral("AA:01")});
+        QCoro::waitFor(printer.printer().openChooser(PrinterChannel::Bluetooth));
+        QCOMPARE(printer.chooser(PrinterChannel::Bluetooth)->deviceIds(), QStringList{QStringLiteral("AA:01")});
     }
 };
 

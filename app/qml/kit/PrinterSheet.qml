@@ -23,6 +23,21 @@ Rectangle {
     }
     Rectangle { id: divider; anchors.top: title.bottom; anchors.topMargin: 12; width: parent.width; height: 1; color: "#E0E0E0" }
 
+    Text {
+        objectName: "printerSheetEmpty"
+        visible: !!sheet.chooser && sheet.chooser.devices.length === 0 && text.length > 0
+        anchors.top: divider.bottom
+        anchors.topMargin: 24
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.margins: 24
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
+        text: sheet.chooser ? sheet.chooser.emptyText : ""
+        font.pixelSize: 15
+        color: "#8A000000"
+    }
+
     ListView {
         anchors.top: divider.bottom
         anchors.left: parent.left

@@ -26,6 +26,35 @@ Rectangle {
         Material.accent: page.config.primaryColor
     }
 
+    // One choice of a set: a round mark and its text; a tap picks it.
+    component Radio: Row {
+        id: radio
+        property string text
+        property bool selected
+        signal picked()
+        height: 40
+        spacing: 6
+        Rectangle {
+            width: 20; height: 20; radius: 10
+            anchors.verticalCenter: parent.verticalCenter
+            border.width: 2
+            border.color: radio.selected ? page.config.primaryColor : "#8A000000"
+            Rectangle {
+                anchors.centerIn: parent
+                width: 10; height: 10; radius: 5
+                visible: radio.selected
+                color: page.config.primaryColor
+            }
+        }
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: radio.text
+            font.pixelSize: 15
+            color: "#DE000000"
+        }
+        TapHandler { onTapped: radio.picked() }
+    }
+
     component Panel: Rectangle {
         id: panel
         property string icon
@@ -163,33 +192,90 @@ Rectangle {
                         color: "#DE000000"
                     }
                     Repeater {
-                        model: page.screen.printerTypes
-                        delegate: Row {
-                            id: choice
-                            required property string modelData
-                            readonly property bool selected: page.screen.printerChoice === modelData
-                            height: 40
-                            spacing: 6
-                            Rectangle {
-                                width: 20; height: 20; radius: 10
-                                anchors.verticalCenter: parent.verticalCenter
-                                border.width: 2
-                                border.color: choice.selected ? page.config.primaryColor : "#8A000000"
-                                Rectangle {
-                                    anchors.centerIn: parent
-                                    width: 10; height: 10; radius: 5
-                                    visible: choice.selected
-                                    color: page.config.primaryColor
-                                }
-                            }
-                            Text {
-                                anchors.verticalCenter: parent.verticalCenter
-                                text: choice.modelData
-                                font.pixelSize: 15
-                                color: "#DE000000"
-                            }
-                            TapHandler { onTapped: page.screen.choosePrinter(choice.modelData) }
+                        model: page.screen.printerOptions
+                        delegate: Radio {
+                            required property var modelData
+                            objectName: "printerType" + modelData.value
+                            text: modelData.label
+                            selected: page.screen.printerChoice === modelData.value
+                            onPicked: page.screen.choosePrinter(modelData.value)
                         }
+                    }
+                }
+                Flow {
+                    width: parent.width
+                    spacing: 8
+                    Text {
+                        height: 40
+                        verticalAlignment: Text.AlignVCenter
+                        text: "ຂະໜາດເຈ້ຍ: "
+                        font.pixelSize: 15
+                        color: "#DE000000"
+                    }
+                    Repeater {
+                        model: [58, 80]
+                        delegate: Radio {
+                            required property int modelData
+                            objectName: "paper" + modelData
+                            text: modelData + " ມມ"
+                            selected: page.screen.paperMillimetres === modelData
+                            onPicked: page.screen.choosePaper(modelData)
+                        }
+                    }
+                }
+                Column {
+                    id: network
+                    objectName: "networkPrinter"
+                    visible: page.screen.networkChosen
+                    width: parent.width
+                    spacing: 8
+                    // Stacked when the address, the port and the button do not fit on one line.
+                    readonly property bool stacked: width < 520
+                    Flow {
+                        width: parent.width
+                        spacing: 8
+                        LabeledField {
+                            id: hostField
+                            objectName: "networkHost"
+                            width: network.stacked ? network.width : network.width - portField.width - saveButton.width - 16
+                            label: "ທີ່ຢູ່ເຄື່ອງພິມ (IP)"
+                            hint: "192.168.1.100"
+                            text: page.screen.networkHost
+                            inputHints: Qt.ImhNoAutoUppercase | Qt.ImhUrlCharactersOnly
+                            error: page.screen.networkSaved ? "" : page.screen.networkMessage
+                            onAccepted: page.screen.saveNetworkPrinter(hostField.text, portField.text)
+                        }
+                        LabeledField {
+                            id: portField
+                            objectName: "networkPort"
+                            width: 110
+                            label: "ພອດ"
+                            hint: "9100"
+                            text: page.screen.networkPort
+                            inputHints: Qt.ImhDigitsOnly
+                            onAccepted: page.screen.saveNetworkPrinter(hostField.text, portField.text)
+                        }
+                        // The button lines up with the boxes, under the labels.
+                        Item {
+                            width: saveButton.width
+                            height: portField.height
+                            FilledButton {
+                                id: saveButton
+                                objectName: "saveNetworkPrinter"
+                                anchors.bottom: parent.bottom
+                                height: 48
+                                fontSize: 14
+                                text: "ບັນທຶກ"
+                                onClicked: page.screen.saveNetworkPrinter(hostField.text, portField.text)
+                            }
+                        }
+                    }
+                    Text {
+                        objectName: "networkSaved"
+                        visible: page.screen.networkSaved
+                        text: page.screen.networkMessage
+                        font.pixelSize: 13
+                        color: "#2E7D32"
                     }
                 }
             }
