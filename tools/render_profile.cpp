@@ -114,8 +114,10 @@ QList<Shot> profileShots()
              profile(t, QStringLiteral("Network"), {});
          }},
         {QStringLiteral("profile-network-wrong-address"),
-         [](TestApp &t, QQuickWindow &) {
+         [](TestApp &t, QQuickWindow &window) {
              profile(t, QStringLiteral("Network"), {});
+             if (QQuickItem *host = findItem(window.contentItem(), QStringLiteral("networkHost")))
+                 host->setProperty("text", QStringLiteral("192.168.1.300 "));
              QMetaObject::invokeMethod(t.nav().topScreen()->screen(), "saveNetworkPrinter", Q_ARG(QString, QStringLiteral("192.168.1.300 ")),
                                        Q_ARG(QString, QStringLiteral("9100")));
          }},

@@ -333,6 +333,8 @@ QList<Shot> productShots()
         t.bluetoothPrinter.paired = {{QStringLiteral("XP-P323B ເຄື່ອງພິມໜ້າຮ້ານ"), QStringLiteral("66:32:8D:12:A0:4C")},
                                      {QStringLiteral("MTP-II"), QStringLiteral("02:3B:66:C1:09:7E")}};
         t.bluetoothPrinter.reachable.insert(QStringLiteral("66:32:8D:12:A0:4C"));
+        if (!t.prefs().contains(QStringLiteral("printerOptionSelected")))
+            t.prefs().setString(QStringLiteral("printerOptionSelected"), QStringLiteral("Bluetooth"));
         t.nav().replaceAllWith(QStringLiteral("Receipt"), fixtureSale());
     };
     return {
@@ -387,6 +389,17 @@ QList<Shot> productShots()
              auto *r = qobject_cast<Receipt *>(t.nav().topScreen()->screen());
              const QImage printed = QCoro::waitFor(r->capturePrintable());
              printed.save(QDir(RenderShots::outDir()).filePath(QStringLiteral("receipt-printed.png")));
+         }},
+        // The printable copy laid out for a 58 mm printer.
+        {QStringLiteral("receipt-58mm"), narrow,
+         [receipt](TestApp &t, QQuickWindow &window) {
+             t.prefs().setString(QStringLiteral("printerOptionSelected"), QStringLiteral("USB"));
+             t.prefs().setInt(QStringLiteral("paper_width_usb"), 58);
+             receipt(t, window);
+             settle(300);
+             auto *r = qobject_cast<Receipt *>(t.nav().topScreen()->screen());
+             const QImage printed = QCoro::waitFor(r->capturePrintable());
+             printed.save(QDir(RenderShots::outDir()).filePath(QStringLiteral("receipt-printed-58mm.png")));
          }},
         {QStringLiteral("printer-sheet"), narrow,
          [receipt](TestApp &t, QQuickWindow &window) {

@@ -93,10 +93,13 @@ Column {
             required property var modelData
             width: body.width
             height: Math.max(name.implicitHeight, amount.implicitHeight)
-            readonly property real half: (width - 50) / 2
-            Text { id: name; width: parent.half; text: modelData.name; elide: Text.ElideRight; maximumLineCount: 1; font.pixelSize: body.itemSize; font.bold: body.itemBold }
-            Text { x: parent.half; width: 50; text: modelData.quantity; horizontalAlignment: Text.AlignHCenter; font.pixelSize: body.itemSize; font.bold: body.itemBold }
-            Text { id: amount; x: parent.half + 50; width: parent.half; text: modelData.amount; horizontalAlignment: Text.AlignRight; elide: Text.ElideLeft; font.pixelSize: body.itemSize; font.bold: body.itemBold }
+            // The amount takes what it needs, up to all but 80 of the name's share: an amount is
+            // never cut on narrow paper; the name gives way.
+            readonly property real amountWidth: Math.max((width - 50) / 2, Math.min(amount.implicitWidth, width - 50 - 80))
+            readonly property real nameWidth: width - 50 - amountWidth
+            Text { id: name; width: parent.nameWidth; text: modelData.name; elide: Text.ElideRight; maximumLineCount: 1; font.pixelSize: body.itemSize; font.bold: body.itemBold }
+            Text { x: parent.nameWidth; width: 50; text: modelData.quantity; horizontalAlignment: Text.AlignHCenter; font.pixelSize: body.itemSize; font.bold: body.itemBold }
+            Text { id: amount; x: parent.nameWidth + 50; width: parent.amountWidth; text: modelData.amount; horizontalAlignment: Text.AlignRight; elide: Text.ElideLeft; font.pixelSize: body.itemSize; font.bold: body.itemBold }
         }
     }
 
