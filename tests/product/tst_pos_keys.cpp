@@ -394,6 +394,7 @@ private Q_SLOTS:
     {
         QFETCH(QSize, size);
         Counter c;
+        c.t.prefs().setString(QStringLiteral("printerOptionSelected"), QStringLiteral("Bluetooth"));
         c.t.bluetoothPrinter.connectedAddress = QStringLiteral("AA:01");
         QVERIFY(c.open(size));
         c.scan(QStringLiteral("885100\r\n"));
