@@ -3,9 +3,12 @@
 #include "config/config.h"
 #include "config/preferences.h"
 #include "core/detached.h"
+#include "kit/app_context.h"
 #include "kit/helpers.h"
 #include "kit/nav_table.h"
 #include "kit/navigator.h"
+#include "kit/notifier.h"
+#include "app_update.h"
 #include "services/api_tracking.h"
 #include "services/api_user.h"
 #include "kit/route_names.h"
@@ -25,6 +28,15 @@ QVariantList Home::tiles() const
     return NavTable::toVariant(NavTable::homeTiles());
 }
 
+QCoro::Task<> Home::chooseServer(AppContext &context)
+{
+    QPointer<Notifier> notifier = context.notifier;
+    const ApiUser::ServerChoice choice = co_await ApiUser::protectedRoute();
+    for (const HttpResponse &failure : choice.unreachable)
+        if (notifier)
+            notifier->showFailure(failure);
+}
+
 QCoro::Task<> Home::getUser()
 {
     QPointer<Home> self(this);
@@ -32,8 +44,8 @@ QCoro::Task<> Home::getUser()
         navigator().replaceAllWith(RouteNames::Login);
         co_return;
     }
-    startDetached(ApiUser::protectedRoute(), "server choice");
-    startDetached(ApiUser::checkVersionApp(), "version check");
+    startDetached(chooseServer(context()), "server choice");
+    startDetached(AppUpdate::checkVersion(context()), "version check");
     startDetached(ApiUser::checkUsedVersion(), "version report");
     startDetached(ApiUser::saveFirebaseToken(), "push token upload");
     startDetached(loadListTrackingArrivedOrReceived(), "shipment counters");

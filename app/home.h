@@ -28,6 +28,9 @@ public:
     int longPendingCount() const { return int(m_longPending.size()); }
 
     QCoro::Task<> getUser();
+    // Chooses the server among the configured addresses; an address that cannot be reached
+    // is shown as any failed request is. At start-up and at each visit to Home.
+    static QCoro::Task<> chooseServer(AppContext &context);
     QCoro::Task<> loadListTrackingArrivedOrReceived();
     QCoro::Task<> getListNotificationTracking();
 

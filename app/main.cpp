@@ -27,7 +27,7 @@
 #include "services/api_user.h"
 #include "services/server_push.h"
 #include "services/session.h"
-#include "services/session_guard.h"
+#include "session_guard.h"
 #include "config/preference_keys.h"
 #include "watermark.h"
 #include "web.h"
@@ -162,7 +162,7 @@ QCoro::Task<> MyApp::getUser()
         token.clear();
     }
     m_preferences->setString(PrefKeys::firebaseToken, token.isEmpty() ? QStringLiteral("canot_get_firebase_token") : token);
-    co_await ApiUser::protectedRoute();
+    co_await Home::chooseServer(*m_context);
     if (!self)
         co_return;
     startDetached(Helpers::requestBluetoothPermissions(*m_context), "Bluetooth permissions");

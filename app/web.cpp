@@ -9,6 +9,7 @@
 #include "kit/route_module.h"
 #include "kit/route_names.h"
 #include "services/api_tracking.h"
+#include "tracking/tracking_writes.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -259,6 +260,7 @@ QCoro::Task<> WebViewURL::fetchNumber(QString searchScript, std::chrono::millise
     QPointer<WebViewURL> self(this);
     const int id = m_args.id;
     const bool saving = m_args.saving;
+    AppContext &app = context(); // outlives the page
     setWaiting(true);
     co_await Delays::wait(kBeforeSearch);
     if (self && self->m_page)
@@ -272,7 +274,7 @@ QCoro::Task<> WebViewURL::fetchNumber(QString searchScript, std::chrono::millise
     if (self)
         self->setWaiting(false);
     if (!value.isEmpty() && saving)
-        co_await ApiTracking::updateTrackingNumber(id, value);
+        co_await TrackingWrites::updateNumber(app, id, value);
 }
 
 QCoro::Task<> WebViewURL::afterFocus()

@@ -59,6 +59,11 @@ void Notifier::reportFailure(const HttpRequest &request, const HttpResponse &fai
 {
     const QString shown = failure.hasResponse ? QString::fromUtf8(failure.body.left(300)) : QStringLiteral("null");
     console(QStringLiteral("Request %1 %2 failed: %3 (%4)").arg(QString::fromLatin1(request.method), request.path, failure.message, shown));
+    showFailure(failure);
+}
+
+void Notifier::showFailure(const HttpResponse &failure)
+{
     if (m_navigator && !m_navigator->isDialogOpen())
         startDetached(showDialogError(failure), "error dialog");
 }
@@ -82,6 +87,25 @@ QCoro::Task<> Notifier::showDialogError(HttpResponse failure, std::function<void
         onClosed();
     else if (nav && guard)
         nav->close(guard);
+}
+
+void Notifier::reportFailureUnderDialog(const HttpResponse &failure)
+{
+    if (!failure.failed() || !m_navigator)
+        return;
+    Route *top = m_navigator->top();
+    if (top && top->name() == QLatin1String("ErrorDialog"))
+        return;
+    startDetached(showDialogError(failure), "error dialog");
+}
+
+void Notifier::done(const QString &text, const QColor &background)
+{
+    auto *bar = new MessageBar;
+    bar->title = QStringLiteral("ສຳເລັດ");
+    bar->text = text;
+    bar->background = background;
+    messageBar(bar, 2s);
 }
 
 void Notifier::backToSignIn()

@@ -11,9 +11,9 @@
 #include <functional>
 
 
-// How the services reach the screen: success notices with their timed follow-up, dialogs
-// that wait for an answer, message bars, the error dialog of a failed request, and the way
-// back to sign-in. The close of a notice always acts on the notice it opened, never on
+// How the screens tell the shop what happened: success notices with their timed follow-up,
+// dialogs that wait for an answer, message bars, the error dialog of a failed request, and the
+// way back to sign-in. The close of a notice always acts on the notice it opened, never on
 // whatever route happens to be on top.
 class Notifier : public QObject
 {
@@ -40,7 +40,15 @@ public:
     // The error dialog of a failed request, closed two seconds later (`onClosed` instead, when
     // given). One at a time: nothing is shown while another dialog is open.
     void reportFailure(const HttpRequest &request, const HttpResponse &failure);
+    // The error dialog of that failure, without the console line: unless a dialog is open.
+    void showFailure(const HttpResponse &failure);
     QCoro::Task<> showDialogError(HttpResponse failure, std::function<void()> onClosed = {});
+    // The error dialog of a request that failed under a dialog (a form, a loading dialog), where
+    // the error hook shows none; nothing when the error dialog is already on top, so two never
+    // stack. Nothing either for an answer that is no failure.
+    void reportFailureUnderDialog(const HttpResponse &failure);
+    // The green or red "ສຳເລັດ" bar with `text`, for two seconds.
+    void done(const QString &text, const QColor &background);
 
     // Every screen replaced by sign-in.
     void backToSignIn();

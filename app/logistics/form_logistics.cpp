@@ -3,6 +3,7 @@
 #include "config/ordered_json.h"
 #include "core/detached.h"
 #include "kit/app_context.h"
+#include "kit/notifier.h"
 #include "services/api_logistics.h"
 #include "services/session.h"
 
@@ -72,8 +73,22 @@ QCoro::Task<> FormLogistics::_saveLogistics()
     account.add(QStringLiteral("logistics_name"), m_logisticsName);
     account.add(QStringLiteral("token"), QJsonValue(QJsonValue::Null));
     m_saving = true;
-    // Its success closes the dialog that holds this form.
-    co_await ApiLogistics::saveLogistics(std::move(account), self.get());
+    QPointer<Notifier> notifier = context().notifier;
+    QPointer<Navigator> nav(&navigator());
+    const ServiceResult result = co_await ApiLogistics::saveLogistics(std::move(account));
+    if (!result.ok) {
+        // The form stays, with the error over it for two seconds.
+        if (notifier)
+            notifier->reportFailureUnderDialog(result.response);
+        if (self)
+            self->m_saving = false;
+        co_return;
+    }
+    // Connected: the dialog that holds this form closes, and a bar says so.
+    if (self && nav)
+        nav->closeRouteOf(self.get());
+    if (notifier)
+        notifier->done(QStringLiteral("ການເຊື່ອມຕໍ່ສຳເລັດ"), QColor(0xFF4CAF50));
     if (self)
         self->m_saving = false;
 }

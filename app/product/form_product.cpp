@@ -7,9 +7,13 @@
 #include "product/catalogue_model.h"
 #include "services/api_product.h"
 #include "services/session.h"
+#include "kit/app_context.h"
+#include "kit/notifier.h"
 
 #include <QJsonArray>
 #include <QPointer>
+
+using namespace std::chrono_literals;
 
 QVariantMap FormProduct::Args::toArgs() const
 {
@@ -201,11 +205,13 @@ QCoro::Task<> FormProduct::_saveProduct()
     m_saving = true;
     Q_EMIT changed();
     const OrderedJson product = body();
-    if (m_editing)
-        co_await ApiProduct::updateProduct(product);
-    else
-        co_await ApiProduct::createProduct(product);
-    // After a success the notice covers the form until the service closes both.
+    // The notice shows even when the form went away meanwhile, and two seconds later closes
+    // with the form.
+    QPointer<Notifier> notifier = context().notifier;
+    const bool saved = m_editing ? co_await ApiProduct::updateProduct(product) : !(co_await ApiProduct::createProduct(product)).isEmpty();
+    if (saved && notifier)
+        notifier->success(m_editing ? QStringLiteral("ແກ້ໄຂສີນຄ້າສຳເລັດແລ້ວ") : QStringLiteral("ເພີ່ມສີນຄ້າສຳເລັດແລ້ວ"), 22, Notifier::Then::CloseNoticeAndScreen, 2s);
+    // After a success the notice covers the form until it closes both.
     if (!self)
         co_return;
     m_saving = false;

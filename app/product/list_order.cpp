@@ -14,6 +14,7 @@
 #include "services/session.h"
 #include "kit/route_names.h"
 #include "config/preference_keys.h"
+#include "kit/notifier.h"
 
 #include <QPointer>
 
@@ -212,7 +213,9 @@ QCoro::Task<> ListOrder::confirmDelete(int orderId)
     const QVariant answer = co_await navigator().open(Dialogs::make(QStringLiteral("DeleteOrderDialog"), spec, true));
     if (!self || !answer.isValid() || answer.toInt() != 1)
         co_return;
-    co_await ApiProduct::deleteOrder(orderId);
+    QPointer<Notifier> notifier = context().notifier;
+    if (co_await ApiProduct::deleteOrder(orderId) == 1 && notifier)
+        notifier->success(QStringLiteral("ລາຍການສັ່ງຊື້ຖືກລຶບສຳເລັດແລ້ວ"), 14, Notifier::Then::CloseNotice, 1s);
     if (!self)
         co_return;
     co_await listDataOrder();

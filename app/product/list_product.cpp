@@ -8,9 +8,12 @@
 #include "kit/picture_picking.h"
 #include "services/api_product.h"
 #include "kit/route_names.h"
+#include "kit/notifier.h"
 
 #include <QFile>
 #include <QPointer>
+
+using namespace std::chrono_literals;
 
 ListProduct::ListProduct(AppContext &context, QObject *parent) : Screen(context, parent) { }
 
@@ -89,7 +92,9 @@ QCoro::Task<> ListProduct::_showDialogInputProductQuantity(int row)
     const QVariant change = co_await navigator().open(route);
     if (!self || change.isNull())
         co_return;
-    co_await ApiProduct::updateProductQuantity(CatalogueModel::id(product), change.toString());
+    QPointer<Notifier> notifier = context().notifier;
+    if (co_await ApiProduct::updateProductQuantity(CatalogueModel::id(product), change.toString()) == 1 && notifier)
+        notifier->success(QStringLiteral("ແກ້ໄຂຈຳນວນສີນຄ້າສຳເລັດແລ້ວ"), 14, Notifier::Then::CloseNotice, 1s, true);
     if (!self)
         co_return;
     co_await getListProduct();
@@ -156,7 +161,10 @@ QCoro::Task<> ListProduct::confirmDelete(int productId)
     const QVariant answer = co_await navigator().open(Dialogs::make(QStringLiteral("DeleteProductDialog"), spec, true));
     if (!self || !answer.isValid() || answer.toInt() != 1)
         co_return;
+    QPointer<Notifier> notifier = context().notifier;
     const int deleted = co_await ApiProduct::deleteProduct(productId);
+    if (deleted == 1 && notifier)
+        notifier->success(QStringLiteral("ສີນຄ້າຖືກລຶບສຳເລັດແລ້ວ"), 14, Notifier::Then::CloseNotice, 1s);
     if (!self)
         co_return;
     if (deleted == 1)

@@ -239,7 +239,15 @@ QCoro::Task<> ListProfile::deleteAccount(QPointer<DisconnectDialog> dialog)
     if (!dialog)
         co_return;
     dialog->setRemoving(true);
-    co_await ApiLogistics::deleteLogistics(dialog->accountId(), dialog.get());
+    QPointer<Notifier> notifier = context().notifier;
+    QPointer<Navigator> nav(&navigator());
+    if (co_await ApiLogistics::deleteLogistics(dialog->accountId())) {
+        // Disconnected: the confirmation closes if it is still shown, and a bar says so.
+        if (dialog && nav)
+            nav->closeRouteOf(dialog.get());
+        if (notifier)
+            notifier->done(QStringLiteral("ປິດການເຊື່ອມຕໍ່ແລ້ວ"), QColor(0xFFF44336));
+    }
     if (dialog)
         dialog->setRemoving(false);
     if (self)

@@ -12,6 +12,8 @@
 #include "report/shipment_detail.h"
 #include "services/api_product.h"
 #include "services/api_report.h"
+#include "kit/app_context.h"
+#include "kit/notifier.h"
 
 #include <QPointer>
 
@@ -20,14 +22,6 @@ using namespace std::chrono_literals;
 namespace {
 
 const QString cancelledNotice = QStringLiteral("ຍົກເລີກການຂາຍສຳເລັດແລ້ວ");
-
-// The notice of a successful cancellation, if it is what the window shows on top.
-Route *cancelNotice(Navigator &navigator)
-{
-    Route *top = navigator.top();
-    auto *content = top && top->name() == QStringLiteral("SuccessDialog") ? qobject_cast<DialogContent *>(top->screen()) : nullptr;
-    return content && content->text == cancelledNotice ? top : nullptr;
-}
 
 } // namespace
 
@@ -174,19 +168,11 @@ QCoro::Task<> ReportSale::confirmCancel(QString paymentCode)
     const QVariant answer = co_await navigator().open(Dialogs::make(QStringLiteral("CancelSaleDialog"), spec, true));
     if (!self || !answer.isValid() || answer.toInt() != 1)
         co_return;
-    QPointer<Navigator> nav(&navigator());
-    co_await ApiProduct::cancleOrder(paymentCode);
-    if (!nav)
-        co_return;
+    QPointer<Notifier> notifier = context().notifier;
     // The confirmation of a cancellation cannot be dismissed: it closes two seconds later,
-    // if it is still there. A failed cancellation showed none, and nothing is closed.
-    if (QPointer<Route> notice = cancelNotice(*nav)) {
-        startDetached([](QPointer<Navigator> navigator, QPointer<Route> shown) -> QCoro::Task<> {
-            co_await Delays::wait(2s);
-            if (navigator && shown && !shown->isClosed())
-                navigator->close(shown);
-        }(nav, notice), "cancel notice");
-    }
+    // if it is still there. A failed cancellation shows none.
+    if ((co_await ApiProduct::cancleOrder(paymentCode)).ok && notifier)
+        notifier->success(cancelledNotice, 22, Notifier::Then::CloseNotice, 2s);
     if (!self)
         co_return;
     co_await getReportSaleUpdate();

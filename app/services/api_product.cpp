@@ -1,12 +1,6 @@
 #include "services/api_product.h"
 
-#include "kit/app_context.h"
 #include "services/service_request.h"
-
-#include <QPointer>
-
-using namespace std::chrono_literals;
-using Then = Notifier::Then;
 
 QCoro::Task<QJsonArray> ApiProduct::listProduct()
 {
@@ -21,7 +15,6 @@ QCoro::Task<QJsonArray> ApiProduct::getUnitProduct()
 QCoro::Task<QJsonArray> ApiProduct::createProduct(OrderedJson product)
 {
     const ServiceResult result = co_await ServiceRequest::post(QStringLiteral("/product/create"), product)
-                                     .notice(QStringLiteral("ເພີ່ມສີນຄ້າສຳເລັດແລ້ວ"), 22, Then::CloseNoticeAndScreen, 2s)
                                      .send();
     if (!result.ok)
         co_return {};
@@ -31,11 +24,9 @@ QCoro::Task<QJsonArray> ApiProduct::createProduct(OrderedJson product)
     co_return created;
 }
 
-QCoro::Task<> ApiProduct::updateProduct(OrderedJson product)
+QCoro::Task<bool> ApiProduct::updateProduct(OrderedJson product)
 {
-    co_await ServiceRequest::post(QStringLiteral("/product/update"), product)
-        .notice(QStringLiteral("ແກ້ໄຂສີນຄ້າສຳເລັດແລ້ວ"), 22, Then::CloseNoticeAndScreen, 2s)
-        .send();
+    co_return (co_await ServiceRequest::post(QStringLiteral("/product/update"), product).send()).ok;
 }
 
 QCoro::Task<int> ApiProduct::deleteProduct(int productId)
@@ -43,7 +34,6 @@ QCoro::Task<int> ApiProduct::deleteProduct(int productId)
     OrderedJson body;
     body.add(QStringLiteral("product_id"), productId).add(QStringLiteral("product_status"), 0);
     const ServiceResult result = co_await ServiceRequest::post(QStringLiteral("/product/inactive"), body)
-                                     .notice(QStringLiteral("ສີນຄ້າຖືກລຶບສຳເລັດແລ້ວ"), 14, Then::CloseNotice, 1s)
                                      .send();
     co_return result.ok ? 1 : 0;
 }
@@ -61,7 +51,6 @@ QCoro::Task<int> ApiProduct::updateProductQuantity(int productId, QString change
     OrderedJson body;
     body.add(QStringLiteral("product_id"), productId).add(QStringLiteral("product_quantity"), change);
     const ServiceResult result = co_await ServiceRequest::post(QStringLiteral("/product/update-quantity"), body)
-                                     .notice(QStringLiteral("ແກ້ໄຂຈຳນວນສີນຄ້າສຳເລັດແລ້ວ"), 14, Then::CloseNotice, 1s, true)
                                      .send();
     co_return result.ok ? 1 : 0;
 }
@@ -85,21 +74,15 @@ QCoro::Task<int> ApiProduct::deleteOrder(int orderId)
     OrderedJson body;
     body.add(QStringLiteral("order_id"), orderId);
     const ServiceResult result = co_await ServiceRequest::post(QStringLiteral("/product/delete-order"), body)
-                                     .notice(QStringLiteral("ລາຍການສັ່ງຊື້ຖືກລຶບສຳເລັດແລ້ວ"), 14, Then::CloseNotice, 1s)
                                      .send();
     co_return result.ok ? 1 : 0;
 }
 
-QCoro::Task<QJsonObject> ApiProduct::cancleOrder(QString paymentCode)
+QCoro::Task<WriteResult> ApiProduct::cancleOrder(QString paymentCode)
 {
     OrderedJson body;
     body.add(QStringLiteral("payment_code"), paymentCode);
-    const ServiceResult result = co_await ServiceRequest::post(QStringLiteral("/product/cancle-order"), body)
-                                     .notice(QStringLiteral("ຍົກເລີກການຂາຍສຳເລັດແລ້ວ"), 22)
-                                     .send();
-    if (!result.ok)
-        co_return QJsonObject{{QStringLiteral("status"), false}};
-    co_return result.object();
+    co_return WriteResult::of(co_await ServiceRequest::post(QStringLiteral("/product/cancle-order"), body).send());
 }
 
 QCoro::Task<QJsonObject> ApiPayment::createPayment(OrderedJson body)
@@ -113,5 +96,5 @@ QCoro::Task<ApiPayment::Attempt> ApiPayment::createPayment(OrderedJson body, QSt
                                      .header("Idempotency-Key", idempotencyKey)
                                      .accept([](const HttpResponse &response) { return response.json().isObject(); })
                                      .send();
-    co_return CreateAttempt::of(result);
+    co_return WriteResult::of(result);
 }

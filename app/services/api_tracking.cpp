@@ -1,21 +1,6 @@
 #include "services/api_tracking.h"
 
-#include "kit/app_context.h"
-#include "kit/route_names.h"
 #include "services/service_request.h"
-
-using namespace std::chrono_literals;
-using Then = Notifier::Then;
-
-namespace {
-
-// The answer of a write: its body when it is an object, else the failure default {"status": false}.
-QJsonObject written(const ServiceResult &result)
-{
-    return CreateAttempt::of(result).answer;
-}
-
-} // namespace
 
 QCoro::Task<QJsonArray> ApiTracking::listTracking(int offset, int limit, QString keyword)
 {
@@ -52,46 +37,33 @@ QCoro::Task<QJsonObject> ApiTracking::createTracking(OrderedJson record)
     co_return (co_await createTracking(std::move(record), QString())).answer;
 }
 
-QCoro::Task<CreateAttempt> ApiTracking::createTracking(OrderedJson record, QString idempotencyKey)
+QCoro::Task<WriteResult> ApiTracking::createTracking(OrderedJson record, QString idempotencyKey)
 {
-    const ServiceResult result = co_await ServiceRequest::post(QStringLiteral("/tracking/create"), record).header("Idempotency-Key", idempotencyKey).send();
-    // After two seconds every screen is replaced by a fresh shipment list.
-    if (result.ok && result.context->notifier)
-        result.context->notifier->successThenReplace(QStringLiteral("ປ້ອນຂໍ້ມູນຈັດສົ່ງສຳເລັດແລ້ວ"), RouteNames::ListTracking, 2s);
-    co_return CreateAttempt::of(result);
+    co_return WriteResult::of(co_await ServiceRequest::post(QStringLiteral("/tracking/create"), record).header("Idempotency-Key", idempotencyKey).send());
 }
 
-QCoro::Task<> ApiTracking::updateTracking(OrderedJson record)
+QCoro::Task<WriteResult> ApiTracking::updateTracking(OrderedJson record)
 {
-    co_await ServiceRequest::post(QStringLiteral("/tracking/update"), record)
-        .notice(QStringLiteral("ແກ້ໄຂສຳເລັດແລ້ວ"), 22, Then::CloseNoticeAndScreen, 2s)
-        .send();
+    co_return WriteResult::of(co_await ServiceRequest::post(QStringLiteral("/tracking/update"), record).send());
 }
 
-QCoro::Task<QJsonObject> ApiTracking::deleteTrackingByPaymentCode(QString paymentCode)
+QCoro::Task<WriteResult> ApiTracking::deleteTrackingByPaymentCode(QString paymentCode)
 {
     OrderedJson body;
     body.add(QStringLiteral("payment_code"), paymentCode);
-    // The caller closes the confirmation.
-    co_return written(co_await ServiceRequest::post(QStringLiteral("/tracking/delete-by-payment-code"), body).notice(QStringLiteral("ສຳເລັດການປ້ອນລະຫັດ"), 22).send());
+    co_return WriteResult::of(co_await ServiceRequest::post(QStringLiteral("/tracking/delete-by-payment-code"), body).send());
 }
 
-QCoro::Task<QJsonObject> ApiTracking::updateTrackingStatus(int trackingId, QString status)
+QCoro::Task<WriteResult> ApiTracking::updateTrackingStatus(int trackingId, QString status)
 {
     OrderedJson body;
     body.add(QStringLiteral("tracking_id"), trackingId).add(QStringLiteral("tracking_status"), status);
-    const ServiceResult result = co_await ServiceRequest::post(QStringLiteral("/tracking/tracking_status"), body)
-                                     .notice(QStringLiteral("ສຳເລັດການແກ້ໄຂສະຖານະແລ້ວ"), 22, Then::CloseNotice, 1s, true)
-                                     .send();
-    co_return written(result);
+    co_return WriteResult::of(co_await ServiceRequest::post(QStringLiteral("/tracking/tracking_status"), body).send());
 }
 
-QCoro::Task<QJsonObject> ApiTracking::updateTrackingNumber(int trackingId, QString number)
+QCoro::Task<WriteResult> ApiTracking::updateTrackingNumber(int trackingId, QString number)
 {
     OrderedJson body;
     body.add(QStringLiteral("tracking_id"), trackingId).add(QStringLiteral("tracking_number"), number);
-    const ServiceResult result = co_await ServiceRequest::post(QStringLiteral("/tracking/tracking_number"), body)
-                                     .notice(QStringLiteral("ສຳເລັດການປ້ອນລະຫັດ"), 22, Then::CloseNotice, 1s)
-                                     .send();
-    co_return written(result);
+    co_return WriteResult::of(co_await ServiceRequest::post(QStringLiteral("/tracking/tracking_number"), body).send());
 }

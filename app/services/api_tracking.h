@@ -9,7 +9,7 @@
 #include <QStringList>
 
 // The shipment endpoints of the shop's server: the list and its notices, address suggestions,
-// and the five writes, each with its confirmation.
+// and the five writes, each answering whether the server took it.
 class ApiTracking
 {
 public:
@@ -20,9 +20,9 @@ public:
     static QCoro::Task<QJsonObject> createTracking(OrderedJson record);
     // With a key, the parcel is recorded once however often it is sent (see IdempotencyKey); the
     // attempt tells a refusal from a lost answer.
-    static QCoro::Task<CreateAttempt> createTracking(OrderedJson record, QString idempotencyKey);
-    static QCoro::Task<> updateTracking(OrderedJson record);
-    static QCoro::Task<QJsonObject> deleteTrackingByPaymentCode(QString paymentCode);
-    static QCoro::Task<QJsonObject> updateTrackingStatus(int trackingId, QString status);
-    static QCoro::Task<QJsonObject> updateTrackingNumber(int trackingId, QString number);
+    static QCoro::Task<WriteResult> createTracking(OrderedJson record, QString idempotencyKey);
+    static QCoro::Task<WriteResult> updateTracking(OrderedJson record);
+    static QCoro::Task<WriteResult> deleteTrackingByPaymentCode(QString paymentCode);
+    static QCoro::Task<WriteResult> updateTrackingStatus(int trackingId, QString status);
+    static QCoro::Task<WriteResult> updateTrackingNumber(int trackingId, QString number);
 };

@@ -6,7 +6,6 @@
 #include "config/registry.h"
 #include "core/console.h"
 #include "kit/app_context.h"
-#include "services/app_update.h"
 #include "services/service_request.h"
 #include "services/session.h"
 #include "config/preference_keys.h"
@@ -50,13 +49,12 @@ QCoro::Task<bool> ApiUser::refreshToken(QJsonObject body)
         result.context->preferences->setString(PrefKeys::user, jsonText(answer.value(QStringLiteral("user"))));
         co_return true;
     }
-    if (result.context->notifier)
-        result.context->notifier->backToSignIn();
     co_return false;
 }
 
-QCoro::Task<QJsonObject> ApiUser::protectedRoute()
+QCoro::Task<ApiUser::ServerChoice> ApiUser::protectedRoute()
 {
+    ServerChoice choice;
     // The candidates are asked directly, without storing them: requests that start meanwhile
     // keep using the address in use, and only an address that answered replaces it.
     const QStringList servers = Config().apiServers;
@@ -64,7 +62,7 @@ QCoro::Task<QJsonObject> ApiUser::protectedRoute()
         Config config;
         Preferences *preferences = config.preferences();
         if (!preferences)
-            co_return {};
+            co_return choice;
         if (preferences->string(PrefKeys::urlAPI).isEmpty())
             preferences->setString(PrefKeys::urlAPI, address); // nothing chosen yet: a first guess
         HttpClient &client = config.baseDioApi();
@@ -81,11 +79,9 @@ QCoro::Task<QJsonObject> ApiUser::protectedRoute()
         const bool serverThere = answer.hasResponse && (answer.status == 200 || answer.status == 401 || answer.status == 403);
         if (!serverThere) {
             if (answer.failed()) {
-                // Told as any failed request is (the message, the error dialog), then logged.
-                if (AppContext *context = Registry::get<AppContext>(); context && context->notifier)
-                    context->notifier->reportFailure(probe, answer);
-                else
-                    console(answer.message);
+                // Logged here; the caller shows it as any failed request is shown.
+                console(QStringLiteral("Request GET %1 failed: %2").arg(probe.path, answer.message));
+                choice.unreachable.append(answer);
                 console(QStringLiteral("❌ Cannot connect to ") + address);
                 console(QStringLiteral("Reason: ") + answer.failureName());
             }
@@ -93,14 +89,17 @@ QCoro::Task<QJsonObject> ApiUser::protectedRoute()
         }
         if (Config().preferences())
             Config().preferences()->setString(PrefKeys::urlAPI, address);
-        if (answer.isOk200())
-            co_return answer.object();
+        if (answer.isOk200()) {
+            choice.answer = answer.object();
+            co_return choice;
+        }
         // A refusal (an expired token, a blocked shop) goes through the error hook as every
         // request's does: the token is refreshed, or the shop is sent to sign-in.
         const ServiceResult result = co_await ServiceRequest::get(QStringLiteral("/user/protected")).withoutUser().timeouts(probe.timeouts).send();
-        co_return result.object();
+        choice.answer = result.object();
+        co_return choice;
     }
-    co_return {};
+    co_return choice;
 }
 
 QCoro::Task<QJsonObject> ApiUser::login(QJsonObject body)
@@ -146,30 +145,24 @@ QCoro::Task<bool> ApiUser::saveFirebaseToken()
     co_return (co_await ServiceRequest::post(QStringLiteral("/user/save-firebase-token"), body).send()).ok;
 }
 
-QCoro::Task<> ApiUser::checkVersionApp()
+QCoro::Task<std::optional<ApiUser::VersionOffer>> ApiUser::offeredVersion()
 {
     const QString version = appVersion();
     const ServiceResult result = co_await ServiceRequest::get(QStringLiteral("/user/check-version")).withoutUser().query(QStringLiteral("platform"), QStringLiteral("windows")).send();
     if (!result.ok) {
         console(QStringLiteral("Error: ") + (result.response.failed() ? result.response.message : QStringLiteral("the server answered %1").arg(result.response.status)));
-        co_return;
+        co_return std::nullopt;
     }
     const QJsonObject answer = result.object();
     const QJsonValue latest = answer.value(QStringLiteral("latest_version"));
     if (!latest.isString()) {
         console(QStringLiteral("Error: the version answer has no \"latest_version\" text"));
-        co_return;
+        co_return std::nullopt;
     }
     // Compared as texts: any difference, older or newer, offers the server's version.
     if (latest.toString() == version)
-        co_return;
-    QPointer<AppContext> context = result.context;
-    if (!context || !context->notifier)
-        co_return;
-    const bool upgrade = co_await AppUpdate::showUpgradeDialog(*context, latest.toString());
-    if (!upgrade || !context)
-        co_return;
-    co_await AppUpdate::showDownloadProgressDialog(*context, answer.value(QStringLiteral("download_url")).toString());
+        co_return std::nullopt;
+    co_return VersionOffer{latest.toString(), answer.value(QStringLiteral("download_url")).toString()};
 }
 
 QCoro::Task<bool> ApiUser::checkUsedVersion()

@@ -1,16 +1,32 @@
 #pragma once
 
+#include "config/http_client.h"
+
 #include <QCoroTask>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
+#include <optional>
 
 // The account endpoints of the shop's server. Every operation is asynchronous, never fails
-// with an exception, and answers a neutral default when the request fails.
+// with an exception, and answers a neutral default when the request fails. They only answer:
+// what the shop sees of it is the caller's to decide.
 class ApiUser
 {
 public:
+    // A new token for the session; true when the server gave one (it is stored with the
+    // record that came with it).
     static QCoro::Task<bool> refreshToken(QJsonObject body);
-    static QCoro::Task<QJsonObject> protectedRoute();
+
+    // What choosing a server came to: the answer of the one chosen ({} when none answered
+    // with 200), and the failures of the addresses that could not be reached, to be shown.
+    struct ServerChoice
+    {
+        QJsonObject answer;
+        QList<HttpResponse> unreachable;
+    };
+    // Asks each configured address in turn; the first that answers becomes "urlAPI".
+    static QCoro::Task<ServerChoice> protectedRoute();
     static QCoro::Task<QJsonObject> login(QJsonObject body);
     static QCoro::Task<QJsonObject> signup(QJsonObject body);
     static QCoro::Task<bool> saveFirebaseToken();
@@ -18,9 +34,16 @@ public:
     // The shop's details: 1 when the server took them (its answer becomes the session record,
     // the edit dialog closes and a notice shows for three seconds), 0 otherwise.
     static QCoro::Task<int> editProfile(int userId, QString name, QString phone, QString email, QString platformOrder);
-    // Asks which version is current for this platform; when it differs from this program's
-    // (older or newer), offers the upgrade and, if taken, downloads and opens the installer.
-    static QCoro::Task<> checkVersionApp();
+    // The version the server names as current for this platform and where its installer is.
+    struct VersionOffer
+    {
+        QString latest;
+        QString downloadUrl;
+    };
+    // The server's current version when it differs from this program's (older or newer);
+    // nothing when it is the same, or when the request or its answer failed (the console says
+    // why).
+    static QCoro::Task<std::optional<VersionOffer>> offeredVersion();
     static QCoro::Task<int> editLogo(QString userId, QString logo);
 
     // The program's own version text.

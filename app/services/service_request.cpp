@@ -8,9 +8,10 @@
 
 #include <QJsonDocument>
 
-CreateAttempt CreateAttempt::of(const ServiceResult &result)
+WriteResult WriteResult::of(const ServiceResult &result)
 {
-    CreateAttempt attempt;
+    WriteResult attempt;
+    attempt.ok = result.ok;
     attempt.outcomeUnknown = result.outcomeUnknown();
     const bool good = result.ok && result.response.json().isObject();
     attempt.answer = good ? result.object() : QJsonObject{{QStringLiteral("status"), false}};
@@ -97,12 +98,6 @@ ServiceRequest &ServiceRequest::timeouts(HttpTimeouts timeouts)
     return *this;
 }
 
-ServiceRequest &ServiceRequest::notice(QString text, int textSize, Notifier::Then then, std::chrono::milliseconds delay, QVariant result)
-{
-    m_notice = Notice{std::move(text), textSize, then, delay, std::move(result)};
-    return *this;
-}
-
 ServiceRequest &ServiceRequest::accept(std::function<bool(const HttpResponse &)> test)
 {
     m_accept = std::move(test);
@@ -147,9 +142,5 @@ QCoro::Task<ServiceResult> ServiceRequest::run(ServiceRequest request)
         co_return result;
     }
     result.ok = result.context && result.response.status == 200 && (!request.m_accept || request.m_accept(result.response));
-    if (result.ok && request.m_notice && result.context->notifier) {
-        const Notice &notice = *request.m_notice;
-        result.context->notifier->success(notice.text, notice.textSize, notice.then, notice.delay, notice.result);
-    }
     co_return result;
 }

@@ -2,7 +2,6 @@
 
 #include "config/http_client.h"
 #include "config/ordered_json.h"
-#include "kit/notifier.h"
 
 #include <QCoroTask>
 #include <QJsonArray>
@@ -31,23 +30,24 @@ struct ServiceResult
     QJsonObject object() const { return ok ? response.object() : QJsonObject(); }
 };
 
-// What one attempt at a create (a sale, an order, a parcel) came to: the answer ({"status":
-// false} when it failed), and whether no answer came at all, so that the server may have
-// recorded it and the same request, with the same Idempotency-Key, is to be sent again.
-struct CreateAttempt
+// What a write (a create, an update, a delete) came to: whether the server took it (`ok`,
+// a 200 that passed the operation's test), its answer ({"status": false} unless that is an
+// object), and whether no answer came at all, so that the server may have recorded it and the
+// same request, with the same Idempotency-Key, is to be sent again. The screen that asked
+// decides what to show.
+struct WriteResult
 {
+    bool ok = false;
     QJsonObject answer;
     bool outcomeUnknown = false;
 
-    // The answer object of a good result (a 200 whose body is an object).
-    static CreateAttempt of(const ServiceResult &result);
+    static WriteResult of(const ServiceResult &result);
 };
 
 // One request of a service operation, described declaratively: method, path, query or body,
-// the success test, the success notice with its follow-up. Every operation sends through
-// here: a fresh Config prepares the client, a failed request is reported once by the error
-// hook, only a 200 counts as success, and the notice shows only when the operation succeeded
-// and the program is still there.
+// and the success test. Every operation sends through here: a fresh Config prepares the
+// client, a failed request is reported once by the error hook, and only a 200 counts as
+// success. It only answers: what the user sees of it is the screen's to decide.
 class ServiceRequest
 {
 public:
@@ -65,8 +65,6 @@ public:
     // An extra request header (empty values are not sent).
     ServiceRequest &header(const QByteArray &name, const QString &value);
     ServiceRequest &timeouts(HttpTimeouts timeouts);
-    ServiceRequest &notice(QString text, int textSize, Notifier::Then then = Notifier::Then::Nothing,
-                           std::chrono::milliseconds delay = std::chrono::milliseconds(0), QVariant result = {});
     // An extra condition on a 200 answer (for example "it is a JSON object").
     ServiceRequest &accept(std::function<bool(const HttpResponse &)> test);
 
@@ -76,15 +74,6 @@ public:
     static QueryList userQuery(Preferences &preferences);
 
 private:
-    struct Notice
-    {
-        QString text;
-        int textSize = 22;
-        Notifier::Then then = Notifier::Then::Nothing;
-        std::chrono::milliseconds delay{0};
-        QVariant result;
-    };
-
     static ServiceRequest postJson(QString path, QByteArray json);
     static QCoro::Task<ServiceResult> run(ServiceRequest request);
 
@@ -94,7 +83,6 @@ private:
     bool m_withUser = true;
     std::optional<QByteArray> m_body;
     std::optional<HttpTimeouts> m_timeouts;
-    std::optional<Notice> m_notice;
     std::function<bool(const HttpResponse &)> m_accept;
     QHash<QByteArray, QByteArray> m_headers;
 };

@@ -3,13 +3,18 @@
 #include "core/detached.h"
 #include "kit/date_text.h"
 #include "kit/digit_grouping.h"
+#include "kit/app_context.h"
 #include "kit/lost_answer.h"
+#include "kit/notifier.h"
+#include "kit/route_names.h"
 #include "kit/suggestions.h"
 #include "services/api_tracking.h"
 #include "services/session.h"
 
 #include <QJsonArray>
 #include <QPointer>
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -295,10 +300,14 @@ OrderedJson FormTracking::body(const QDateTime &updated) const
 QCoro::Task<> FormTracking::_saveTracking()
 {
     QPointer<FormTracking> self(this);
+    // The notices show even when the form went away meanwhile: the shop is told what happened.
+    QPointer<Notifier> notifier = context().notifier;
     m_saving = true;
     Q_EMIT changed();
     if (m_record) {
-        co_await ApiTracking::updateTracking(body(QDateTime::currentDateTime()));
+        const WriteResult result = co_await ApiTracking::updateTracking(body(QDateTime::currentDateTime()));
+        if (result.ok && notifier)
+            notifier->success(QStringLiteral("ແກ້ໄຂສຳເລັດແລ້ວ"), 22, Notifier::Then::CloseNoticeAndScreen, 2s);
     } else {
         // Unchanged since the last attempt: the same body goes again, with the same key.
         const QByteArray content = body(QDateTime()).toJson();
@@ -307,15 +316,19 @@ QCoro::Task<> FormTracking::_saveTracking()
             m_sentUpdate = QDateTime::currentDateTime();
         }
         const OrderedJson record = body(m_sentUpdate);
-        const CreateAttempt attempt = co_await ApiTracking::createTracking(record, m_createKey.forRequest(record.toJson()));
+        const WriteResult attempt = co_await ApiTracking::createTracking(record, m_createKey.forRequest(record.toJson()));
+        // Recorded: the notice, and two seconds later every screen replaced by a fresh
+        // shipment list.
+        if (attempt.ok && notifier)
+            notifier->successThenReplace(QStringLiteral("ປ້ອນຂໍ້ມູນຈັດສົ່ງສຳເລັດແລ້ວ"), RouteNames::ListTracking, 2s);
         if (!self)
             co_return;
         m_outcomeUnknown = attempt.outcomeUnknown;
         const QJsonValue status = attempt.answer.value(QStringLiteral("status"));
-        // Recorded: the service's notice leads on to the shipment list; this form records no more.
+        // Recorded: this form records no more.
         m_recorded = status.isBool() && status.toBool();
     }
-    // After a success the notice covers the form until the service moves on.
+    // After a success the notice covers the form until it moves on.
     if (!self)
         co_return;
     m_saving = false;

@@ -3,6 +3,7 @@
 #include "core/console.h"
 #include "core/detached.h"
 #include "services/api_tracking.h"
+#include "tracking/tracking_writes.h"
 
 #include <QPointer>
 
@@ -39,7 +40,7 @@ void ListNotificationTrackingLong::chooseStatus(int row, int choice)
 QCoro::Task<> ListNotificationTrackingLong::updateStatus(int trackingId, QString status)
 {
     QPointer<ListNotificationTrackingLong> self(this);
-    co_await ApiTracking::updateTrackingStatus(trackingId, status);
+    co_await TrackingWrites::updateStatus(context(), trackingId, status);
     if (self)
         co_await getList();
 }

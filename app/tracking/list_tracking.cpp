@@ -15,6 +15,7 @@
 #include "services/api_logistics.h"
 #include "services/api_tracking.h"
 #include "tracking/tracking_number_dialog.h"
+#include "tracking/tracking_writes.h"
 
 #include <QDate>
 #include <QPointer>
@@ -257,12 +258,15 @@ QCoro::Task<> ListTracking::confirmDelete(QString paymentCode)
     const QVariant choice = co_await navigator().open(Dialogs::make(QStringLiteral("DeleteTrackingDialog"), spec, true));
     if (!self || !choice.isValid() || choice.toInt() != 1)
         co_return;
-    const QJsonObject answer = co_await ApiTracking::deleteTrackingByPaymentCode(paymentCode);
+    QPointer<Notifier> notifier = context().notifier;
+    const WriteResult deleted = co_await ApiTracking::deleteTrackingByPaymentCode(paymentCode);
+    if (deleted.ok && notifier)
+        notifier->success(QStringLiteral("ສຳເລັດການປ້ອນລະຫັດ"), 22);
     if (!self)
         co_return;
     // The reload keeps what is shown when it comes back empty, so a deleted sale that was the
     // last one shown would linger: its rows go now.
-    if (answer.value(QStringLiteral("status")) != QJsonValue(false) && m_rows.removePaymentCode(paymentCode))
+    if (deleted.answer.value(QStringLiteral("status")) != QJsonValue(false) && m_rows.removePaymentCode(paymentCode))
         Q_EMIT changed();
     // Two seconds later the dialog then on top (the confirmation, or the error dialog of a
     // failure) closes: that one only, never one opened meanwhile.
@@ -322,7 +326,7 @@ QCoro::Task<> ListTracking::showStatusError()
 QCoro::Task<> ListTracking::updateStatus(int trackingId, QString status)
 {
     QPointer<ListTracking> self(this);
-    co_await ApiTracking::updateTrackingStatus(trackingId, status);
+    co_await TrackingWrites::updateStatus(context(), trackingId, status);
     if (self)
         co_await getListTrackingUpdate();
 }
@@ -344,7 +348,7 @@ QCoro::Task<> ListTracking::showDialogInputTrackingNumber(int trackingId, QStrin
     const QVariant typed = co_await navigator().open(route);
     if (!self || typed.isNull())
         co_return;
-    co_await ApiTracking::updateTrackingNumber(trackingId, typed.toString());
+    co_await TrackingWrites::updateNumber(context(), trackingId, typed.toString());
     if (self)
         co_await getListTrackingUpdate();
 }
@@ -417,14 +421,20 @@ QCoro::Task<> ListTracking::runSynchronisation()
     loading->text = QStringLiteral("ກໍາລັງໂຫລດ...");
     QPointer<Route> dialog = new Route(QStringLiteral("LoadingDialog"), Route::Kind::Dialog, loading, RouteModule::qml(QStringLiteral("tracking/LoadingDialog.qml")), true);
     navigator().push(dialog);
-    const QJsonArray accounts = co_await ApiLogistics::getListLogicsConnected();
+    // A failure under the loading dialog is told by its own error dialog.
+    QPointer<Notifier> notifier = context().notifier;
+    const ServiceResult connected = co_await ApiLogistics::getListLogicsConnected();
+    if (notifier)
+        notifier->reportFailureUnderDialog(connected.response);
     if (!self)
         co_return;
-    if (!accounts.isEmpty()) {
-        const bool saved = co_await ApiLogistics::saveAllTrackingID();
+    if (!connected.list().isEmpty()) {
+        const ServiceResult saved = co_await ApiLogistics::saveAllTrackingID();
+        if (notifier)
+            notifier->reportFailureUnderDialog(saved.response);
         if (!self)
             co_return;
-        if (saved) {
+        if (saved.ok) {
             navigator().replaceAllWith(RouteNames::ListTracking, Args{m_initialSearch}.toArgs());
             co_return;
         }

@@ -346,13 +346,13 @@ private Q_SLOTS:
         TestApp t;
         t.signIn();
         t.app->clientEnvironment().apiServers = {deadA, deadB};
-        QCOMPARE(QCoro::waitFor(ApiUser::protectedRoute()), QJsonObject());
+        QCOMPARE(QCoro::waitFor(ApiUser::protectedRoute()).answer, QJsonObject());
         QCOMPARE(t.prefs().string(QStringLiteral("urlAPI")), t.server.baseUrl());
 
         // With a working second address, it is chosen and kept.
         t.app->clientEnvironment().apiServers = {deadA, t.server.baseUrl()};
         t.server.onJson("GET", QStringLiteral("/user/protected"), 200, QJsonObject{{QStringLiteral("ok"), true}});
-        QCOMPARE(QCoro::waitFor(ApiUser::protectedRoute()), (QJsonObject{{QStringLiteral("ok"), true}}));
+        QCOMPARE(QCoro::waitFor(ApiUser::protectedRoute()).answer, (QJsonObject{{QStringLiteral("ok"), true}}));
         QCOMPARE(t.prefs().string(QStringLiteral("urlAPI")), t.server.baseUrl());
     }
 
@@ -381,7 +381,7 @@ private Q_SLOTS:
         QTRY_VERIFY(quiet.hasPendingConnections());
         QCOMPARE(t.prefs().string(QStringLiteral("urlAPI")), inUse);
         t.clock->advance(5s); // the quiet address's limit
-        QCOMPARE(QCoro::waitFor(std::move(task)), (QJsonObject{{QStringLiteral("ok"), true}}));
+        QCOMPARE(QCoro::waitFor(std::move(task)).answer, (QJsonObject{{QStringLiteral("ok"), true}}));
         QCOMPARE(t.prefs().string(QStringLiteral("urlAPI")), t.server.baseUrl());
         QCOMPARE(t.prefs().string(QStringLiteral("apiKey")), QStringLiteral("token-2"));
         QCOMPARE(lines.filter(QStringLiteral("Cannot connect")), QStringList{QStringLiteral("❌ Cannot connect to ") + silent});
@@ -397,7 +397,7 @@ private Q_SLOTS:
         auto restore = qScopeGuard([] { setConsoleSink({}); });
         auto task = ApiUser::protectedRoute();
         QVERIFY(endsAtLimit(t, task, 5s));
-        QCOMPARE(QCoro::waitFor(std::move(task)), QJsonObject());
+        QCOMPARE(QCoro::waitFor(std::move(task)).answer, QJsonObject());
         // The 5 s limit of the server choice, not the usual 60 s one.
         QVERIFY2(lines.contains(QStringLiteral("Reason: receive timeout")), qPrintable(lines.join(QLatin1Char('|'))));
         QVERIFY(lines.join(QLatin1Char('|')).contains(QStringLiteral("No answer arrived within 5 s")));

@@ -9,7 +9,7 @@
 #include "menu/menu_left.h"
 #include "report/report_sale.h"
 #include "services/api_user.h"
-#include "services/app_update.h"
+#include "app_update.h"
 #include "tracking/list_tracking.h"
 #include "watermark.h"
 
@@ -95,6 +95,7 @@ QList<DialogCase> reportCases()
         QTRY_COMPARE(w.t.server.countTo(kCancelSale), 1);
         QCOMPARE(w.t.server.requestsTo(kCancelSale).at(0).body, QByteArray(R"({"payment_code":"PM-1"})"));
         QTRY_COMPARE(w.t.server.countTo(kReport), 2);
+        expectNotice(w, QStringLiteral("ຍົກເລີກການຂາຍສຳເລັດແລ້ວ"), 2s);
     });
     cases << row(QStringLiteral("CancelSaleDialog: no"), openCancel, QStringLiteral("CancelSaleDialog"), {QStringLiteral("ບໍ່")}, notCancelled)
           << dismissals(QStringLiteral("CancelSaleDialog"), openCancel, notCancelled);
@@ -190,6 +191,7 @@ QList<DialogCase> trackingCases()
         QTRY_COMPARE(w.t.server.countTo(kDelete), 1);
         QCOMPARE(w.t.server.requestsTo(kDelete).at(0).body, QByteArray(R"({"payment_code":"PM-42"})"));
         QTRY_COMPARE(shipments(w)->rows()->count(), 0);
+        expectNotice(w, QStringLiteral("ສຳເລັດການປ້ອນລະຫັດ"), 2s);
     });
     cases << row(QStringLiteral("DeleteTrackingDialog: cancel"), openDelete, QStringLiteral("DeleteTrackingDialog"), {QStringLiteral("ຍົກເລີກ")}, notDeleted)
           << dismissals(QStringLiteral("DeleteTrackingDialog"), openDelete, notDeleted);
@@ -226,6 +228,7 @@ QList<DialogCase> trackingCases()
                      QTRY_COMPARE(w.t.server.countTo(kNumber), 1);
                      QCOMPARE(w.t.server.requestsTo(kNumber).at(0).body, QByteArray(R"({"tracking_id":42,"tracking_number":"AN123"})"));
                      QTRY_COMPARE(w.t.server.countTo(kList), 2);
+                     expectNotice(w, QStringLiteral("ສຳເລັດການປ້ອນລະຫັດ"), 1s);
                  });
     cases << row(QStringLiteral("TrackingNumberDialog: cancel"), openNumber, QStringLiteral("TrackingNumberDialog"),
                  typeNumber + QStringList{QStringLiteral("ຍົກເລີກ")}, [](ShopWindow &w) {

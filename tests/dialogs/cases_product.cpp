@@ -104,9 +104,11 @@ QList<DialogCase> productCases()
         cases.append({QStringLiteral("delete product: ") + press, openDelete, QStringLiteral("DeleteProductDialog"), {press}, true,
                       [deletes](ShopWindow &w) {
                           QTRY_COMPARE(sent(w, "/product/inactive"), deletes);
-                          if (deletes)
+                          if (deletes) {
                               QCOMPARE(w.t.server.requestsTo(QStringLiteral("/product/inactive")).at(0).body,
                                        QByteArray(R"({"product_id":5,"product_status":0})"));
+                              expectNotice(w, QStringLiteral("ສີນຄ້າຖືກລຶບສຳເລັດແລ້ວ"), 1s);
+                          }
                       }});
 
     // The stock dialog, opened from the card's stock figure; it takes no tap outside.
@@ -116,6 +118,7 @@ QList<DialogCase> productCases()
                       QTRY_COMPARE(sent(w, "/product/update-quantity"), 1);
                       QCOMPARE(w.t.server.requestsTo(QStringLiteral("/product/update-quantity")).at(0).body,
                                QByteArray(R"({"product_id":5,"product_quantity":"-5"})"));
+                      expectNotice(w, QStringLiteral("ແກ້ໄຂຈຳນວນສີນຄ້າສຳເລັດແລ້ວ"), 1s);
                   }});
     cases.append({QStringLiteral("stock: cancel"), openStock, QStringLiteral("StockDialog"),
                   {QStringLiteral("stockChange"), QStringLiteral("type:7"), QStringLiteral("ຍົກເລີກ")}, true,
@@ -157,8 +160,10 @@ QList<DialogCase> productCases()
         cases.append({QStringLiteral("delete order: ") + press, openDeleteOrder, QStringLiteral("DeleteOrderDialog"), {press}, true,
                       [deletes](ShopWindow &w) {
                           QTRY_COMPARE(sent(w, "/product/delete-order"), deletes);
-                          if (deletes)
+                          if (deletes) {
                               QCOMPARE(w.t.server.requestsTo(QStringLiteral("/product/delete-order")).at(0).body, QByteArray(R"({"order_id":2})"));
+                              expectNotice(w, QStringLiteral("ລາຍການສັ່ງຊື້ຖືກລຶບສຳເລັດແລ້ວ"), 1s);
+                          }
                       }});
 
     // The counter's quantity dialog.

@@ -2,6 +2,10 @@
 
 #include "shop_window.h"
 
+#include "kit/dialogs.h"
+
+#include <QtTest>
+#include <chrono>
 #include <functional>
 
 // One row of the dialog-button table: a dialog opened through its real screen, what the user
@@ -20,6 +24,21 @@ struct DialogCase
     // That its action ran, or did not (QVERIFY and QCOMPARE inside).
     std::function<void(ShopWindow &)> check;
 };
+
+// The success notice `text` comes up on top, and closes by itself `closesAfter` later.
+inline void expectNotice(ShopWindow &w, const QString &text, std::chrono::milliseconds closesAfter)
+{
+    const auto shown = [&w] {
+        Route *top = w.t.nav().top();
+        auto *content = top && top->name() == QLatin1String("SuccessDialog") ? qobject_cast<DialogContent *>(top->screen()) : nullptr;
+        return content ? content->text : QString();
+    };
+    QTRY_COMPARE(shown(), text);
+    w.t.clock->advance(closesAfter - std::chrono::milliseconds(1));
+    QCOMPARE(shown(), text);
+    w.t.clock->advance(std::chrono::milliseconds(1));
+    QCOMPARE(shown(), QString());
+}
 
 // The rows, by area of the program.
 QList<DialogCase> productCases();

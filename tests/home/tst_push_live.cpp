@@ -6,7 +6,7 @@
 #include "config/config.h"
 #include "kit/route_names.h"
 #include "services/server_push.h"
-#include "services/session_guard.h"
+#include "session_guard.h"
 
 #include <QEventLoop>
 #include <QJsonDocument>

@@ -6,7 +6,7 @@
 #include "config/config.h"
 #include "kit/nav_table.h"
 #include "services/api_user.h"
-#include "services/session_guard.h"
+#include "session_guard.h"
 
 #include <QCoroTask>
 #include <QJsonArray>

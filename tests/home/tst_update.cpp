@@ -6,7 +6,7 @@
 #include "core/detached.h"
 #include "kit/dialogs.h"
 #include "services/api_user.h"
-#include "services/app_update.h"
+#include "app_update.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -155,7 +155,7 @@ void offer(TestApp &t, const QJsonValue &latest, const QString &url)
 // Runs the version check and presses "ອັບເກຣດ" in the dialog it shows.
 void chooseUpgrade(TestApp &t)
 {
-    startDetached(ApiUser::checkVersionApp(), "version check");
+    startDetached(AppUpdate::checkVersion(t.app->context()), "version check");
     QTRY_VERIFY(t.nav().top() && t.nav().top()->name() == QLatin1String("UpgradeDialog"));
     t.nav().closeTop(1);
 }
@@ -194,7 +194,7 @@ private Q_SLOTS:
         TestApp t;
         ConsoleLines console;
         offer(t, latest, QStringLiteral("https://example.la/setup.exe"));
-        startDetached(ApiUser::checkVersionApp(), "version check");
+        startDetached(AppUpdate::checkVersion(t.app->context()), "version check");
         QTRY_COMPARE(t.server.countTo(QStringLiteral("/user/check-version")), 1);
         const auto request = t.server.requestsTo(QStringLiteral("/user/check-version")).value(0);
         QCOMPARE(request.query, (QList<std::pair<QString, QString>>{{QStringLiteral("platform"), QStringLiteral("windows")}}));
@@ -224,7 +224,7 @@ private Q_SLOTS:
         t.signIn();
         t.nav().replaceAllWith(QStringLiteral("Login"));
         t.server.onJson("GET", QStringLiteral("/user/check-version"), 500, QJsonObject{});
-        QCoro::waitFor(ApiUser::checkVersionApp());
+        QCoro::waitFor(AppUpdate::checkVersion(t.app->context()));
         QVERIFY(console.has(QStringLiteral("Error: The server answered 500")));
         t.runAll(); // the error dialog closes
         QVERIFY(!t.nav().routeNames().contains(QStringLiteral("UpgradeDialog")));

@@ -3,6 +3,7 @@
 #include "test_app.h"
 
 #include "kit/screen.h"
+#include "kit/dialogs.h"
 #include "product/form_product.h"
 
 #include <QJsonArray>
@@ -74,8 +75,9 @@ private Q_SLOTS:
                  QStringLiteral(R"({"user_id":7,"product_name":"ນ້ຳດື່ມ ໃຫຍ່","product_code":" W-02","product_quantity":"24",)"
                                 R"("buy_price":"15000","sale_price":"18000","product_unit":"ແກັດ","product_photo":null,"product_status":1})")
                      .toUtf8());
-        // The service closes the form with true two seconds after its notice.
+        // The notice, and two seconds later the form closes with it, with true.
         QVERIFY(TestApp::waitForServer());
+        QCOMPARE(qobject_cast<DialogContent *>(t.nav().top()->screen())->text, QStringLiteral("ເພີ່ມສີນຄ້າສຳເລັດແລ້ວ"));
         t.clock->advance(2s - 1ms);
         QCOMPARE(t.routes(), (QStringList{QStringLiteral("List"), QStringLiteral("FormProduct"), QStringLiteral("SuccessDialog")}));
         QVERIFY(!result.isValid());
@@ -122,8 +124,25 @@ private Q_SLOTS:
                                 R"("buy_price":"1500","sale_price":"15000","product_unit":"ແກັດ","product_photo":"QUJD","product_status":1})")
                      .toUtf8());
         QVERIFY(TestApp::waitForServer());
+        QCOMPARE(qobject_cast<DialogContent *>(t.nav().top()->screen())->text, QStringLiteral("ແກ້ໄຂສີນຄ້າສຳເລັດແລ້ວ"));
         t.clock->advance(2s);
         QCOMPARE(t.routes(), QStringList{QStringLiteral("List")});
+    }
+
+    // A refused save shows the error, no notice, and leaves the form open to try again.
+    void failedSaveKeepsTheForm()
+    {
+        TestApp t;
+        t.signIn();
+        t.server.on("POST", QStringLiteral("/product/update"), ScriptedAnswer::drop());
+        FormProduct *form = openForm(t, {{QStringLiteral("product"), record()}});
+        form->save();
+        QTRY_COMPARE(t.server.countTo(QStringLiteral("/product/update")), 1);
+        QVERIFY(TestApp::waitForServer());
+        QCOMPARE(t.nav().top()->name(), QStringLiteral("ErrorDialog"));
+        t.runAll();
+        QCOMPARE(t.routes(), (QStringList{QStringLiteral("List"), QStringLiteral("FormProduct")}));
+        QVERIFY(!form->saving());
     }
 
     void updateWithoutPhotoSendsNull()

@@ -29,7 +29,7 @@ private Q_SLOTS:
         // The signed-in user is 7; another user's id is asked for by the profile screen.
         QTest::newRow("connected: id in the path and as user_id")
             << QStringLiteral("/logistics/7") << QStringList{QStringLiteral("user_id=7")}
-            << std::function<int()>([] { return int(QCoro::waitFor(ApiLogistics::getListLogicsConnected()).size()); });
+            << std::function<int()>([] { return int(QCoro::waitFor(ApiLogistics::getListLogicsConnected()).list().size()); });
         QTest::newRow("by user: the path only") << QStringLiteral("/logistics/12") << QStringList{}
                                                << std::function<int()>([] { return int(QCoro::waitFor(ApiLogistics::getLogisticsByUser(12)).size()); });
     }
@@ -49,27 +49,21 @@ private Q_SLOTS:
         QCOMPARE(call(), 0);
     }
 
-    void connectedFailureShowsOneErrorDialogAndCountsAsNone_data()
+    // A failure counts as no account; the error hook's dialog is the only one it brings (the
+    // synchronisation shows its own under the loading dialog).
+    void connectedFailureCountsAsNone()
     {
-        QTest::addColumn<bool>("underDialog");
-        QTest::newRow("nothing open: the error hook's dialog") << false;
-        QTest::newRow("under the loading dialog: its own") << true;
-    }
-
-    void connectedFailureShowsOneErrorDialogAndCountsAsNone()
-    {
-        QFETCH(bool, underDialog);
         TestApp t;
         t.signIn();
         t.nav().replaceAllWith(QStringLiteral("Login"));
-        if (underDialog)
-            t.nav().push(Dialogs::make(QStringLiteral("LoadingDialog"), new DialogContent, true));
         t.server.onJson("GET", QStringLiteral("/logistics/7"), 500, QJsonObject{{QStringLiteral("detail"), QStringLiteral("down")}});
-        QCOMPARE(QCoro::waitFor(ApiLogistics::getListLogicsConnected()).size(), 0);
+        const ServiceResult result = QCoro::waitFor(ApiLogistics::getListLogicsConnected());
+        QVERIFY(!result.ok);
+        QVERIFY(result.response.failed());
+        QCOMPARE(result.list().size(), 0);
         QCoreApplication::processEvents();
         QCOMPARE(t.routes().count(QStringLiteral("ErrorDialog")), 1);
-        t.runAll(); // closed two seconds later
-        QCOMPARE(t.routes().count(QStringLiteral("ErrorDialog")), 0);
+        t.runAll();
     }
 
     void syncAsksTheServerAndIgnoresTheBody()
@@ -77,7 +71,7 @@ private Q_SLOTS:
         TestApp t;
         t.signIn();
         t.server.onJson("GET", QStringLiteral("/logistics/all-logistics-processing"), 200, QJsonObject{{QStringLiteral("updated"), 4}});
-        QVERIFY(QCoro::waitFor(ApiLogistics::saveAllTrackingID()));
+        QVERIFY(QCoro::waitFor(ApiLogistics::saveAllTrackingID()).ok);
         QCOMPARE(t.server.requestsTo(QStringLiteral("/logistics/all-logistics-processing")).value(0).queryLines(), QStringList{QStringLiteral("user_id=7")});
     }
 
@@ -97,13 +91,10 @@ private Q_SLOTS:
         t.runAll();
     }
 
-    void connectKeepsKeyOrderAndClosesItsDialog()
+    void connectKeepsKeyOrder()
     {
         TestApp t;
         t.signIn();
-        t.nav().replaceAllWith(QStringLiteral("Login"));
-        auto *form = new DialogContent;
-        t.nav().push(Dialogs::make(QStringLiteral("ConnectDialog"), form, true));
         OrderedJson account;
         account.add(QStringLiteral("user_id"), 7)
             .add(QStringLiteral("user_lg"), QStringLiteral("020"))
@@ -112,40 +103,28 @@ private Q_SLOTS:
             .add(QStringLiteral("token"), QJsonValue());
         t.server.onJson("POST", QStringLiteral("/logistics/"), 500, QJsonObject{{QStringLiteral("detail"), QStringLiteral("down")}});
         t.server.onJson("POST", QStringLiteral("/logistics/"), 200, QJsonObject{{QStringLiteral("id"), 9}});
-        // A failure keeps the form, shows the error over it for two seconds, and gives nothing.
-        QCOMPARE(QCoro::waitFor(ApiLogistics::saveLogistics(account, form)), QJsonObject());
-        QCoreApplication::processEvents();
-        QCOMPARE(t.routes(), (QStringList{QStringLiteral("Login"), QStringLiteral("ConnectDialog"), QStringLiteral("ErrorDialog")}));
-        t.runAll();
-        QCOMPARE(t.routes(), (QStringList{QStringLiteral("Login"), QStringLiteral("ConnectDialog")}));
-
-        QCOMPARE(QCoro::waitFor(ApiLogistics::saveLogistics(account, form)), (QJsonObject{{QStringLiteral("id"), 9}}));
+        QVERIFY(!QCoro::waitFor(ApiLogistics::saveLogistics(account)).ok);
+        const ServiceResult saved = QCoro::waitFor(ApiLogistics::saveLogistics(account));
+        QVERIFY(saved.ok);
+        QCOMPARE(saved.object(), (QJsonObject{{QStringLiteral("id"), 9}}));
         QCOMPARE(t.server.requestsTo(QStringLiteral("/logistics/")).last().body,
                  QByteArray(R"({"user_id":7,"user_lg":"020","password_lg":"pw","logistics_name":"ອານຸສິດ","token":null})"));
-        QCOMPARE(t.routes(), QStringList{QStringLiteral("Login")});
-        QCOMPARE(t.barTexts(), QStringList{QStringLiteral("ການເຊື່ອມຕໍ່ສຳເລັດ")});
+        t.runAll();
     }
 
     void disconnect()
     {
         TestApp t;
         t.signIn();
-        t.nav().replaceAllWith(QStringLiteral("Login"));
-        auto *confirmation = new DialogContent;
-        t.nav().push(Dialogs::make(QStringLiteral("DisconnectDialog"), confirmation, true));
         t.server.onJson("DELETE", QStringLiteral("/logistics/3"), 404, QJsonObject{{QStringLiteral("detail"), QStringLiteral("no")}});
         t.server.onJson("DELETE", QStringLiteral("/logistics/3"), 200, QJsonObject{{QStringLiteral("status"), true}});
-        // A failure leaves the confirmation open and shows nothing more.
-        QCOMPARE(QCoro::waitFor(ApiLogistics::deleteLogistics(3, confirmation)), false);
-        QCOMPARE(t.routes(), (QStringList{QStringLiteral("Login"), QStringLiteral("DisconnectDialog")}));
-        QVERIFY(t.barTexts().isEmpty());
-        QCOMPARE(QCoro::waitFor(ApiLogistics::deleteLogistics(3, confirmation)), true);
+        QCOMPARE(QCoro::waitFor(ApiLogistics::deleteLogistics(3)), false);
+        QCOMPARE(QCoro::waitFor(ApiLogistics::deleteLogistics(3)), true);
         const RecordedRequest sent = t.server.requestsTo(QStringLiteral("/logistics/3")).last();
         QCOMPARE(sent.method, QByteArray("DELETE"));
         QVERIFY(sent.query.isEmpty());
         QVERIFY(sent.body.isEmpty());
-        QCOMPARE(t.routes(), QStringList{QStringLiteral("Login")});
-        QCOMPARE(t.barTexts(), QStringList{QStringLiteral("ປິດການເຊື່ອມຕໍ່ແລ້ວ")});
+        t.runAll();
     }
 };
 

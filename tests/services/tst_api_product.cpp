@@ -10,17 +10,6 @@
 
 using namespace std::chrono_literals;
 
-namespace {
-
-QString noticeText(TestApp &t)
-{
-    Route *top = t.nav().top();
-    auto *spec = top ? qobject_cast<DialogContent *>(top->screen()) : nullptr;
-    return spec ? spec->text : QString();
-}
-
-} // namespace
-
 class TestApiProduct : public QObject
 {
     Q_OBJECT
@@ -29,18 +18,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<QString>("notice");
         QTest::addColumn<std::function<int()>>("call");
         QTest::newRow("delete product") << QStringLiteral("/product/inactive") << QByteArray(R"({"product_id":12,"product_status":0})")
-                                        << QStringLiteral("ສີນຄ້າຖືກລຶບສຳເລັດແລ້ວ")
                                         << std::function<int()>([] { return QCoro::waitFor(ApiProduct::deleteProduct(12)); });
         QTest::newRow("stock reduction as typed") << QStringLiteral("/product/update-quantity") << QByteArray(R"({"product_id":12,"product_quantity":"-5"})")
-                                                  << QStringLiteral("ແກ້ໄຂຈຳນວນສີນຄ້າສຳເລັດແລ້ວ")
                                                   << std::function<int()>([] { return QCoro::waitFor(ApiProduct::updateProductQuantity(12, QStringLiteral("-5"))); });
-        QTest::newRow("photo") << QStringLiteral("/product/edit_image") << QByteArray(R"({"product_id":"12","product_photo":"QUJD"})") << QString()
-                               << std::function<int()>([] { return QCoro::waitFor(ApiProduct::editImage(QStringLiteral("12"), QStringLiteral("QUJD"))); });
+        QTest::newRow("photo") << QStringLiteral("/product/edit_image") << QByteArray(R"({"product_id":"12","product_photo":"QUJD"})") << std::function<int()>([] { return QCoro::waitFor(ApiProduct::editImage(QStringLiteral("12"), QStringLiteral("QUJD"))); });
         QTest::newRow("delete order") << QStringLiteral("/product/delete-order") << QByteArray(R"({"order_id":3})")
-                                      << QStringLiteral("ລາຍການສັ່ງຊື້ຖືກລຶບສຳເລັດແລ້ວ")
                                       << std::function<int()>([] { return QCoro::waitFor(ApiProduct::deleteOrder(3)); });
     }
 
@@ -48,13 +32,12 @@ private Q_SLOTS:
     {
         QFETCH(QString, path);
         QFETCH(QByteArray, body);
-        QFETCH(QString, notice);
         QFETCH(std::function<int()>, call);
         TestApp t;
         t.signIn();
         t.nav().replaceAllWith(QStringLiteral("Login"));
 
-        // A refused change returns 0 and shows no notice of its own.
+        // A refused change returns 0; the error hook shows the failure.
         t.server.onJson("POST", path, 400, QJsonObject{{QStringLiteral("detail"), QStringLiteral("no")}});
         t.server.onJson("POST", path, 200, QJsonObject{{QStringLiteral("status"), true}});
         QCOMPARE(call(), 0);
@@ -63,26 +46,15 @@ private Q_SLOTS:
         QVERIFY(!t.nav().isDialogOpen());
         QCOMPARE(call(), 1);
         QCOMPARE(t.server.requestsTo(path).last().body, body);
-        if (notice.isEmpty()) {
-            QVERIFY(!t.nav().isDialogOpen());
-        } else {
-            QCOMPARE(noticeText(t), notice);
-            // Every notice here closes itself after a second.
-            t.clock->advance(1s - 1ms);
-            QCOMPARE(noticeText(t), notice);
-            t.clock->advance(1ms);
-            QCOMPARE(t.routes(), QStringList{QStringLiteral("Login")});
-        }
+        // The service only answers: the screens show the notice (tst_dialog_buttons).
+        QCOMPARE(t.routes(), QStringList{QStringLiteral("Login")});
     }
 
-    void formClosesAfterSave()
+    void saveProduct()
     {
         TestApp t;
         t.signIn();
         t.nav().replaceAllWith(QStringLiteral("Login"));
-        t.nav().pushNamed(QStringLiteral("Signup")); // stands for the product form
-        QVariant formResult;
-        QObject::connect(t.nav().top(), &Route::closed, [&formResult](const QVariant &r) { formResult = r; });
         // Any body counts as success.
         t.server.on("POST", QStringLiteral("/product/create"), ScriptedAnswer::raw(200, "not json"));
         OrderedJson product;
@@ -90,21 +62,14 @@ private Q_SLOTS:
         QCOMPARE(QCoro::waitFor(ApiProduct::createProduct(product)).size(), 1);
         QCOMPARE(t.server.requestsTo(QStringLiteral("/product/create")).value(0).body,
                  QStringLiteral(R"({"user_id":7,"product_name":"ນ້ຳ","buy_price":"1000"})").toUtf8());
-        QCOMPARE(noticeText(t), QStringLiteral("ເພີ່ມສີນຄ້າສຳເລັດແລ້ວ"));
-        t.clock->advance(2s - 1ms);
-        QCOMPARE(t.routes(), (QStringList{QStringLiteral("Login"), QStringLiteral("Signup"), QStringLiteral("SuccessDialog")}));
-        t.clock->advance(1ms);
         QCOMPARE(t.routes(), QStringList{QStringLiteral("Login")});
-        QCOMPARE(formResult, QVariant(true));
 
-        // A failed update shows no notice and leaves the form.
-        t.nav().pushNamed(QStringLiteral("Signup"));
         t.server.on("POST", QStringLiteral("/product/update"), ScriptedAnswer::drop());
-        QCoro::waitFor(ApiProduct::updateProduct(product));
-        QVERIFY(t.nav().isDialogOpen()); // the error dialog
+        QVERIFY(!QCoro::waitFor(ApiProduct::updateProduct(product)));
         t.runAll();
-        QVERIFY(!t.nav().isDialogOpen());
-        QCOMPARE(t.routes(), (QStringList{QStringLiteral("Login"), QStringLiteral("Signup")}));
+        t.server.clearScript();
+        t.server.onJson("POST", QStringLiteral("/product/update"), 200, QJsonObject{});
+        QVERIFY(QCoro::waitFor(ApiProduct::updateProduct(product)));
     }
 
     void lists()
@@ -143,13 +108,11 @@ private Q_SLOTS:
         t.signIn();
         t.nav().replaceAllWith(QStringLiteral("Login"));
         t.server.onJson("POST", QStringLiteral("/product/cancle-order"), 200, QJsonObject{{QStringLiteral("status"), true}});
-        QCOMPARE(QCoro::waitFor(ApiProduct::cancleOrder(QStringLiteral("PAY-1"))).value(QStringLiteral("status")).toBool(), true);
-        QCOMPARE(noticeText(t), QStringLiteral("ຍົກເລີກການຂາຍສຳເລັດແລ້ວ"));
-        t.runAll();
-        QCOMPARE(noticeText(t), QStringLiteral("ຍົກເລີກການຂາຍສຳເລັດແລ້ວ")); // the caller closes it
+        QCOMPARE(QCoro::waitFor(ApiProduct::cancleOrder(QStringLiteral("PAY-1"))).answer.value(QStringLiteral("status")).toBool(), true);
+        QCOMPARE(t.routes(), QStringList{QStringLiteral("Login")}); // the report shows the notice
         t.server.clearScript();
         t.server.onJson("POST", QStringLiteral("/product/cancle-order"), 500, QJsonObject{});
-        QCOMPARE(QCoro::waitFor(ApiProduct::cancleOrder(QStringLiteral("PAY-1"))), (QJsonObject{{QStringLiteral("status"), false}}));
+        QCOMPARE(QCoro::waitFor(ApiProduct::cancleOrder(QStringLiteral("PAY-1"))).answer, (QJsonObject{{QStringLiteral("status"), false}}));
     }
 
     void payment()

@@ -11,13 +11,6 @@
 
 namespace {
 
-QString noticeText(TestApp &t)
-{
-    Route *top = t.nav().top();
-    auto *content = top ? qobject_cast<DialogContent *>(top->screen()) : nullptr;
-    return content ? content->text : QString();
-}
-
 QJsonArray entries()
 {
     return QJsonArray{QJsonObject{{QStringLiteral("Tracking"), QJsonObject{{QStringLiteral("id"), 1}}}, {QStringLiteral("Order"), QJsonValue()}}};
@@ -73,24 +66,19 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<QString>("notice");
         QTest::addColumn<std::function<QJsonObject()>>("call");
         QTest::newRow("status") << QStringLiteral("/tracking/tracking_status") << QByteArray(R"({"tracking_id":42,"tracking_status":"ສໍາເລັດ"})")
-                                << QStringLiteral("ສຳເລັດການແກ້ໄຂສະຖານະແລ້ວ")
-                                << std::function<QJsonObject()>([] { return QCoro::waitFor(ApiTracking::updateTrackingStatus(42, QStringLiteral("ສໍາເລັດ"))); });
+                                << std::function<QJsonObject()>([] { return QCoro::waitFor(ApiTracking::updateTrackingStatus(42, QStringLiteral("ສໍາເລັດ"))).answer; });
         QTest::newRow("number") << QStringLiteral("/tracking/tracking_number") << QByteArray(R"({"tracking_id":42,"tracking_number":"AN-123"})")
-                                << QStringLiteral("ສຳເລັດການປ້ອນລະຫັດ")
-                                << std::function<QJsonObject()>([] { return QCoro::waitFor(ApiTracking::updateTrackingNumber(42, QStringLiteral("AN-123"))); });
+                                << std::function<QJsonObject()>([] { return QCoro::waitFor(ApiTracking::updateTrackingNumber(42, QStringLiteral("AN-123"))).answer; });
         QTest::newRow("delete by sale") << QStringLiteral("/tracking/delete-by-payment-code") << QByteArray(R"({"payment_code":"PM-9"})")
-                                        << QStringLiteral("ສຳເລັດການປ້ອນລະຫັດ")
-                                        << std::function<QJsonObject()>([] { return QCoro::waitFor(ApiTracking::deleteTrackingByPaymentCode(QStringLiteral("PM-9"))); });
+                                                << std::function<QJsonObject()>([] { return QCoro::waitFor(ApiTracking::deleteTrackingByPaymentCode(QStringLiteral("PM-9"))).answer; });
     }
 
     void writes()
     {
         QFETCH(QString, path);
         QFETCH(QByteArray, body);
-        QFETCH(QString, notice);
         QFETCH(std::function<QJsonObject()>, call);
         TestApp t;
         t.signIn();
@@ -99,12 +87,12 @@ private Q_SLOTS:
         t.server.onJson("POST", path, 400, QJsonObject{{QStringLiteral("detail"), QStringLiteral("no")}});
         t.server.onJson("POST", path, 200, QJsonObject{{QStringLiteral("status"), true}});
         QCOMPARE(call(), (QJsonObject{{QStringLiteral("status"), false}}));
-        QVERIFY(noticeText(t) != notice);
         t.runAll(); // the error dialog closes
         QVERIFY(!t.nav().isDialogOpen());
         QCOMPARE(call(), (QJsonObject{{QStringLiteral("status"), true}}));
         QCOMPARE(t.server.requestsTo(path).last().body, body);
-        QCOMPARE(noticeText(t), notice);
+        // The service only answers: the screens show the notice.
+        QCOMPARE(t.routes(), QStringList{QStringLiteral("Login")});
     }
 
     void createSendsTheRecordAndItsKey()
@@ -125,15 +113,9 @@ private Q_SLOTS:
         const RecordedRequest sent = t.server.requestsTo(QStringLiteral("/tracking/create")).last();
         QCOMPARE(sent.body, QByteArray(R"({"user_id":7,"payment_code":null,"tracking_number":""})"));
         QCOMPARE(sent.headers.value("idempotency-key"), QByteArray("key-1"));
-        QCOMPARE(noticeText(t), QStringLiteral("ປ້ອນຂໍ້ມູນຈັດສົ່ງສຳເລັດແລ້ວ"));
-        // Two seconds later every screen is replaced by a fresh shipment list.
-        t.server.onJson("GET", QStringLiteral("/tracking/list"), 200, QJsonArray{});
-        t.clock->advance(std::chrono::milliseconds(1999));
-        QCOMPARE(noticeText(t), QStringLiteral("ປ້ອນຂໍ້ມູນຈັດສົ່ງສຳເລັດແລ້ວ"));
-        t.clock->advance(std::chrono::milliseconds(1));
-        QCOMPARE(t.routes(), QStringList{QStringLiteral("ListTracking")});
-        QVERIFY(t.waitForServer());
-        QCOMPARE(t.server.requestsTo(QStringLiteral("/tracking/list")).value(0).queryValues(QStringLiteral("keyword")), QStringList{QString()});
+        // The service only answers: the form shows the notice and moves on (tst_form_tracking).
+        t.runAll();
+        QCOMPARE(t.routes(), QStringList{QStringLiteral("Login")});
     }
 };
 

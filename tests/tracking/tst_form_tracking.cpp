@@ -3,6 +3,7 @@
 #include "quick_helpers.h"
 #include "test_app.h"
 
+#include "kit/dialogs.h"
 #include "kit/screen.h"
 #include "tracking/form_tracking.h"
 
@@ -138,6 +139,18 @@ private Q_SLOTS:
         QVERIFY(updateTimeIsIso(sent.body));
         QCOMPARE(withoutUpdateTime(sent.body), withoutUpdateTime(expected));
         QVERIFY(!sent.headers.value("idempotency-key").isEmpty());
+        // Recorded: the notice, and two seconds later every screen replaced by a fresh
+        // shipment list.
+        QVERIFY(TestApp::waitForServer());
+        QCOMPARE(t.routes(), (QStringList{u"List"_s, u"FormTracking"_s, u"SuccessDialog"_s}));
+        QCOMPARE(qobject_cast<DialogContent *>(t.nav().top()->screen())->text, u"ປ້ອນຂໍ້ມູນຈັດສົ່ງສຳເລັດແລ້ວ"_s);
+        t.server.onJson("GET", u"/tracking/list"_s, 200, QJsonArray{});
+        t.clock->advance(2s - 1ms);
+        QCOMPARE(t.nav().top()->name(), u"SuccessDialog"_s);
+        t.clock->advance(1ms);
+        QCOMPARE(t.routes(), QStringList{u"ListTracking"_s});
+        QVERIFY(t.waitForServer());
+        QCOMPARE(t.server.requestsTo(u"/tracking/list"_s).value(0).queryValues(u"keyword"_s), QStringList{QString()});
     }
 
     void newParcelDefaults()
@@ -198,8 +211,9 @@ private Q_SLOTS:
         QVERIFY(updateTimeIsIso(sent.body));
         QCOMPARE(withoutUpdateTime(sent.body), withoutUpdateTime(expected));
         QVERIFY(!sent.headers.contains("idempotency-key"));
-        // The service closes the form with true two seconds after its notice.
+        // The notice, and two seconds later the form closes with it, with true.
         QVERIFY(TestApp::waitForServer());
+        QCOMPARE(qobject_cast<DialogContent *>(t.nav().top()->screen())->text, u"ແກ້ໄຂສຳເລັດແລ້ວ"_s);
         t.clock->advance(2s - 1ms);
         QVERIFY(!result.isValid());
         t.clock->advance(1ms);

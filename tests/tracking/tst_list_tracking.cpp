@@ -716,6 +716,8 @@ private Q_SLOTS:
         }
         QVERIFY(!t.routes().contains(QStringLiteral("LoadingDialog")));
         QCOMPARE(t.routes().count(QStringLiteral("ConnectCarrierDialog")), 1);
+        // A failure under the loading dialog is told once, by its own error dialog.
+        QCOMPARE(t.routes().count(QStringLiteral("ErrorDialog")), status == 200 ? 0 : 1);
         t.runAll(); // an error dialog of the failure closes by itself
         QCOMPARE(t.nav().top()->name(), QStringLiteral("ConnectCarrierDialog"));
         QCOMPARE(topText(t), QStringLiteral("ທ່ານຕ້ອງເຂົ້າໄປເຊື່ອມຕໍ່ຂົນສົ່ງກ່ອນຈື່ງໃຊ້ໄດ້.!"));

@@ -1,4 +1,4 @@
-#include "services/app_update.h"
+#include "app_update.h"
 
 #include "core/console.h"
 #include "core/detached.h"
@@ -7,6 +7,7 @@
 #include "kit/navigator.h"
 #include "kit/notifier.h"
 #include "kit/route_module.h"
+#include "services/api_user.h"
 
 #include <QDir>
 #include <QFile>
@@ -135,6 +136,18 @@ QCoro::Task<QString> AppUpdate::downloadFile(AppContext &context, QString url, H
         co_return QString();
     }
     co_return destination;
+}
+
+QCoro::Task<> AppUpdate::checkVersion(AppContext &context)
+{
+    QPointer<AppContext> app(&context);
+    const std::optional<ApiUser::VersionOffer> offer = co_await ApiUser::offeredVersion();
+    if (!offer || !app || !app->notifier)
+        co_return;
+    const bool upgrade = co_await showUpgradeDialog(*app, offer->latest);
+    if (!upgrade || !app)
+        co_return;
+    co_await showDownloadProgressDialog(*app, offer->downloadUrl);
 }
 
 QCoro::Task<bool> AppUpdate::showUpgradeDialog(AppContext &context, QString latestVersion)

@@ -1,4 +1,4 @@
-#include "services/session_guard.h"
+#include "session_guard.h"
 
 #include "config/preferences.h"
 #include "kit/app_context.h"
@@ -43,7 +43,7 @@ QCoro::Task<HttpResponse> SessionGuard::onRequestError(HttpClient &client, HttpR
     if (!m_context)
         co_return failure;
 
-    // The refresh request reports its own outcome (sign-out when refused); it never starts
+    // The refresh request's outcome is the guard's own (sign-out when refused); it never starts
     // another refresh nor shows the error dialog.
     if (request.path == kRefreshPath)
         co_return failure;
@@ -107,6 +107,9 @@ QCoro::Task<bool> SessionGuard::refresh()
     const bool refreshed = co_await ApiUser::refreshToken(body);
     if (!self)
         co_return false;
+    // A refused refresh ends the session: back to sign-in, once.
+    if (!refreshed && m_context && m_context->notifier)
+        m_context->notifier->backToSignIn();
     m_refreshing = false;
     m_lastRefreshed = refreshed;
     m_refusedAuthorization = refreshed ? QByteArray() : refreshing;

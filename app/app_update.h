@@ -40,6 +40,11 @@ private:
 // check, and opening it.
 namespace AppUpdate {
 
+// Asks the server which version is current for this platform; when it differs from this
+// program's (older or newer), offers the upgrade and, if taken, downloads and opens the
+// installer.
+QCoro::Task<> checkVersion(AppContext &context);
+
 // Used when the address's last path segment is not a plain file name.
 inline const QString kFallbackFileName = QStringLiteral("brisko-setup.exe");
 
