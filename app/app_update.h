@@ -2,6 +2,7 @@
 
 #include "config/http_client.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
@@ -16,6 +17,8 @@ class Route;
 class DownloadProgress : public QObject
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(DownloadProgressState)
+    QML_UNCREATABLE("made by the program")
     Q_PROPERTY(double progress READ progress NOTIFY changed)
     Q_PROPERTY(QString percentText READ percentText NOTIFY changed)
 public:

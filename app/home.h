@@ -2,6 +2,7 @@
 
 #include "kit/screen.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QCoroTask>
 #include <QJsonArray>
 #include <QVariantList>
@@ -11,6 +12,8 @@
 class Home : public Screen
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(HomeState)
+    QML_UNCREATABLE("made by the program")
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(QVariantList tiles READ tiles CONSTANT)
     Q_PROPERTY(int arrivedCount READ arrivedCount NOTIFY changed)

@@ -2,6 +2,7 @@
 
 #include "kit/screen.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QCoroTask>
 #include <QPointer>
 #include <QStringList>
@@ -25,6 +26,8 @@ struct WatermarkOutcome;
 class MultiImageWatermark : public Screen
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(MultiImageWatermarkState)
+    QML_UNCREATABLE("made by the program")
     Q_PROPERTY(QVariantList photos READ photos NOTIFY changed)
     Q_PROPERTY(bool hasPhotos READ hasPhotos NOTIFY changed)
     Q_PROPERTY(bool processing READ processing NOTIFY changed)

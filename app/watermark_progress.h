@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
 
@@ -8,6 +9,8 @@
 class WatermarkProgress : public QObject
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(WatermarkProgressState)
+    QML_UNCREATABLE("made by the program")
     Q_PROPERTY(int done READ done NOTIFY changed)
     Q_PROPERTY(int total READ total CONSTANT)
     Q_PROPERTY(QString countText READ countText NOTIFY changed)

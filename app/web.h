@@ -2,6 +2,7 @@
 
 #include "kit/screen.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QCoroTask>
 #include <QPointer>
 #include <QString>
@@ -11,7 +12,7 @@
 
 class AppContext;
 class Navigator;
-class QQuickItem;
+#include <QQuickItem>
 class WebPage;
 
 // A carrier's own web page inside the program. In tracking mode it opens the carrier's public
@@ -22,6 +23,8 @@ class WebPage;
 class WebViewURL : public Screen
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(WebViewURLState)
+    QML_UNCREATABLE("made by the program")
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString url READ url CONSTANT)
     Q_PROPERTY(bool validUrl READ validUrl CONSTANT)

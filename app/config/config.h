@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QCoroTask>
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 #include <QPointer>
 #include <QStringList>
 #include <QVariantList>
@@ -33,6 +34,7 @@ public:
 class Config : public QObject
 {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(QColor primaryColor MEMBER primaryColor CONSTANT)
     Q_PROPERTY(QColor onPrimaryColor MEMBER onPrimaryColor CONSTANT)
     Q_PROPERTY(QColor accentColor MEMBER accentColor CONSTANT)

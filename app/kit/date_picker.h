@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QCoroTask>
 #include <QDate>
 #include <QObject>
@@ -14,6 +15,8 @@ class Navigator;
 class DatePicker : public QObject
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(DatePickerState)
+    QML_UNCREATABLE("made by the program")
     Q_PROPERTY(QString monthTitle READ monthTitle NOTIFY changed)
     Q_PROPERTY(QVariantList days READ days NOTIFY changed)
     Q_PROPERTY(QString selectedText READ selectedText NOTIFY changed)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QPointer>
 #include <QVariant>
@@ -12,6 +13,7 @@ class Navigator;
 class DialogState : public QObject
 {
     Q_OBJECT
+    QML_ANONYMOUS
 public:
     explicit DialogState(Navigator &navigator, QObject *parent = nullptr);
 

@@ -2,6 +2,7 @@
 
 #include "kit/navigator.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QColor>
 #include <QObject>
 #include <QStringList>
@@ -12,6 +13,8 @@
 class DialogContent : public QObject
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(DialogContentState)
+    QML_UNCREATABLE("made by the program")
     Q_PROPERTY(QString icon MEMBER icon CONSTANT)
     Q_PROPERTY(QColor iconColor MEMBER iconColor CONSTANT)
     Q_PROPERTY(int iconSize MEMBER iconSize CONSTANT)

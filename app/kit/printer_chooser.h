@@ -3,6 +3,7 @@
 #include "core/platform.h"
 #include "kit/printer_settings.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
@@ -20,6 +21,7 @@ class Route;
 class PrinterChooser : public QObject
 {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(QVariantList devices READ devices NOTIFY changed)
     Q_PROPERTY(QString connected READ connected NOTIFY changed)
     Q_PROPERTY(QString icon READ icon CONSTANT)

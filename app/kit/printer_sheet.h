@@ -2,6 +2,7 @@
 
 #include "kit/printer_chooser.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QPointer>
 
@@ -10,6 +11,8 @@
 class PrinterSheet : public QObject
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(PrinterSheetState)
+    QML_UNCREATABLE("made by the program")
     Q_PROPERTY(PrinterChooser *chooser READ chooser CONSTANT)
 public:
     explicit PrinterSheet(PrinterChooser *chooser) : m_chooser(chooser) { }

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 #include <QVariantMap>
 
 class AppContext;
@@ -16,6 +17,8 @@ class Preferences;
 class Screen : public QObject
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(ScreenState)
+    QML_UNCREATABLE("made by the program")
     Q_PROPERTY(Config *config READ config CONSTANT)
     Q_PROPERTY(QObject *menuLeft READ menuLeft CONSTANT)
     Q_PROPERTY(QObject *menuFooter READ menuFooter CONSTANT)

@@ -2,6 +2,7 @@
 
 #include "kit/screen.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QCoroTask>
 #include <QVariantMap>
 
@@ -13,6 +14,8 @@
 class FormLogistics : public Screen
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(FormLogisticsState)
+    QML_UNCREATABLE("made by the program")
     Q_PROPERTY(QString logisticsName READ logisticsName CONSTANT)
     Q_PROPERTY(QString login READ login WRITE setLogin NOTIFY changed)
     Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY changed)

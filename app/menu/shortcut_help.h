@@ -2,6 +2,7 @@
 
 #include "kit/screen.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QVariantList>
 
 // The side menu's help: the keyboard shortcuts of the counter, the payment and the receipt,
@@ -9,6 +10,8 @@
 class ShortcutHelp : public Screen
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(ShortcutHelpState)
+    QML_UNCREATABLE("made by the program")
     Q_PROPERTY(QVariantList groups READ groups CONSTANT)
 public:
     using Screen::Screen;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -13,6 +14,8 @@ class Route;
 class Calculator : public QObject
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(CalculatorState)
+    QML_UNCREATABLE("made by the program")
     Q_PROPERTY(QString display READ display NOTIFY changed)
     Q_PROPERTY(QString expression READ expression NOTIFY changed)
     Q_PROPERTY(QStringList keys READ keys CONSTANT)

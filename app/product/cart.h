@@ -2,6 +2,7 @@
 
 #include "config/ordered_json.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QAbstractListModel>
 #include <QList>
 #include <QString>
@@ -27,6 +28,7 @@ struct CartLine
 class Cart : public QAbstractListModel
 {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(int count READ count NOTIFY changed)
     Q_PROPERTY(double total READ total NOTIFY changed)
 public:

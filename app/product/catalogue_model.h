@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QAbstractListModel>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -11,6 +12,7 @@
 class CatalogueModel : public QAbstractListModel
 {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
     enum Roles { NameRole = Qt::UserRole + 1, CodeRole, QuantityRole, UnitRole, BuyPriceRole, SalePriceRole, PhotoRole, IdRole };

@@ -3,6 +3,7 @@
 #include "config/ordered_json.h"
 #include "kit/screen.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QStringList>
@@ -14,6 +15,8 @@
 class FormProduct : public Screen
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(FormProductState)
+    QML_UNCREATABLE("made by the program")
     Q_PROPERTY(bool editing READ editing CONSTANT)
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY changed)
     Q_PROPERTY(QString code READ code WRITE setCode NOTIFY changed)

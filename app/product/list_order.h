@@ -4,6 +4,7 @@
 #include "services/idempotency_key.h"
 #include "product/order_model.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QCoroTask>
 #include <QJsonObject>
 
@@ -13,6 +14,8 @@
 class ListOrder : public Screen
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(ListOrderState)
+    QML_UNCREATABLE("made by the program")
     Q_PROPERTY(QVariantList sharePages READ sharePages CONSTANT)
     Q_PROPERTY(OrderModel *orders READ orders CONSTANT)
     Q_PROPERTY(bool loading READ loading NOTIFY changed)

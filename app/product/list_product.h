@@ -3,6 +3,7 @@
 #include "kit/screen.h"
 #include "product/catalogue_model.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QCoroTask>
 
 // The catalogue: every active product with its photo, code, stock, unit and prices; where
@@ -10,6 +11,8 @@
 class ListProduct : public Screen
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(ListProductState)
+    QML_UNCREATABLE("made by the program")
     Q_PROPERTY(QVariantList rowMenu READ rowMenu CONSTANT)
     Q_PROPERTY(CatalogueModel *products READ products CONSTANT)
     Q_PROPERTY(bool loading READ loading NOTIFY changed)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QAbstractListModel>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -10,6 +11,7 @@
 class OrderModel : public QAbstractListModel
 {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
     enum Roles { NumberRole = Qt::UserRole + 1, PlatformRole, HasPlatformRole, TimeRole, RunningNumberRole };

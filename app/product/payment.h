@@ -4,6 +4,7 @@
 #include "services/idempotency_key.h"
 #include "product/cart.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QCoroTask>
 #include <QPointer>
 
@@ -13,6 +14,8 @@
 class Payment : public Screen
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(PaymentState)
+    QML_UNCREATABLE("made by the program")
     Q_PROPERTY(double total READ total NOTIFY changed)
     Q_PROPERTY(double discount READ discount NOTIFY changed)
     Q_PROPERTY(double toPay READ toPay NOTIFY changed)

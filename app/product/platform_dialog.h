@@ -2,6 +2,7 @@
 
 #include "kit/dialog_state.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QStringList>
 
 // The choice of the platform an order came from. Confirming closes it with the chosen name
@@ -9,6 +10,8 @@
 class PlatformDialog : public DialogState
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(PlatformDialogState)
+    QML_UNCREATABLE("made by the program")
     Q_PROPERTY(QStringList platforms READ platforms CONSTANT)
     Q_PROPERTY(QString chosen READ chosen NOTIFY chosenChanged)
 public:

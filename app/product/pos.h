@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <optional>
 
 #include "core/clock.h"
@@ -24,6 +25,8 @@ class Route;
 class Pos : public Screen
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(PosState)
+    QML_UNCREATABLE("made by the program")
     Q_PROPERTY(bool forOrder READ forOrder CONSTANT)
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(ProductModel *products READ products CONSTANT)
@@ -135,6 +138,8 @@ private:
 class QuantityDialog : public QObject
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(QuantityDialogState)
+    QML_UNCREATABLE("made by the program")
     Q_PROPERTY(Pos *pos READ pos CONSTANT)
 public:
     explicit QuantityDialog(Pos *pos) : m_pos(pos) { }

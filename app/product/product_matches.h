@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QAbstractListModel>
 #include <QList>
 #include <QString>
@@ -14,6 +15,7 @@ class ProductModel;
 class ProductMatches : public QAbstractListModel
 {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
     explicit ProductMatches(ProductModel *source, QObject *parent = nullptr);

@@ -2,6 +2,7 @@
 
 #include "product/product_record.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QAbstractListModel>
 #include <QJsonArray>
 #include <QList>
@@ -12,6 +13,7 @@
 class ProductModel : public QAbstractListModel
 {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
     enum Roles { NameRole = Qt::UserRole + 1, PriceRole, BadgeRole, PhotoRole };

@@ -5,6 +5,7 @@
 #include "core/platform.h"
 #include "product/cart.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QPointer>
@@ -18,6 +19,8 @@
 class Receipt : public Screen
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(ReceiptState)
+    QML_UNCREATABLE("made by the program")
     Q_PROPERTY(QString shopName READ shopName NOTIFY changed)
     Q_PROPERTY(QString phone READ phone NOTIFY changed)
     Q_PROPERTY(QString logoSource READ logoSource NOTIFY changed)

@@ -2,6 +2,7 @@
 
 #include "kit/dialog_state.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QString>
 
 // The stock dialog: the product's current stock, read-only, and the signed change the user
@@ -10,6 +11,8 @@
 class StockDialog : public DialogState
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(StockDialogState)
+    QML_UNCREATABLE("made by the program")
     Q_PROPERTY(QString currentQuantity READ currentQuantity CONSTANT)
     Q_PROPERTY(QString change READ change WRITE setChange NOTIFY changeChanged)
 public:

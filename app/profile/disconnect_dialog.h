@@ -2,6 +2,7 @@
 
 #include "kit/dialog_state.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QString>
 
 // The confirmation before a carrier account is disconnected. Its red button asks its owner to
@@ -9,6 +10,8 @@
 class DisconnectDialog : public DialogState
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(DisconnectDialogState)
+    QML_UNCREATABLE("made by the program")
     Q_PROPERTY(QString title READ title CONSTANT)
 public:
     DisconnectDialog(Navigator &navigator, QString carrier, int accountId, QObject *parent = nullptr);

@@ -2,6 +2,7 @@
 
 #include "kit/screen.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QCoroTask>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -18,6 +19,8 @@ class ProfileDialog;
 class ListProfile : public Screen
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(ListProfileState)
+    QML_UNCREATABLE("made by the program")
     Q_PROPERTY(bool hasUser READ hasUser NOTIFY changed)
     Q_PROPERTY(QString shopName READ shopName NOTIFY changed)
     Q_PROPERTY(QString shopPhone READ shopPhone NOTIFY changed)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QJsonObject>
 
 #include "kit/screen.h"
@@ -11,6 +12,8 @@
 class Login : public Screen
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(LoginState)
+    QML_UNCREATABLE("made by the program")
     Q_PROPERTY(QString email READ email WRITE setEmail NOTIFY changed)
     Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY changed)
     Q_PROPERTY(bool rememberChecked READ rememberChecked NOTIFY changed)

@@ -2,6 +2,7 @@
 
 #include "kit/dialog_state.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QJsonObject>
 #include <QString>
 
@@ -11,6 +12,8 @@
 class ProfileDialog : public DialogState
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(ProfileDialogState)
+    QML_UNCREATABLE("made by the program")
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY fieldsChanged)
     Q_PROPERTY(QString phone READ phone WRITE setPhone NOTIFY fieldsChanged)
     Q_PROPERTY(QString email READ email WRITE setEmail NOTIFY fieldsChanged)

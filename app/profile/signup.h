@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QCoroTask>
 
 #include <QJsonObject>
@@ -10,6 +11,8 @@
 class Signup : public Screen
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(SignupState)
+    QML_UNCREATABLE("made by the program")
     Q_PROPERTY(QString name MEMBER m_name NOTIFY changed)
     Q_PROPERTY(QString phone MEMBER m_phone NOTIFY changed)
     Q_PROPERTY(QString email MEMBER m_email NOTIFY changed)

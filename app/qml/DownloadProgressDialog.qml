@@ -2,12 +2,13 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import "kit"
+import Brisko as Brisko
 
 // The installer download's progress: a bar, the rounded percentage below it, and a button that
 // only hides the dialog (the download goes on).
 Rectangle {
     id: dialog
-    property var screen
+    required property Brisko.DownloadProgressState screen
     property var route
     width: parent ? parent.width : 360
     implicitHeight: column.implicitHeight + 48

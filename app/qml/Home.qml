@@ -2,10 +2,11 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import "kit"
+import Brisko as Brisko
 
 Rectangle {
     id: page
-    property var screen
+    required property Brisko.HomeState screen
     readonly property var config: screen.config
     readonly property bool wide: width > 500
     color: config.accentColor

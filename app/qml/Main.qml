@@ -64,7 +64,7 @@ Window {
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
-                height: item ? Math.min(item.implicitHeight, parent.height * 0.9) : 0
+                height: item ? Math.min((item as Item).implicitHeight, parent.height * 0.9) : 0
                 Component.onCompleted: if (active) setSource(routeItem.source, { "screen": routeItem.screen, "route": routeItem.route })
             }
         }

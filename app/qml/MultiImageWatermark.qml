@@ -2,12 +2,13 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import "kit"
+import Brisko as Brisko
 
 // The batch logo watermark: the chosen photos two a row, the pick and run buttons, and the side
 // panel with the way home, the corner choices and their preview.
 Rectangle {
     id: page
-    property var screen
+    required property Brisko.MultiImageWatermarkState screen
     readonly property var config: screen.config
     color: "#F5F5F5"
 
@@ -89,7 +90,8 @@ Rectangle {
                     anchors.bottom: name.top
                     anchors.margins: 4
                     source: cell.modelData.source
-                    sourceSize: Qt.size(width * 2, height * 2)
+                    sourceSize.width: width * 2
+                    sourceSize.height: height * 2
                     fillMode: Image.PreserveAspectFit
                     // Upright as the phone that took it says, as it will be saved.
                     autoTransform: true
@@ -183,7 +185,8 @@ Rectangle {
                                 anchors.fill: parent
                                 anchors.margins: 2
                                 source: page.screen.logoSource
-                                sourceSize: Qt.size(160, 160)
+                                sourceSize.width: 160
+                                sourceSize.height: 160
                                 fillMode: Image.PreserveAspectFit
                             }
                         }
@@ -243,7 +246,8 @@ Rectangle {
                         width: 200
                         height: 200
                         source: page.screen.previewSource
-                        sourceSize: Qt.size(400, 400)
+                        sourceSize.width: 400
+                        sourceSize.height: 400
                         fillMode: Image.PreserveAspectFit
                     }
                 }

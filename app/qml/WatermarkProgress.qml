@@ -2,12 +2,13 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import "kit"
+import Brisko as Brisko
 
 // The watermark run's progress: a spinner as the title, the waiting text and how many photos are
 // saved so far.
 Rectangle {
     id: dialog
-    property var screen
+    required property Brisko.WatermarkProgressState screen
     property var route
     width: parent ? parent.width : 360
     implicitHeight: column.implicitHeight + 48

@@ -2,6 +2,7 @@
 
 #include "kit/screen.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QVariantList>
 
 // The report menu, a bottom sheet: one card per report, two a row, above the footer bar. A
@@ -10,6 +11,8 @@
 class MenuReport : public Screen
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(MenuReportState)
+    QML_UNCREATABLE("made by the program")
     Q_PROPERTY(QVariantList entries READ entries CONSTANT)
 public:
     explicit MenuReport(AppContext &context, QObject *parent = nullptr);

@@ -3,6 +3,7 @@
 #include "kit/screen.h"
 #include "report/sale_rows.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QCoroTask>
 #include <QJsonArray>
 
@@ -15,6 +16,8 @@
 class ReportSale : public Screen
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(ReportSaleState)
+    QML_UNCREATABLE("made by the program")
     Q_PROPERTY(SaleRows *rows READ rows CONSTANT)
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(bool searchShown READ searchShown NOTIFY changed)

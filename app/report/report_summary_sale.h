@@ -2,6 +2,7 @@
 
 #include "kit/screen.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QCoroTask>
 #include <QJsonArray>
 #include <QVariantList>
@@ -10,6 +11,8 @@
 class ReportSummarySale : public Screen
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(ReportSummarySaleState)
+    QML_UNCREATABLE("made by the program")
     Q_PROPERTY(bool periodsLoaded READ periodsLoaded NOTIFY changed)
     Q_PROPERTY(QVariantList periodCards READ periodCards NOTIFY changed)
     Q_PROPERTY(bool searchMode READ searchMode NOTIFY changed)

@@ -2,6 +2,7 @@
 
 #include "kit/screen.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QVariantList>
@@ -15,6 +16,8 @@
 class ReportTracking : public Screen
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(ReportTrackingState)
+    QML_UNCREATABLE("made by the program")
     Q_PROPERTY(QVariantList accountRows READ accountRows NOTIFY accountChanged)
     Q_PROPERTY(QVariantList cards READ cards NOTIFY cardsChanged)
 public:

@@ -2,6 +2,7 @@
 
 #include "kit/screen.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QVariantList>
@@ -11,6 +12,8 @@
 class ReportTrackingByNumber : public Screen
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(ReportTrackingByNumberState)
+    QML_UNCREATABLE("made by the program")
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(bool failed READ failed NOTIFY changed)
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)

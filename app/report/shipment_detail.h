@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QColor>
 #include <QJsonObject>
 #include <QObject>
@@ -10,6 +11,8 @@
 class ShipmentDetail : public QObject
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(ShipmentDetailState)
+    QML_UNCREATABLE("made by the program")
     Q_PROPERTY(QVariantList rows READ rows CONSTANT)
     Q_PROPERTY(QColor accent MEMBER m_accent CONSTANT)
 public:

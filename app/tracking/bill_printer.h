@@ -3,6 +3,7 @@
 #include "kit/shop_printer.h"
 #include "tracking/print_bill_tracking.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QCoroTask>
 #include <QImage>
 #include <QJsonObject>
@@ -21,6 +22,7 @@ class Screen;
 class BillPrinter : public QObject
 {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(PrintBillTracking *bill READ bill CONSTANT)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 public:

@@ -2,11 +2,15 @@
 
 #include "tracking/notice_list.h"
 
+#include <QtQml/qqmlregistration.h>
+
 // The parcels that reached the destination branch while the customer has not been told: the
 // shop tells the customer (Facebook, WhatsApp or TikTok) and marks the notice as done.
 class CheckTrackingArrived : public NoticeList
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(CheckTrackingArrivedState)
+    QML_UNCREATABLE("made by the program")
     Q_PROPERTY(QVariantList notifyPages READ notifyPages CONSTANT)
 public:
     CheckTrackingArrived(AppContext &context, Args args, QObject *parent = nullptr);

@@ -4,6 +4,7 @@
 #include "kit/screen.h"
 #include "services/idempotency_key.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QCoroTask>
 #include <QDateTime>
 #include <QJsonObject>
@@ -19,6 +20,8 @@
 class FormTracking : public Screen
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(FormTrackingState)
+    QML_UNCREATABLE("made by the program")
     Q_PROPERTY(bool editing READ editing CONSTANT)
     Q_PROPERTY(QString productDetail READ productDetail NOTIFY changed)
     Q_PROPERTY(QString salePrice READ salePrice NOTIFY changed)

@@ -2,11 +2,15 @@
 
 #include "tracking/notice_list.h"
 
+#include <QtQml/qqmlregistration.h>
+
 // The shipments the server reports as taking too long, each with its age in days and a
 // status menu that moves it on.
 class ListNotificationTrackingLong : public NoticeList
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(ListNotificationTrackingLongState)
+    QML_UNCREATABLE("made by the program")
     Q_PROPERTY(QStringList statusChoices READ statusChoices CONSTANT)
 public:
     ListNotificationTrackingLong(AppContext &context, Args args, QObject *parent = nullptr);

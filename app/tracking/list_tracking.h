@@ -5,6 +5,7 @@
 #include "tracking/row_actions.h"
 #include "tracking/tracking_model.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QCoroTask>
 #include <QJsonArray>
 #include <optional>
@@ -18,6 +19,8 @@ class Route;
 class ListTracking : public Screen
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(ListTrackingState)
+    QML_UNCREATABLE("made by the program")
     Q_PROPERTY(TrackingModel *rows READ rows CONSTANT)
     Q_PROPERTY(BillPrinter *billPrinter READ billPrinter CONSTANT)
     Q_PROPERTY(bool loading READ loading NOTIFY changed)

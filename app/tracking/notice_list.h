@@ -3,6 +3,7 @@
 #include "kit/screen.h"
 #include "tracking/tracking_model.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QCoroTask>
 #include <QJsonArray>
 #include <QStringList>
@@ -14,6 +15,8 @@
 class NoticeList : public Screen
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(NoticeListState)
+    QML_UNCREATABLE("made by the program")
     Q_PROPERTY(TrackingModel *rows READ rows CONSTANT)
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(int highlightedRow READ highlightedRow NOTIFY changed)

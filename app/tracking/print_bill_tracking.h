@@ -2,6 +2,7 @@
 
 #include "config/config.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
@@ -17,6 +18,7 @@ class Preferences;
 class PrintBillTracking : public QObject
 {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(Config *config READ config CONSTANT)
     Q_PROPERTY(bool hasRecord READ hasRecord NOTIFY changed)
     Q_PROPERTY(QString logoSource READ logoSource NOTIFY changed)

@@ -2,6 +2,7 @@
 
 #include "kit/dialog_state.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QString>
 
 // The tracking-number dialog: one field, starting with the number given (empty for a
@@ -10,6 +11,8 @@
 class TrackingNumberDialog : public DialogState
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(TrackingNumberDialogState)
+    QML_UNCREATABLE("made by the program")
     Q_PROPERTY(QString number READ number WRITE setNumber NOTIFY numberChanged)
 public:
     TrackingNumberDialog(Navigator &navigator, QString number, QObject *parent = nullptr);

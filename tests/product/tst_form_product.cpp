@@ -134,7 +134,7 @@ private Q_SLOTS:
     {
         TestApp t;
         t.signIn();
-        t.server.on("POST", QStringLiteral("/product/update"), ScriptedAnswer::drop());
+        t.server.onJson("POST", QStringLiteral("/product/update"), 500, QJsonObject{{QStringLiteral("detail"), QStringLiteral("down")}});
         FormProduct *form = openForm(t, {{QStringLiteral("product"), record()}});
         form->save();
         QTRY_COMPARE(t.server.countTo(QStringLiteral("/product/update")), 1);

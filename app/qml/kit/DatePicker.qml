@@ -1,10 +1,11 @@
 import QtQuick
+import Brisko as Brisko
 
 // The calendar dialog: the month with arrows either side, a grid of days from Monday, the
 // chosen day, and the two buttons.
 Rectangle {
     id: dialog
-    property var screen
+    required property Brisko.DatePickerState screen
     property var route
     readonly property var picker: screen
     width: parent ? parent.width : 360

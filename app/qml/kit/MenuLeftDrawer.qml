@@ -32,7 +32,8 @@ Drawer {
                     Image {
                         anchors.fill: parent
                         source: drawer.menu.logoSource
-                        sourceSize: Qt.size(160, 160)
+                        sourceSize.width: 160
+                        sourceSize.height: 160
                         cache: false
                     }
                     Rectangle {

@@ -1,9 +1,10 @@
 import QtQuick
+import Brisko as Brisko
 
 // The program's plain dialog: an icon, a title, a text and buttons, on a white card.
 Rectangle {
     id: dialog
-    property var screen
+    required property Brisko.DialogContentState screen
     property var route
     width: parent ? parent.width : 360
     implicitHeight: column.implicitHeight + 48

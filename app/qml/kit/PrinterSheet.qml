@@ -1,9 +1,10 @@
 import QtQuick
+import Brisko as Brisko
 
 // The printers a print can go to, in a bottom sheet 80 % of the window high; a tap connects.
 Rectangle {
     id: sheet
-    property var screen
+    required property Brisko.PrinterSheetState screen
     property var route
     readonly property var chooser: screen.chooser
     implicitHeight: window.height * 0.8

@@ -1,11 +1,12 @@
 import QtQuick
 import "../kit"
+import Brisko as Brisko
 
 // The carrier account form, in its dialog: a white box of 350 by 350 that scrolls when its
 // content is taller.
 Item {
     id: dialog
-    property var screen
+    required property Brisko.FormLogisticsState screen
     property var route
     width: parent ? parent.width : 350
     implicitHeight: 350

@@ -1,10 +1,11 @@
 import QtQuick
 import "../kit"
+import Brisko as Brisko
 
 // The keyboard shortcuts, screen by screen, as a bottom sheet.
 Rectangle {
     id: sheet
-    property var screen
+    required property Brisko.ShortcutHelpState screen
     property var route
     implicitHeight: bar.height + body.implicitHeight + 32
     color: "white"

@@ -1,10 +1,11 @@
 import QtQuick
 import "../kit"
+import Brisko as Brisko
 
 // The terms of use, shown as a bottom sheet.
 Rectangle {
     id: sheet
-    property var screen
+    required property Brisko.ScreenState screen
     property var route
     implicitHeight: bar.height + body.implicitHeight + 48
     color: "white"

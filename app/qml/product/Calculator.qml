@@ -1,10 +1,11 @@
 import QtQuick
 import "../kit"
+import Brisko as Brisko
 
 // The calculator keypad, in a bottom sheet 65 % of the window high.
 Rectangle {
     id: sheet
-    property var screen
+    required property Brisko.CalculatorState screen
     property var route
     implicitHeight: window.height * 0.65
     color: "white"

@@ -1,10 +1,11 @@
 import QtQuick
 import "../kit"
+import Brisko as Brisko
 
 // The product form: six fields, the unit suggestions and the save button.
 Rectangle {
     id: page
-    property var screen
+    required property Brisko.FormProductState screen
     readonly property var config: screen.config
     color: "#F5F5F5"
 

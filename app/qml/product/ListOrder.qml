@@ -2,11 +2,12 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import "../kit"
+import Brisko as Brisko
 
 // Online orders: one card per order, the add button, the side menu and the bottom bar.
 Rectangle {
     id: page
-    property var screen
+    required property Brisko.ListOrderState screen
     readonly property var config: screen.config
     color: "#F5F5F5"
 

@@ -2,11 +2,12 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import "../kit"
+import Brisko as Brisko
 
 // The catalogue: one card per product, the add button, the side menu and the bottom bar.
 Rectangle {
     id: page
-    property var screen
+    required property Brisko.ListProductState screen
     readonly property var config: screen.config
     color: "#F5F5F5"
 

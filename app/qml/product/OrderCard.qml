@@ -1,5 +1,6 @@
 import QtQuick
 import "../kit"
+import Brisko as Brisko
 
 // One online order: its code, running number, platform and time, the sale button and the
 // three share buttons.
@@ -11,7 +12,7 @@ Item {
     required property bool hasPlatform
     required property string time
     required property int runningNumber
-    property var screen
+    property Brisko.ListOrderState screen
     height: face.height
 
     Rectangle {
@@ -126,7 +127,8 @@ Item {
                             Image {
                                 anchors.horizontalCenter: parent.horizontalCenter
                                 width: 24; height: 24
-                                sourceSize: Qt.size(48, 48)
+                                sourceSize.width: 48
+                                sourceSize.height: 48
                                 source: modelData.image
                             }
                             Text { text: "ແຈ້ງລະຫັດສັ່ງຊື້"; font.pixelSize: 12; color: "#DE000000"; anchors.horizontalCenter: parent.horizontalCenter }

@@ -1,11 +1,14 @@
 import QtQuick
 import QtQuick.Controls
 import "../kit"
+import Brisko as Brisko
 
 // Payment: the total, the discount and the amount handed over, what is to pay and the change.
 Rectangle {
     id: page
-    property var screen
+    required property Brisko.PaymentState screen
+    // The keyboard shortcuts by name (a map: their names are not checked here).
+    readonly property var keys: screen.keys
     readonly property var config: screen.config
     color: "#F5F5F5"
 
@@ -19,7 +22,7 @@ Rectangle {
     }
 
     Shortcut {
-        sequence: page.screen.keys.back.sequence
+        sequence: page.keys.back.sequence
         enabled: page.screen.onTop
         onActivated: page.screen.back()
     }
@@ -123,7 +126,7 @@ Rectangle {
                 HoverHandler { id: confirmHover }
                 ToolTip.visible: confirmHover.hovered
                 ToolTip.delay: 500
-                ToolTip.text: page.screen.keys.confirmSale.hint
+                ToolTip.text: page.keys.confirmSale.hint
             }
         }
     }

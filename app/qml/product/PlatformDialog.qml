@@ -1,10 +1,11 @@
 import QtQuick
 import "../kit"
+import Brisko as Brisko
 
 // The choice of the platform an order came from.
 Rectangle {
     id: dialog
-    property var screen
+    required property Brisko.PlatformDialogState screen
     property var route
     width: parent ? parent.width : 360
     implicitHeight: column.implicitHeight + 48
@@ -34,6 +35,7 @@ Rectangle {
         Repeater {
             model: dialog.screen.platforms
             delegate: Item {
+                id: entry
                 required property string modelData
                 readonly property bool selected: modelData === dialog.screen.chosen
                 width: column.width
@@ -44,10 +46,10 @@ Rectangle {
                     x: 4
                     width: 20; height: 20; radius: 10
                     border.width: 2
-                    border.color: parent.selected ? "#B71C1C" : "#8A000000"
+                    border.color: entry.selected ? "#B71C1C" : "#8A000000"
                     color: "transparent"
                     Rectangle {
-                        visible: parent.parent.selected
+                        visible: entry.selected
                         anchors.centerIn: parent
                         width: 10; height: 10; radius: 5
                         color: "#B71C1C"

@@ -2,11 +2,14 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import "../kit"
+import Brisko as Brisko
 
 // The counter: the cart on the left (or above, on a narrow window) and the product grid.
 Rectangle {
     id: page
-    property var screen
+    required property Brisko.PosState screen
+    // The keyboard shortcuts by name (a map: their names are not checked here).
+    readonly property var keys: screen.keys
     readonly property var config: screen.config
     readonly property bool wide: width > 500
     color: "#F5F5F5"
@@ -64,7 +67,7 @@ Rectangle {
                         HoverHandler { id: removeHover }
                         ToolTip.visible: removeHover.hovered && line.index === 0
                         ToolTip.delay: 500
-                        ToolTip.text: page.screen.keys.removeLast.hint
+                        ToolTip.text: page.keys.removeLast.hint
                     }
                     Text {
                         width: page.wide ? 200 : page.width * 0.4
@@ -86,7 +89,7 @@ Rectangle {
                         HoverHandler { id: quantityHover }
                         ToolTip.visible: quantityHover.hovered && line.index === 0
                         ToolTip.delay: 500
-                        ToolTip.text: page.screen.keys.raiseLast.hint + "\n" + page.screen.keys.lowerLast.hint
+                        ToolTip.text: page.keys.raiseLast.hint + "\n" + page.keys.lowerLast.hint
                     }
                     Text {
                         width: parent.width - x
@@ -139,7 +142,7 @@ Rectangle {
                 HoverHandler { id: payHover }
                 ToolTip.visible: payHover.hovered
                 ToolTip.delay: 500
-                ToolTip.text: page.screen.keys.pay.hint
+                ToolTip.text: page.keys.pay.hint
             }
             FilledButton {
                 objectName: "clearButton"
@@ -186,7 +189,7 @@ Rectangle {
                 HoverHandler { id: searchHover }
                 ToolTip.visible: searchHover.hovered
                 ToolTip.delay: 500
-                ToolTip.text: page.screen.keys.search.hint + "\n" + page.screen.keys.chooseMatch.hint + "\n" + page.screen.keys.addMatch.hint
+                ToolTip.text: page.keys.search.hint + "\n" + page.keys.chooseMatch.hint + "\n" + page.keys.addMatch.hint
             }
             TextInput {
                 id: search
@@ -249,33 +252,35 @@ Rectangle {
 
     // Asked for when the counter comes back on top: the field takes the keyboard once it shows.
     function focusSearchField() { search.forceActiveFocus() }
+    // After the event that brought the counter back has been handled.
+    Timer { id: focusTimer; interval: 0; onTriggered: page.focusSearchField() }
     Connections {
         target: page.screen
-        function onFocusSearch() { Qt.callLater(page.focusSearchField) }
+        function onFocusSearch() { focusTimer.start() }
     }
 
     Shortcut {
-        sequence: page.screen.keys.search.sequence
+        sequence: page.keys.search.sequence
         enabled: page.screen.onTop && !drawer.opened
         onActivated: page.screen.requestSearchFocus()
     }
     Shortcut {
-        sequence: page.screen.keys.raiseLast.sequence
+        sequence: page.keys.raiseLast.sequence
         enabled: page.screen.onTop && !drawer.opened
         onActivated: page.screen.raiseLastLine()
     }
     Shortcut {
-        sequence: page.screen.keys.lowerLast.sequence
+        sequence: page.keys.lowerLast.sequence
         enabled: page.screen.onTop && !drawer.opened
         onActivated: page.screen.lowerLastLine()
     }
     Shortcut {
-        sequence: page.screen.keys.removeLast.sequence
+        sequence: page.keys.removeLast.sequence
         enabled: page.screen.onTop && !drawer.opened
         onActivated: page.screen.removeLastLine()
     }
     Shortcut {
-        sequence: page.screen.keys.pay.sequence
+        sequence: page.keys.pay.sequence
         enabled: page.screen.onTop && !drawer.opened
         onActivated: page.screen.pay()
     }

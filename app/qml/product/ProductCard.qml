@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Window
 import "../kit"
+import Brisko as Brisko
 
 // One product of the catalogue: photo, name, code, stock (tap to change it), prices and the
 // card's menu.
@@ -15,7 +16,7 @@ Item {
     required property string buyPrice
     required property string salePrice
     required property string photo
-    property var screen
+    property Brisko.ListProductState screen
     height: face.height
 
     Rectangle {
@@ -40,7 +41,8 @@ Item {
                 visible: status === Image.Ready
                 source: card.photo.length > 0 ? card.photo + "?radius=10" : ""
                 // Decoded at the size it is drawn at (in device pixels), so thousands stay cached.
-                sourceSize: Qt.size(60 * Screen.devicePixelRatio, 60 * Screen.devicePixelRatio)
+                sourceSize.width: 60 * Screen.devicePixelRatio
+                sourceSize.height: 60 * Screen.devicePixelRatio
                 asynchronous: true
                 fillMode: Image.Stretch
             }

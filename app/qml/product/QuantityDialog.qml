@@ -1,10 +1,11 @@
 import QtQuick
 import "../kit"
+import Brisko as Brisko
 
 // Sets a cart line's quantity.
 Rectangle {
     id: dialog
-    property var screen
+    required property Brisko.QuantityDialogState screen
     property var route
     readonly property var pos: screen.pos
     width: parent ? parent.width : 360

@@ -1,11 +1,14 @@
 import QtQuick
 import QtQuick.Controls
 import "../kit"
+import Brisko as Brisko
 
 // The receipt: the visible copy over a printable copy laid out at the printer's paper width.
 Rectangle {
     id: page
-    property var screen
+    required property Brisko.ReceiptState screen
+    // The keyboard shortcuts by name (a map: their names are not checked here).
+    readonly property var keys: screen.keys
     readonly property var config: screen.config
     color: "white"
 
@@ -16,7 +19,7 @@ Rectangle {
     Keys.onReturnPressed: page.screen.nextSale()
     Keys.onEnterPressed: page.screen.nextSale()
     Shortcut {
-        sequence: page.screen.keys.print.sequence
+        sequence: page.keys.print.sequence
         enabled: page.screen.onTop
         onActivated: page.screen.print()
     }
@@ -98,7 +101,7 @@ Rectangle {
                 HoverHandler { id: printHover }
                 ToolTip.visible: printHover.hovered
                 ToolTip.delay: 500
-                ToolTip.text: page.screen.keys.print.hint
+                ToolTip.text: page.keys.print.hint
             }
             Item {
                 width: parent.width / 3
@@ -113,7 +116,7 @@ Rectangle {
                 HoverHandler { id: nextHover }
                 ToolTip.visible: nextHover.hovered
                 ToolTip.delay: 500
-                ToolTip.text: page.screen.keys.nextSale.hint
+                ToolTip.text: page.keys.nextSale.hint
             }
             Item {
                 width: parent.width / 3

@@ -1,11 +1,12 @@
 import QtQuick
 import "../kit"
+import Brisko as Brisko
 
 // One copy of the receipt. The printable copy is larger and bolder and puts the shop's details
 // on rows of their own; the visible copy puts them in one column beside the title.
 Column {
     id: body
-    property var screen
+    property Brisko.ReceiptState screen
     property bool printable: false
     property int titleSize: 20
     property int infoSize: 14
@@ -28,7 +29,8 @@ Column {
                 width: 80
                 height: 80
                 source: body.screen.logoSource
-                sourceSize: Qt.size(160, 160)
+                sourceSize.width: 160
+                sourceSize.height: 160
                 fillMode: Image.PreserveAspectCrop
                 smooth: true
             }

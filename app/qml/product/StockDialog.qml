@@ -1,10 +1,11 @@
 import QtQuick
 import "../kit"
+import Brisko as Brisko
 
 // The stock dialog: the current stock and the signed change to apply.
 Rectangle {
     id: dialog
-    property var screen
+    required property Brisko.StockDialogState screen
     property var route
     width: parent ? parent.width : 360
     implicitHeight: column.implicitHeight + 48

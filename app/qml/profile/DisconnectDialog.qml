@@ -1,10 +1,11 @@
 import QtQuick
 import "../kit"
+import Brisko as Brisko
 
 // The confirmation before a carrier account is disconnected.
 Rectangle {
     id: dialog
-    property var screen
+    required property Brisko.DisconnectDialogState screen
     property var route
     width: parent ? parent.width : 360
     implicitHeight: column.implicitHeight + 48

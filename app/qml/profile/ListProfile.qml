@@ -2,11 +2,12 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import "../kit"
+import Brisko as Brisko
 
 // The settings screen: the shop panel, the carrier panel and the contact panel.
 Rectangle {
     id: page
-    property var screen
+    required property Brisko.ListProfileState screen
     readonly property var config: screen.config
     color: "#F5F5F5"
 
@@ -168,7 +169,8 @@ Rectangle {
                     Image {
                         anchors.fill: parent
                         source: page.screen.logoSource
-                        sourceSize: Qt.size(160, 160)
+                        sourceSize.width: 160
+                        sourceSize.height: 160
                         cache: false
                     }
                     Rectangle {

@@ -1,9 +1,10 @@
 import QtQuick
 import "../kit"
+import Brisko as Brisko
 
 Rectangle {
     id: page
-    property var screen
+    required property Brisko.LoginState screen
     color: screen.config.accentColor
 
     Flickable {
@@ -24,7 +25,8 @@ Rectangle {
                 source: "../assets/logo/logo.png"
                 width: 100
                 height: 100
-                sourceSize: Qt.size(200, 200)
+                sourceSize.width: 200
+                sourceSize.height: 200
                 smooth: true
             }
             FormField {

@@ -1,10 +1,11 @@
 import QtQuick
 import "../kit"
+import Brisko as Brisko
 
 // The edit dialog of the shop's details.
 Rectangle {
     id: dialog
-    property var screen
+    required property Brisko.ProfileDialogState screen
     property var route
     width: parent ? parent.width : 360
     implicitHeight: Math.min(column.implicitHeight + 48, (Window.height > 0 ? Window.height : 800) - 48)

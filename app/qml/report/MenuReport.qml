@@ -1,10 +1,11 @@
 import QtQuick
 import "../kit"
+import Brisko as Brisko
 
 // The report menu sheet: the report cards, two a row, and the footer bar at the bottom.
 Rectangle {
     id: sheet
-    property var screen
+    required property Brisko.MenuReportState screen
     property var route
     readonly property var config: screen.config
     implicitHeight: cards.implicitHeight + 32 + footer.height

@@ -2,11 +2,12 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import "../kit"
+import Brisko as Brisko
 
 // Past sales: a card per day, a block per sale, the search panel under the title bar.
 Rectangle {
     id: page
-    property var screen
+    required property Brisko.ReportSaleState screen
     readonly property var config: screen.config
     color: "#F5F5F5"
 

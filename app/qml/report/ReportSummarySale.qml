@@ -2,11 +2,12 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import "../kit"
+import Brisko as Brisko
 
 // Sales summaries: the five period cards, or the date range search with its result.
 Rectangle {
     id: page
-    property var screen
+    required property Brisko.ReportSummarySaleState screen
     readonly property var config: screen.config
     color: "#F5F5F5"
 

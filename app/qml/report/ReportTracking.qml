@@ -2,11 +2,12 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import "../kit"
+import Brisko as Brisko
 
 // Shipment totals: the shop's box at the top, the status cards two a row below it.
 Rectangle {
     id: page
-    property var screen
+    required property Brisko.ReportTrackingState screen
     readonly property var config: screen.config
     color: "#F5F5F5"
 

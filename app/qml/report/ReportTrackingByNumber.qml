@@ -2,11 +2,12 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import "../kit"
+import Brisko as Brisko
 
 // The money of one order: the header and a white panel with the five rows.
 Rectangle {
     id: sheet
-    property var screen
+    required property Brisko.ReportTrackingByNumberState screen
     property var route
     readonly property var config: screen.config
     implicitHeight: header.height + 16 + panel.height + 24

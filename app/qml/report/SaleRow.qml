@@ -1,11 +1,12 @@
 import QtQuick
 import "../kit"
+import Brisko as Brisko
 
 // One row of the sales report: the header of a day, or one sale of that day (its number and
 // code, sold lines, totals and shipment button).
 Item {
     id: row
-    property var screen
+    property Brisko.ReportSaleState screen
     property real windowWidth: width
     required property int index
     required property string kind

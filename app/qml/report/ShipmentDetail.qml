@@ -1,10 +1,11 @@
 import QtQuick
 import "../kit"
+import Brisko as Brisko
 
 // The shipment made for a sale: the header and eight labelled values.
 Rectangle {
     id: sheet
-    property var screen
+    required property Brisko.ShipmentDetailState screen
     property var route
     implicitHeight: header.height + column.implicitHeight + 32
     color: "white"

@@ -1,11 +1,12 @@
 import QtQuick
 import "../kit"
+import Brisko as Brisko
 
 // The shipment form: the sale's goods and price, the recipient, the carrier, the pick-up point
 // with its suggestions, the payment terms and the save button.
 Rectangle {
     id: page
-    property var screen
+    required property Brisko.FormTrackingState screen
     readonly property var config: screen.config
     property bool carriersOpen: false
     color: "#F5F5F5"

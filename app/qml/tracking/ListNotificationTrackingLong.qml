@@ -1,5 +1,6 @@
 import QtQuick
 import "../kit"
+import Brisko as Brisko
 
 // The shipments taking too long: each titled with its age in days, with the status menu that
 // moves it on.
@@ -45,7 +46,7 @@ NoticePage {
     StatusMenu {
         id: statusMenu
         objectName: "statusMenu"
-        statuses: page.screen.statusChoices
+        statuses: (page.screen as Brisko.ListNotificationTrackingLongState).statusChoices
         onChosen: (row, index) => page.screen.chooseStatus(row, index)
     }
 }

@@ -2,13 +2,14 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import "../kit"
+import Brisko as Brisko
 
 // The shipment list: the bill area underneath, the rows over it, the search panel on top,
 // the two floating buttons, the side menu and the bottom bar.
 Rectangle {
     id: page
     objectName: "listTrackingPage"
-    property var screen
+    required property Brisko.ListTrackingState screen
     readonly property var config: screen.config
     color: "#F5F5F5"
 

@@ -1,11 +1,12 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Brisko as Brisko
 
 // A progress indicator and its text while the server works.
 Rectangle {
     id: dialog
-    property var screen
+    required property Brisko.DialogContentState screen
     property var route
     width: parent ? parent.width : 360
     implicitHeight: 96

@@ -1,5 +1,6 @@
 import QtQuick
 import "../kit"
+import Brisko as Brisko
 
 // One shipment of a notice screen: its red title with the forward arrow to the carrier's
 // page, the shipment's lines (a tap on the order code or the tracking number copies it), and
@@ -16,7 +17,7 @@ Item {
     required property string amount
     required property string payOption
     required property bool paidByTransfer
-    property var screen
+    property Brisko.NoticeListState screen
     property string title
     default property alias extra: added.data
     height: face.height

@@ -2,12 +2,13 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import "../kit"
+import Brisko as Brisko
 
 // A notice screen: the top bar with the way back home, the loading indicator, the empty text,
 // or the rows drawn by `card`.
 Rectangle {
     id: page
-    property var screen
+    required property Brisko.NoticeListState screen
     readonly property var config: screen.config
     property string title
     property string emptyText

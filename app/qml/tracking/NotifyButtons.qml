@@ -18,7 +18,7 @@ Row {
             Column {
                 anchors.centerIn: parent
                 spacing: 2
-                Image { anchors.horizontalCenter: parent.horizontalCenter; width: 24; height: 24; source: modelData.image; sourceSize: Qt.size(48, 48) }
+                Image { anchors.horizontalCenter: parent.horizontalCenter; width: 24; height: 24; source: modelData.image; sourceSize.width: 48; sourceSize.height: 48 }
                 Text { anchors.horizontalCenter: parent.horizontalCenter; text: buttons.caption; font.pixelSize: 12; color: "#DE000000" }
             }
             TapHandler { onTapped: buttons.chosen(modelData.page) }

@@ -95,7 +95,8 @@ Flickable {
                         width: 80
                         height: 80
                         source: view.shown ? view.bill.logoSource : ""
-                        sourceSize: Qt.size(160, 160)
+                        sourceSize.width: 160
+                        sourceSize.height: 160
                         fillMode: Image.PreserveAspectCrop
                         smooth: true
                     }

@@ -1,12 +1,13 @@
 import QtQuick
 import QtQuick.Controls
 import "../kit"
+import Brisko as Brisko
 
 // The search panel: the keyword field with the status filter menu and the calendar, and the
 // search button.
 Rectangle {
     id: panel
-    property var screen
+    property Brisko.ListTrackingState screen
     color: "white"
     z: 4
 

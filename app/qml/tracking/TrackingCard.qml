@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import "../kit"
+import Brisko as Brisko
 
 // One shipment of the list: its lines, the tracking-number and carrier links, the status
 // menu, the buttons that tell the customer, the row menu and the order summary button.
@@ -21,7 +22,7 @@ Item {
     required property string status
     required property int statusIndex
     required property bool notifyButtons
-    property var screen
+    property Brisko.ListTrackingState screen
     // Shows the menus, which all rows share.
     property var host
     height: face.height

@@ -1,10 +1,11 @@
 import QtQuick
 import "../kit"
+import Brisko as Brisko
 
 // The tracking-number dialog: the number to save for one shipment.
 Rectangle {
     id: dialog
-    property var screen
+    required property Brisko.TrackingNumberDialogState screen
     property var route
     width: parent ? parent.width : 360
     implicitHeight: column.implicitHeight + 48

@@ -2,12 +2,13 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import "../kit"
+import Brisko as Brisko
 
 // A carrier's page under the program's bar; an address that is not a web page shows why
 // instead. While the program reads the page, the waiting dialog covers everything.
 Rectangle {
     id: page
-    property var screen
+    required property Brisko.WebViewURLState screen
     readonly property var config: screen.config
     color: "#F5F5F5"
     focus: true
