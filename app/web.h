@@ -5,6 +5,7 @@
 #include <QtQml/qqmlregistration.h>
 #include <QCoroTask>
 #include <QPointer>
+#include <QQuickItem>
 #include <QString>
 #include <QUrl>
 #include <QVariantMap>
@@ -12,7 +13,6 @@
 
 class AppContext;
 class Navigator;
-#include <QQuickItem>
 class WebPage;
 
 // A carrier's own web page inside the program. In tracking mode it opens the carrier's public
