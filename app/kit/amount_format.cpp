@@ -1,5 +1,6 @@
 #include "kit/amount_format.h"
 
+#include "config/config.h"
 #include "kit/digit_grouping.h"
 
 #include <QLocale>
@@ -44,4 +45,26 @@ QString AmountFormat::groupTyped(const QString &typed)
     if (digits.size() > 15)
         digits.truncate(15);
     return format(digits.toDouble());
+}
+
+std::optional<double> AmountFormat::fromJson(const QJsonValue &value)
+{
+    if (value.isDouble())
+        return std::isfinite(value.toDouble()) ? std::optional(value.toDouble()) : std::nullopt;
+    if (!value.isString())
+        return std::nullopt;
+    QString text = value.toString().trimmed();
+    text.remove(QLatin1Char(','));
+    bool ok = false;
+    const double read = text.toDouble(&ok);
+    if (!ok || !std::isfinite(read))
+        return std::nullopt;
+    return read;
+}
+
+QString AmountFormat::money(const QJsonValue &value)
+{
+    if (const std::optional<double> amount = fromJson(value))
+        return Config::currencyFormat(*amount);
+    return value.isString() && !value.toString().isEmpty() ? value.toString() : QStringLiteral("-");
 }

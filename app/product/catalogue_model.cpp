@@ -1,6 +1,7 @@
 #include "product/catalogue_model.h"
 
 #include "config/config.h"
+#include "kit/amount_format.h"
 #include "kit/digit_grouping.h"
 #include "kit/image_store.h"
 
@@ -92,8 +93,5 @@ QString CatalogueModel::text(const QJsonObject &product, const QString &key)
 
 QString CatalogueModel::price(const QJsonObject &product, const QString &key)
 {
-    const QJsonValue value = product.value(key);
-    if (const auto whole = DigitGrouping::wholeNumber(value))
-        return Config::currencyFormat(double(*whole));
-    return DigitGrouping::text(value);
+    return AmountFormat::money(product.value(key));
 }

@@ -1,6 +1,7 @@
 #include "product/product_record.h"
 
 #include "kit/digit_grouping.h"
+#include "kit/amount_format.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,24 +41,10 @@ int ProductRecord::wholeNumber(const QJsonValue &value, bool *ok)
 
 double ProductRecord::realNumber(const QJsonValue &value, bool *ok)
 {
+    const std::optional<double> amount = AmountFormat::fromJson(value);
     if (ok)
-        *ok = false;
-    double number = 0;
-    if (value.isString()) {
-        bool parsed = false;
-        number = value.toString().trimmed().toDouble(&parsed);
-        if (!parsed)
-            return 0;
-    } else if (value.isDouble()) {
-        number = value.toDouble();
-    } else {
-        return 0;
-    }
-    if (!std::isfinite(number))
-        return 0;
-    if (ok)
-        *ok = true;
-    return number;
+        *ok = amount.has_value();
+    return amount.value_or(0);
 }
 
 ProductRecord ProductRecord::fromJson(const QJsonValue &value)

@@ -1,6 +1,7 @@
 #include "report/report_text.h"
 
 #include "config/config.h"
+#include "kit/amount_format.h"
 #include "kit/digit_grouping.h"
 
 #include <QLocale>
@@ -14,24 +15,12 @@ const QString nothing = QStringLiteral("-");
 
 std::optional<double> ReportText::number(const QJsonValue &value)
 {
-    if (value.isDouble())
-        return value.toDouble();
-    if (!value.isString())
-        return std::nullopt;
-    QString text = value.toString().trimmed();
-    text.remove(QLatin1Char(','));
-    bool ok = false;
-    const double read = text.toDouble(&ok);
-    if (!ok || !std::isfinite(read))
-        return std::nullopt;
-    return read;
+    return AmountFormat::fromJson(value);
 }
 
 QString ReportText::money(const QJsonValue &value)
 {
-    if (const std::optional<double> amount = number(value))
-        return Config::currencyFormat(*amount);
-    return value.isString() && !value.toString().isEmpty() ? value.toString() : nothing;
+    return AmountFormat::money(value);
 }
 
 QString ReportText::count(const QJsonValue &value)

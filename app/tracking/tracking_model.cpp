@@ -2,6 +2,7 @@
 
 #include "config/config.h"
 #include "core/clock.h"
+#include "kit/amount_format.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -202,16 +203,7 @@ std::optional<qint64> TrackingModel::ageDays(const QJsonObject &record, const QD
 
 QString TrackingModel::amount(const QJsonObject &record)
 {
-    const QJsonValue value = record.value(QStringLiteral("sale_price"));
-    bool whole = false;
-    qint64 kip = 0;
-    if (value.isString())
-        kip = value.toString().trimmed().toLongLong(&whole);
-    else if (value.isDouble() && value.toDouble() == double(qint64(value.toDouble()))) {
-        kip = qint64(value.toDouble());
-        whole = true;
-    }
-    return (whole ? Config::currencyFormat(double(kip)) : text(record, QStringLiteral("sale_price"))) + QStringLiteral(" ກີບ");
+    return AmountFormat::money(record.value(QStringLiteral("sale_price"))) + QStringLiteral(" ກີບ");
 }
 
 QString TrackingModel::platform(const QJsonValue &entry)

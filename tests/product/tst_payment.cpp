@@ -4,11 +4,15 @@
 
 #include "kit/amount_format.h"
 #include "product/calculator.h"
+#include "product/catalogue_model.h"
+#include "product/product_record.h"
+#include "tracking/tracking_model.h"
 #include "product/payment.h"
 #include "product/pos.h"
 #include "product/receipt.h"
 
 #include <QJsonArray>
+#include <cmath>
 #include <QtTest>
 
 namespace {
@@ -95,6 +99,41 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(double, amount);
         QCOMPARE(AmountFormat::read(text), amount);
+    }
+
+    // One reading of an amount from the server for every screen that shows money: the
+    // catalogue, the shipment list, the counter and the reports read a price alike.
+    void oneReadingOfAnAmount_data()
+    {
+        QTest::addColumn<QJsonValue>("sent");
+        QTest::addColumn<double>("amount"); // NaN: unreadable
+        QTest::addColumn<QString>("shown");
+        const double none = std::nan("");
+        QTest::newRow("whole text") << QJsonValue(QStringLiteral("15000")) << 15000.0 << QStringLiteral("15,000.00");
+        QTest::newRow("decimals kept") << QJsonValue(QStringLiteral("1500.5")) << 1500.5 << QStringLiteral("1,500.50");
+        QTest::newRow("grouped text") << QJsonValue(QStringLiteral(" 1,500.5 ")) << 1500.5 << QStringLiteral("1,500.50");
+        QTest::newRow("number") << QJsonValue(2500) << 2500.0 << QStringLiteral("2,500.00");
+        QTest::newRow("not a number") << QJsonValue(QStringLiteral("ບໍ່ຮູ້")) << none << QStringLiteral("ບໍ່ຮູ້");
+        QTest::newRow("too large to be finite") << QJsonValue(QStringLiteral("1e400")) << none << QStringLiteral("1e400");
+        QTest::newRow("empty") << QJsonValue(QString()) << none << QStringLiteral("-");
+        QTest::newRow("missing") << QJsonValue(QJsonValue::Null) << none << QStringLiteral("-");
+        QTest::newRow("a truth value") << QJsonValue(true) << none << QStringLiteral("-");
+    }
+
+    void oneReadingOfAnAmount()
+    {
+        QFETCH(QJsonValue, sent);
+        QFETCH(double, amount);
+        QFETCH(QString, shown);
+        const bool readable = !std::isnan(amount);
+        QCOMPARE(AmountFormat::fromJson(sent).has_value(), readable);
+        if (readable)
+            QCOMPARE(*AmountFormat::fromJson(sent), amount);
+        bool counterRead = false;
+        QCOMPARE(ProductRecord::realNumber(sent, &counterRead), readable ? amount : 0.0);
+        QCOMPARE(counterRead, readable);
+        QCOMPARE(CatalogueModel::price(QJsonObject{{QStringLiteral("sale_price"), sent}}, QStringLiteral("sale_price")), shown);
+        QCOMPARE(TrackingModel::amount(QJsonObject{{QStringLiteral("sale_price"), sent}}), shown + QStringLiteral(" ກີບ"));
     }
 
     void typedDigitsGrouped_data()
