@@ -18,21 +18,11 @@
 #include "profile/list_profile.h"
 
 #include <QCoroTask>
-#include <QRandomGenerator>
 #include <QtTest>
 
 using namespace std::chrono_literals;
 
 namespace {
-
-QByteArray randomJob(int size)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    QRandomGenerator generator(11);
-    for (char &byte : bytes)
-        byte = char(generator.bounded(256));
-    return bytes;
-}
 
 QVariantMap saleArgs()
 {
@@ -101,7 +91,7 @@ private Q_SLOTS:
         }
         // Larger than what the system buffers between the two ends, so a printer that stops
         // reading cannot swallow it.
-        const QByteArray job = randomJob(4 * 1024 * 1024);
+        const QByteArray job = binaryJob(4 * 1024 * 1024);
         const NetworkPrinter::Result result
             = QCoro::waitFor(NetworkPrinter::send(QStringLiteral("127.0.0.1"), port, job, NetworkPrinter::Limits{2000ms, 700ms}));
         QVERIFY2(result.ok == ok, qPrintable(result.error));

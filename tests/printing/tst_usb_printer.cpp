@@ -1,26 +1,11 @@
 // The USB printer channel against a real CUPS scheduler that the test starts on a socket of its
 // own: the queues it lists, which queues it connects to, and the bytes that reach the printer.
 #include "cups_scheduler.h"
+#include "print_listener.h"
 #include "usb_printer/usb_printer_plugin.h"
 
 #include <QCoroTask>
-#include <QRandomGenerator>
 #include <QtTest>
-
-namespace {
-
-// A job with every byte value in it, as a picture's raster has.
-QByteArray binaryJob(int size)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    QRandomGenerator generator(7);
-    for (char &byte : bytes)
-        byte = char(generator.bounded(256));
-    bytes.prepend("\x1b\x40", 2);
-    return bytes;
-}
-
-} // namespace
 
 class TestUsbPrinter : public QObject
 {

@@ -1,6 +1,17 @@
 #include "print_listener.h"
 
+#include <QRandomGenerator>
 #include <QTcpSocket>
+
+QByteArray binaryJob(int size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator generator(7);
+    for (char &byte : bytes)
+        byte = char(generator.bounded(256));
+    bytes.prepend("\x1b\x40", 2);
+    return bytes;
+}
 
 PrintListener::PrintListener(Mode mode, qint64 closeAfter) : m_mode(mode), m_closeAfter(closeAfter)
 {

@@ -6,6 +6,10 @@
 
 class QTcpSocket;
 
+// A printer job of `size` bytes after the reset command, with every byte value in it as a
+// picture's raster has; the same bytes for the same size.
+QByteArray binaryJob(int size);
+
 // A network printer on loopback for the tests: it records the jobs that arrive, one per
 // connection the sender closed, or misbehaves as told.
 class PrintListener : public QObject
