@@ -22,7 +22,7 @@ QVariantList PrinterChooser::devices() const
 {
     QVariantList list;
     for (const auto &[name, id] : m_devices)
-            list << QVariantMap{{QStringLiteral("id"), id}, {QStringLiteral("name"), name}, {QStringLiteral("detail"), id}};
+        list << QVariantMap{{QStringLiteral("id"), id}, {QStringLiteral("name"), name}, {QStringLiteral("detail"), id}};
     return list;
 }
 
