@@ -1,7 +1,7 @@
-// Draws screens of the program with fixture data into PNG files, without a display; each
-// area's pictures are in render_<area>.cpp, the sign-in, home and shared dialogs here:
+// Draws screens of the program with fixture data into PNG files, without a display:
 //   render_screens OUTPUT_DIR [NAME...]
-// Each screen runs against an in-process fake shop server, as in the tests.
+// Each screen runs against an in-process fake shop server, as in the tests. Each area's
+// pictures are in a render_<area>.cpp of their own; sign-in, home and the shared dialogs here.
 #include "quick_helpers.h"
 #include "render_shots.h"
 #include "kit/notifier.h"
