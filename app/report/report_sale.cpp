@@ -1,6 +1,5 @@
 #include "report/report_sale.h"
 
-#include "core/delays.h"
 #include "core/detached.h"
 #include "kit/dialogs.h"
 #include "kit/digit_grouping.h"

@@ -4,6 +4,7 @@
 #include "kit/date_picker.h"
 #include "report/report_text.h"
 #include "services/api_report.h"
+#include "kit/amount_format.h"
 
 #include <QPointer>
 
@@ -32,9 +33,9 @@ QVariantMap ReportSummarySale::card(const QString &title, const QJsonObject &sum
     card.insert(QStringLiteral("title"), title);
     card.insert(QStringLiteral("shown"), !summary.isEmpty());
     card.insert(QStringLiteral("count"), QString(ReportText::count(summary.value(QStringLiteral("count_item"))) + times));
-    card.insert(QStringLiteral("all"), QString(ReportText::money(summary.value(QStringLiteral("total_all"))) + kip));
-    card.insert(QStringLiteral("capital"), QString(ReportText::money(summary.value(QStringLiteral("total_capital"))) + kip));
-    card.insert(QStringLiteral("profit"), QString(ReportText::money(summary.value(QStringLiteral("total_profit"))) + kip));
+    card.insert(QStringLiteral("all"), QString(AmountFormat::money(summary.value(QStringLiteral("total_all"))) + kip));
+    card.insert(QStringLiteral("capital"), QString(AmountFormat::money(summary.value(QStringLiteral("total_capital"))) + kip));
+    card.insert(QStringLiteral("profit"), QString(AmountFormat::money(summary.value(QStringLiteral("total_profit"))) + kip));
     return card;
 }
 

@@ -13,19 +13,9 @@ const QString nothing = QStringLiteral("-");
 
 } // namespace
 
-std::optional<double> ReportText::number(const QJsonValue &value)
-{
-    return AmountFormat::fromJson(value);
-}
-
-QString ReportText::money(const QJsonValue &value)
-{
-    return AmountFormat::money(value);
-}
-
 QString ReportText::count(const QJsonValue &value)
 {
-    const std::optional<double> read = number(value);
+    const std::optional<double> read = AmountFormat::fromJson(value);
     if (!read)
         return value.isString() && !value.toString().isEmpty() ? value.toString() : nothing;
     static const QLocale locale(QLocale::English, QLocale::UnitedStates);

@@ -12,11 +12,8 @@
 // shows as "-" instead of a made-up figure.
 namespace ReportText {
 
-// A number, or a text holding one ("15000", "-2500.5", "1,234"); nothing otherwise.
-std::optional<double> number(const QJsonValue &value);
-// An amount as the summaries show it (Config::currencyFormat): 1234567 -> "1,234,567.00".
-// Text that holds no number shows as it is; anything else as "-".
-QString money(const QJsonValue &value);
+// Amounts are read and shown by AmountFormat::fromJson and AmountFormat::money, as on every
+// screen that shows money.
 // A count with "," between thousands ("#,##0"): 1234 -> "1,234".
 QString count(const QJsonValue &value);
 // A value shown as received: text as it is, a number without decimals when it has none.

@@ -6,6 +6,7 @@
 #include "kit/route_names.h"
 #include "report/report_text.h"
 #include "services/api_report.h"
+#include "kit/amount_format.h"
 
 #include <QJsonDocument>
 #include <QPointer>
@@ -42,9 +43,9 @@ QVariantList ReportTracking::accountRows() const
     const QString total = ReportText::plain(m_account.value(QStringLiteral("total")));
     return {
         row(QStringLiteral("ລວມຈຳນວນອໍເດີ:"), (total.isEmpty() ? QStringLiteral("-") : total) + QStringLiteral(" ລາຍການ"), QStringLiteral("#D32F2F")),
-        row(QStringLiteral("ລາຍຮັບສະເລ່ຍ:"), ReportText::money(m_account.value(QStringLiteral("total_price_sale"))) + kip, QStringLiteral("#000000")),
-        row(QStringLiteral("ຕົ້ນທຶນສະເລ່ຍ:"), ReportText::money(m_account.value(QStringLiteral("total_price_buy"))) + kip, QStringLiteral("#D32F2F")),
-        row(QStringLiteral("ກຳໄລສະເລ່ຍ:"), ReportText::money(m_account.value(QStringLiteral("total_profit"))) + kip, QStringLiteral("#2E7D32")),
+        row(QStringLiteral("ລາຍຮັບສະເລ່ຍ:"), AmountFormat::money(m_account.value(QStringLiteral("total_price_sale"))) + kip, QStringLiteral("#000000")),
+        row(QStringLiteral("ຕົ້ນທຶນສະເລ່ຍ:"), AmountFormat::money(m_account.value(QStringLiteral("total_price_buy"))) + kip, QStringLiteral("#D32F2F")),
+        row(QStringLiteral("ກຳໄລສະເລ່ຍ:"), AmountFormat::money(m_account.value(QStringLiteral("total_profit"))) + kip, QStringLiteral("#2E7D32")),
     };
 }
 
@@ -54,9 +55,9 @@ QVariantMap ReportTracking::statusCard(const QString &status, CardState state, c
     return {{QStringLiteral("status"), status},
             {QStringLiteral("state"), int(state)},
             {QStringLiteral("total"), total.isEmpty() ? QStringLiteral("-") : total},
-            {QStringLiteral("buy"), ReportText::money(totals.value(QStringLiteral("total_price_buy")))},
-            {QStringLiteral("profit"), ReportText::money(totals.value(QStringLiteral("total_profit")))},
-            {QStringLiteral("sale"), ReportText::money(totals.value(QStringLiteral("total_price_sale")))}};
+            {QStringLiteral("buy"), AmountFormat::money(totals.value(QStringLiteral("total_price_buy")))},
+            {QStringLiteral("profit"), AmountFormat::money(totals.value(QStringLiteral("total_profit")))},
+            {QStringLiteral("sale"), AmountFormat::money(totals.value(QStringLiteral("total_price_sale")))}};
 }
 
 void ReportTracking::drawStatusCards()

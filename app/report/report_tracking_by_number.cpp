@@ -3,6 +3,7 @@
 #include "core/detached.h"
 #include "report/report_text.h"
 #include "services/api_report.h"
+#include "kit/amount_format.h"
 
 #include <QPointer>
 
@@ -32,8 +33,8 @@ QVariantList ReportTrackingByNumber::rows() const
     if (m_totals.isEmpty())
         return rows;
     const QString kip = QStringLiteral(" ກີບ");
-    rows << row(QStringLiteral("ຈໍານວນເງີນຂາຍ:"), ReportText::money(m_totals.value(QStringLiteral("total_price_sale"))) + kip, QStringLiteral("#000000"))
-         << row(QStringLiteral("ຈໍານວນເງີນຕົ້ນທືນ:"), ReportText::money(m_totals.value(QStringLiteral("total_price_buy"))) + kip, QStringLiteral("#B71C1C"))
-         << row(QStringLiteral("ຈໍານວນເງີນທີ່ກໍາໄລ:"), ReportText::money(m_totals.value(QStringLiteral("total_profit"))) + kip, QStringLiteral("#1B5E20"));
+    rows << row(QStringLiteral("ຈໍານວນເງີນຂາຍ:"), AmountFormat::money(m_totals.value(QStringLiteral("total_price_sale"))) + kip, QStringLiteral("#000000"))
+         << row(QStringLiteral("ຈໍານວນເງີນຕົ້ນທືນ:"), AmountFormat::money(m_totals.value(QStringLiteral("total_price_buy"))) + kip, QStringLiteral("#B71C1C"))
+         << row(QStringLiteral("ຈໍານວນເງີນທີ່ກໍາໄລ:"), AmountFormat::money(m_totals.value(QStringLiteral("total_profit"))) + kip, QStringLiteral("#1B5E20"));
     return rows;
 }

@@ -1,6 +1,7 @@
 #include "report/sale_rows.h"
 
 #include "report/report_text.h"
+#include "kit/amount_format.h"
 
 int SaleRows::rowCount(const QModelIndex &parent) const
 {
@@ -53,7 +54,7 @@ QHash<int, QByteArray> SaleRows::roleNames() const
 
 bool SaleRows::isCancelled(const QJsonObject &sale)
 {
-    const std::optional<double> total = ReportText::number(sale.value(QStringLiteral("total_amount")));
+    const std::optional<double> total = AmountFormat::fromJson(sale.value(QStringLiteral("total_amount")));
     return total && *total == 0;
 }
 
@@ -86,9 +87,9 @@ QList<SaleRows::Row> SaleRows::rowsOf(const QJsonArray &groups)
                                          {QStringLiteral("quantity"), ReportText::plain(line.value(QStringLiteral("quantity")))},
                                          {QStringLiteral("amount"), ReportText::plain(line.value(QStringLiteral("amount")))}};
             }
-            row.totalAmount = ReportText::money(row.sale.value(QStringLiteral("total_amount")));
-            row.totalDiscount = ReportText::money(row.sale.value(QStringLiteral("total_discount")));
-            row.totalPayment = ReportText::money(row.sale.value(QStringLiteral("total_payment")));
+            row.totalAmount = AmountFormat::money(row.sale.value(QStringLiteral("total_amount")));
+            row.totalDiscount = AmountFormat::money(row.sale.value(QStringLiteral("total_discount")));
+            row.totalPayment = AmountFormat::money(row.sale.value(QStringLiteral("total_payment")));
             row.shipment = shipmentOf(row.sale);
             rows << row;
         }
