@@ -1,5 +1,6 @@
 #include "app_update.h"
 
+#include "services/services.h"
 #include "core/console.h"
 #include "core/detached.h"
 #include "kit/app_context.h"
@@ -7,7 +8,6 @@
 #include "kit/navigator.h"
 #include "kit/notifier.h"
 #include "kit/route_module.h"
-#include "services/api_user.h"
 
 #include <QDir>
 #include <QFile>
@@ -141,7 +141,7 @@ QCoro::Task<QString> AppUpdate::downloadFile(AppContext &context, QString url, H
 QCoro::Task<> AppUpdate::checkVersion(AppContext &context)
 {
     QPointer<AppContext> app(&context);
-    const std::optional<ApiUser::VersionOffer> offer = co_await ApiUser::offeredVersion();
+    const std::optional<ApiUser::VersionOffer> offer = co_await context.services->user.offeredVersion();
     if (!offer || !app || !app->notifier)
         co_return;
     const bool upgrade = co_await showUpgradeDialog(*app, offer->latest);

@@ -1,5 +1,7 @@
 #include "home.h"
 
+#include "services/services.h"
+#include "records/route_args.h"
 #include "config/config.h"
 #include "config/preferences.h"
 #include "core/detached.h"
@@ -9,8 +11,6 @@
 #include "kit/navigator.h"
 #include "kit/notifier.h"
 #include "app_update.h"
-#include "services/api_tracking.h"
-#include "services/api_user.h"
 #include "kit/route_names.h"
 #include "config/preference_keys.h"
 
@@ -31,7 +31,7 @@ QVariantList Home::tiles() const
 QCoro::Task<> Home::chooseServer(AppContext &context)
 {
     QPointer<Notifier> notifier = context.notifier;
-    const ApiUser::ServerChoice choice = co_await ApiUser::protectedRoute();
+    const ApiUser::ServerChoice choice = co_await context.services->user.protectedRoute();
     for (const HttpResponse &failure : choice.unreachable)
         if (notifier)
             notifier->showFailure(failure);
@@ -46,8 +46,8 @@ QCoro::Task<> Home::getUser()
     }
     startDetached(chooseServer(context()), "server choice");
     startDetached(AppUpdate::checkVersion(context()), "version check");
-    startDetached(ApiUser::checkUsedVersion(), "version report");
-    startDetached(ApiUser::saveFirebaseToken(), "push token upload");
+    startDetached(services().user.checkUsedVersion(), "version report");
+    startDetached(services().user.saveFirebaseToken(), "push token upload");
     startDetached(loadListTrackingArrivedOrReceived(), "shipment counters");
     startDetached(getListNotificationTracking(), "long-pending shipments");
     if (self) {
@@ -60,13 +60,13 @@ QCoro::Task<> Home::loadListTrackingArrivedOrReceived()
 {
     QPointer<Home> self(this);
     const QStringList arrivedStatus(config()->status(Config::Arrived));
-    const QJsonArray arrived = co_await ApiTracking::listTrackingCheckingStatus(arrivedStatus, 1, 0);
+    const QJsonArray arrived = co_await services().tracking.listTrackingCheckingStatus(arrivedStatus, 1, 0);
     if (!self)
         co_return;
     if (!arrived.isEmpty())
         m_arrived = arrived;
     const QStringList collectedStatus(config()->status(Config::Collected));
-    const QJsonArray collected = co_await ApiTracking::listTrackingCheckingStatus(collectedStatus, 0, 1);
+    const QJsonArray collected = co_await services().tracking.listTrackingCheckingStatus(collectedStatus, 0, 1);
     if (!self)
         co_return;
     if (!collected.isEmpty())
@@ -79,7 +79,7 @@ QCoro::Task<> Home::getListNotificationTracking()
     QPointer<Home> self(this);
     const QStringList statuses = config()->trackingStatuses;
     const QStringList pendingStatuses{statuses.at(Config::Done), statuses.at(Config::ReturnDone)};
-    const QJsonArray pending = co_await ApiTracking::listNotificationTrackingLong(pendingStatuses);
+    const QJsonArray pending = co_await services().tracking.listNotificationTrackingLong(pendingStatuses);
     if (!self)
         co_return;
     m_longPending = pending;
@@ -94,13 +94,13 @@ void Home::openTile(int index)
 void Home::openArrived()
 {
     if (!m_arrived.isEmpty())
-        navigator().pushNamed(RouteNames::CheckTrackingArrived, {{QStringLiteral("statuses"), QStringList{config()->status(Config::Arrived)}}});
+        navigator().pushNamed(RouteNames::CheckTrackingArrived, RouteArgs::NoticeList{{config()->status(Config::Arrived)}}.toArgs());
 }
 
 void Home::openCollected()
 {
     if (!m_collected.isEmpty())
-        navigator().pushNamed(RouteNames::CheckTrackingReceived, {{QStringLiteral("statuses"), QStringList{config()->status(Config::Collected)}}});
+        navigator().pushNamed(RouteNames::CheckTrackingReceived, RouteArgs::NoticeList{{config()->status(Config::Collected)}}.toArgs());
 }
 
 void Home::openByStatus()
@@ -111,7 +111,7 @@ void Home::openByStatus()
 void Home::openLongPending()
 {
     const QStringList statuses = config()->trackingStatuses;
-    navigator().pushNamed(RouteNames::ListNotificationTrackingLong, {{QStringLiteral("statuses"), QStringList{statuses.at(Config::Done), statuses.at(Config::ReturnDone)}}});
+    navigator().pushNamed(RouteNames::ListNotificationTrackingLong, RouteArgs::NoticeList{{statuses.at(Config::Done), statuses.at(Config::ReturnDone)}}.toArgs());
 }
 
 void Home::help()

@@ -1,5 +1,6 @@
 #include "main.h"
 
+#include "services/services.h"
 #include "config/config.h"
 #include "config/preferences.h"
 #include "config/registry.h"
@@ -64,7 +65,8 @@ MyApp::MyApp(Options options, QObject *parent) : QObject(parent), m_options(std:
     m_context = std::make_unique<AppContext>(m_navigator.get(), m_preferences.get(), m_options.platform);
     m_notifier = std::make_unique<Notifier>(*m_navigator);
     m_context->notifier = m_notifier.get();
-    Registry::put<AppContext>(m_context.get());
+    m_images = std::make_shared<ImageStore>();
+    m_context->images = m_images.get();
     // Requests read the preferences and servers here; their failures go through the session
     // guard, which reaches the screen through the notifier.
     m_sessionGuard = std::make_unique<SessionGuard>(*m_context);
@@ -74,6 +76,9 @@ MyApp::MyApp(Options options, QObject *parent) : QObject(parent), m_options(std:
     Registry::put<ClientEnvironment>(m_clientEnvironment.get());
     m_config = std::make_unique<Config>(m_clientEnvironment.get());
     Registry::put<Config>(m_config.get());
+    // The services send through the client environment, for as long as the context lasts.
+    m_services = std::make_unique<Services>(ServiceClient(m_context.get(), m_clientEnvironment.get()));
+    m_context->services = m_services.get();
     Brisko::registerScreens(*m_context);
     // A desktop's push messages come over the program's own connection to the shop server,
     // which follows this run's session.
@@ -89,8 +94,6 @@ MyApp::~MyApp()
     m_navigator.reset();
     if (Registry::get<Config>() == m_config.get())
         Registry::remove<Config>();
-    if (Registry::get<AppContext>() == m_context.get())
-        Registry::remove<AppContext>();
     if (Registry::get<ClientEnvironment>() == m_clientEnvironment.get())
         Registry::remove<ClientEnvironment>();
 }
@@ -110,7 +113,7 @@ QQuickWindow *MyApp::createWindow(QQmlEngine &engine, bool visible)
 {
     Fonts::load();
     if (!engine.imageProvider(QStringLiteral("store")))
-        engine.addImageProvider(QStringLiteral("store"), ImageStore::createProvider());
+        engine.addImageProvider(QStringLiteral("store"), ImageStore::createProvider(m_images));
     QQmlComponent component(&engine, RouteModule::qml(QStringLiteral("Main.qml")));
     QObject *object = component.createWithInitialProperties(
         {{QStringLiteral("navigator"), QVariant::fromValue<QObject *>(m_navigator.get())},

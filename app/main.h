@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <memory>
 
+struct Services;
+class ImageStore;
 class AppContext;
 class ClientEnvironment;
 class Config;
@@ -40,6 +42,8 @@ public:
     Navigator &navigator() { return *m_navigator; }
     Preferences &preferences() { return *m_preferences; }
     Config &config() { return *m_config; }
+    Services &services() { return *m_services; }
+    ImageStore &images() { return *m_images; }
     Notifier &notifier() { return *m_notifier; }
     SessionGuard &sessionGuard() { return *m_sessionGuard; }
     ClientEnvironment &clientEnvironment() { return *m_clientEnvironment; }
@@ -71,6 +75,8 @@ private:
     std::unique_ptr<SessionGuard> m_sessionGuard;
     std::unique_ptr<ClientEnvironment> m_clientEnvironment;
     std::unique_ptr<Config> m_config;
+    std::unique_ptr<Services> m_services;
+    std::shared_ptr<ImageStore> m_images; // shared with the engine's image provider
     QPointer<QQuickWindow> m_window;
     bool m_notificationsReady = false;
     bool m_listening = false;

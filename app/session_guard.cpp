@@ -1,9 +1,9 @@
 #include "session_guard.h"
 
+#include "services/services.h"
 #include "config/preferences.h"
 #include "kit/app_context.h"
 #include "kit/notifier.h"
-#include "services/api_user.h"
 #include "services/session.h"
 #include "config/preference_keys.h"
 
@@ -104,7 +104,7 @@ QCoro::Task<bool> SessionGuard::refresh()
     const QJsonValue credential = Session::record(*m_context->preferences).value(QStringLiteral("key_active"));
     QJsonObject body;
     body.insert(QStringLiteral("key_active"), credential.isString() ? credential.toString() : QString());
-    const bool refreshed = co_await ApiUser::refreshToken(body);
+    const bool refreshed = co_await m_context->services->user.refreshToken(body);
     if (!self)
         co_return false;
     // A refused refresh ends the session: back to sign-in, once.

@@ -15,32 +15,6 @@
 #include <QJsonDocument>
 #include <QQuickItem>
 
-QVariantMap WebViewURL::Args::toArgs() const
-{
-    return {
-        {QStringLiteral("url"), url},
-        {QStringLiteral("title"), title},
-        {QStringLiteral("logisticIndex"), logisticIndex},
-        {QStringLiteral("tracking"), tracking},
-        {QStringLiteral("clientPhone"), clientPhone},
-        {QStringLiteral("id"), id},
-        {QStringLiteral("saving"), saving},
-    };
-}
-
-WebViewURL::Args WebViewURL::Args::fromArgs(const QVariantMap &args)
-{
-    Args result;
-    result.url = args.value(QStringLiteral("url")).toString();
-    result.title = args.value(QStringLiteral("title")).toString();
-    result.logisticIndex = args.value(QStringLiteral("logisticIndex"), -1).toInt();
-    result.tracking = args.value(QStringLiteral("tracking")).toBool();
-    result.clientPhone = args.value(QStringLiteral("clientPhone")).toString();
-    result.id = args.value(QStringLiteral("id")).toInt();
-    result.saving = args.value(QStringLiteral("saving")).toBool();
-    return result;
-}
-
 WebViewURL::WebViewURL(AppContext &context, const Args &args, QObject *parent)
     : Screen(context, parent), m_args(args), m_valid(isValidUrl(args.url))
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/route_args.h"
 #include "kit/screen.h"
 
 #include <QtQml/qqmlregistration.h>
@@ -34,18 +35,7 @@ public:
     // The carriers scripted here, by their position in Config's carrier list.
     enum Carrier { Anousith = 0, Hal = 1, Mixay = 2 };
 
-    struct Args
-    {
-        QString url;
-        QString title;
-        int logisticIndex = -1;
-        bool tracking = false;   // tracking mode; fetch mode otherwise
-        QString clientPhone;     // typed into the page in fetch mode
-        int id = 0;              // the shipment that gets the number read
-        bool saving = false;     // fetch mode: store the number read
-        QVariantMap toArgs() const;
-        static Args fromArgs(const QVariantMap &args);
-    };
+    using Args = RouteArgs::WebViewURL;
 
     // The program's own waits around the page's scripts.
     static constexpr std::chrono::milliseconds kBeforeSearch{500};

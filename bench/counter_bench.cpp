@@ -7,6 +7,7 @@
 #include "quick_helpers.h"
 #include "test_app.h"
 
+#include "kit/image_store.h"
 #include "product/pos.h"
 
 #include <QElapsedTimer>
@@ -111,7 +112,8 @@ int main(int argc, char *argv[])
     double modelFill = 0;
     {
         const QJsonArray list = QJsonDocument::fromJson(body).array();
-        ProductModel model;
+        ImageStore images;
+        ProductModel model(images);
         QElapsedTimer timer;
         timer.start();
         model.setProducts(list);

@@ -96,7 +96,7 @@ int main(int argc, char *argv[])
     if (!list)
         return 1;
 
-    const int decodesBefore = ImageStore::instance().decodeCount();
+    const int decodesBefore = t.app->images().decodeCount();
     auto scroll = [&](bool down, BenchMeasure::Pass &pass) {
         const double top = list->property("originY").toDouble() - list->property("topMargin").toDouble();
         for (;;) {
@@ -119,12 +119,12 @@ int main(int argc, char *argv[])
     scroll(true, down);
     QThreadPool::globalInstance()->waitForDone();
     settle(200);
-    const int decodesDown = ImageStore::instance().decodeCount() - decodesBefore;
+    const int decodesDown = t.app->images().decodeCount() - decodesBefore;
     BenchMeasure::Pass up;
     scroll(false, up);
     QThreadPool::globalInstance()->waitForDone();
     settle(200);
-    const int decodesTotal = ImageStore::instance().decodeCount() - decodesBefore;
+    const int decodesTotal = t.app->images().decodeCount() - decodesBefore;
     std::printf("step %.0f px per frame\n", step);
     down.report("down");
     up.report("up");

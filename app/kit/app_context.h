@@ -10,11 +10,12 @@
 class Navigator;
 class Notifier;
 class Preferences;
+struct Services;
+class ImageStore;
 
-// What every screen and every service operation works with: the navigation stack, the
-// notifier through which services reach the screen, the preference store and the machine's
-// services. Handed in through constructors; the one instance of a run is also kept in the
-// registry for the service operations.
+// What every screen works with: the navigation stack, the notifier, the preference store, the
+// server's services, the picture store and the machine's services. Made once by the
+// application and handed in through constructors.
 class AppContext : public QObject
 {
     Q_OBJECT
@@ -31,6 +32,8 @@ public:
     Preferences *preferences;
     PlatformServices platform;
     Notifier *notifier = nullptr;
+    Services *services = nullptr;
+    ImageStore *images = nullptr;
     // The side menu and bottom bar that area screens show, made by the application (they
     // belong to the menu area, which the kit does not see).
     std::function<QObject *(QObject *screen)> makeMenuLeft;

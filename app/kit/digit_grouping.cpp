@@ -49,16 +49,3 @@ std::optional<qint64> DigitGrouping::wholeNumber(const QJsonValue &value)
         return qint64(number);
     return std::nullopt;
 }
-
-QString DigitGrouping::text(const QJsonValue &value)
-{
-    if (value.isString())
-        return value.toString();
-    if (value.isDouble()) {
-        const double number = value.toDouble();
-        return number == std::floor(number) && std::fabs(number) < 9e15 ? QString::number(qint64(number)) : QString::number(number);
-    }
-    if (value.isBool())
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    return {};
-}

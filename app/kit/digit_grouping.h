@@ -15,8 +15,5 @@ QString group(const QString &text);
 // A whole number read from a value the server sends as text (or, defensively, as a number):
 // "15000" -> 15000, "15000.75" -> 15000; nothing for a text that is not a number.
 std::optional<qint64> wholeNumber(const QJsonValue &value);
-// A JSON value as text: a text as it is, a number without decimals when it has none, a truth
-// value as true/false; anything else as empty text.
-QString text(const QJsonValue &value);
 
 } // namespace DigitGrouping

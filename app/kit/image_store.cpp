@@ -8,23 +8,20 @@ namespace {
 class StoreProvider : public QQuickImageProvider
 {
 public:
-    StoreProvider() : QQuickImageProvider(QQuickImageProvider::Image) { }
+    explicit StoreProvider(std::shared_ptr<ImageStore> store) : QQuickImageProvider(QQuickImageProvider::Image), m_store(std::move(store)) { }
     QImage requestImage(const QString &id, QSize *size, const QSize &requestedSize) override
     {
-        return ImageStore::instance().image(id, size, requestedSize);
+        return m_store->image(id, size, requestedSize);
     }
+
+private:
+    std::shared_ptr<ImageStore> m_store;
 };
 } // namespace
 
-ImageStore &ImageStore::instance()
+QQuickImageProvider *ImageStore::createProvider(std::shared_ptr<ImageStore> store)
 {
-    static ImageStore s_store;
-    return s_store;
-}
-
-QQuickImageProvider *ImageStore::createProvider()
-{
-    return new StoreProvider;
+    return new StoreProvider(std::move(store));
 }
 
 QString ImageStore::url(const QString &key)

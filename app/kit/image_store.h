@@ -7,15 +7,17 @@
 #include <QJsonValue>
 #include <QMutex>
 #include <QQuickImageProvider>
+#include <memory>
 
 // Pictures decoded once in C++ and shown by QML as "image://store/<key>". Screens put a
-// decoded picture under a key; the QML image asks for it by that key.
+// decoded picture under a key; the QML image asks for it by that key. The application makes
+// one and hands it out through the context; its QML engine reads from it.
 class ImageStore
 {
 public:
-    static ImageStore &instance();
-    // A provider for one QML engine (which owns it), reading from the one store.
-    static QQuickImageProvider *createProvider();
+    // A provider for one QML engine (which owns it), reading from `store` for as long as the
+    // engine asks, whichever of the two goes first.
+    static QQuickImageProvider *createProvider(std::shared_ptr<ImageStore> store);
     static QString url(const QString &key);
 
     void put(const QString &key, const QImage &image);

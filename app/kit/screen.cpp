@@ -27,6 +27,11 @@ QVariantMap Screen::keys() const
     return KeyShortcuts::byName();
 }
 
+Services &Screen::services() const
+{
+    return *context().services;
+}
+
 Config *Screen::config() const
 {
     return Registry::get<Config>();

@@ -8,6 +8,7 @@
 #include <QVariantMap>
 
 class AppContext;
+struct Services;
 class Navigator;
 class Preferences;
 
@@ -32,6 +33,8 @@ public:
     bool closeSelf(const QVariant &result = {});
 
     Config *config() const;
+    // The server's services (services/services.h).
+    Services &services() const;
     AppContext &context() const { return m_context; }
     Navigator &navigator() const;
     Preferences &preferences() const;

@@ -1,10 +1,10 @@
 #include "logistics/form_logistics.h"
 
+#include "services/services.h"
 #include "config/ordered_json.h"
 #include "core/detached.h"
 #include "kit/app_context.h"
 #include "kit/notifier.h"
-#include "services/api_logistics.h"
 #include "services/session.h"
 
 #include <QPointer>
@@ -75,7 +75,7 @@ QCoro::Task<> FormLogistics::_saveLogistics()
     m_saving = true;
     QPointer<Notifier> notifier = context().notifier;
     QPointer<Navigator> nav(&navigator());
-    const ServiceResult result = co_await ApiLogistics::saveLogistics(std::move(account));
+    const ServiceResult result = co_await services().logistics.saveLogistics(std::move(account));
     if (!result.ok) {
         // The form stays, with the error over it for two seconds.
         if (notifier)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/route_args.h"
 #include "kit/screen.h"
 
 #include <QtQml/qqmlregistration.h>
@@ -23,12 +24,7 @@ class FormLogistics : public Screen
     Q_PROPERTY(QString loginError READ loginError NOTIFY changed)
     Q_PROPERTY(QString passwordError READ passwordError NOTIFY changed)
 public:
-    struct Args
-    {
-        QString logisticsName; // the carrier's Lao name, stored with the account
-        QVariantMap toArgs() const { return {{QStringLiteral("logisticsName"), logisticsName}}; }
-        static Args fromArgs(const QVariantMap &args) { return {args.value(QStringLiteral("logisticsName")).toString()}; }
-    };
+    using Args = RouteArgs::FormLogistics;
 
     FormLogistics(AppContext &context, const Args &args, QObject *parent = nullptr);
     ~FormLogistics() override;

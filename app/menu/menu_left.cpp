@@ -1,4 +1,5 @@
 #include "menu/menu_left.h"
+#include "services/services.h"
 
 #include "config/config.h"
 #include "config/preferences.h"
@@ -37,7 +38,7 @@ void MenuLeft::getUser()
 {
     m_version = ApiUser::appVersion();
     m_user = Session::record(*m_context.preferences);
-    m_logoSource = ImageStore::instance().shopLogoSource(m_user.value(QStringLiteral("logo")));
+    m_logoSource = m_context.images->shopLogoSource(m_user.value(QStringLiteral("logo")));
     Q_EMIT changed();
 }
 
@@ -71,7 +72,7 @@ void MenuLeft::changeLogo()
 QCoro::Task<> MenuLeft::uploadImage(QString id)
 {
     QPointer<MenuLeft> self(this);
-    co_await LogoUpload::run(m_context.platform, id);
+    co_await LogoUpload::run(m_context.platform, m_context.services->user, id);
     if (self)
         self->getUser();
 }

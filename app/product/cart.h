@@ -1,27 +1,13 @@
 #pragma once
 
 #include "config/ordered_json.h"
+#include "records/cart_line.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QAbstractListModel>
 #include <QList>
 #include <QString>
 #include <QVariantList>
-
-// One line of the cart; its fields in the order the server receives them.
-struct CartLine
-{
-    int id = 0;
-    QString productName;
-    int productQuantity = 1;
-    double buyPrice = 0;
-    double salePrice = 0;
-
-    double amount() const { return salePrice * productQuantity; }
-    OrderedJson toJson() const;
-    QVariantMap toMap() const;
-    static CartLine fromMap(const QVariantMap &map);
-};
 
 // The cart: an ordered list of lines, newest first, at most one line per product. The counter
 // makes it; the payment screen works on the same object, not a copy.

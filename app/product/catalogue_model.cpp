@@ -1,8 +1,6 @@
 #include "product/catalogue_model.h"
 
 #include "config/config.h"
-#include "kit/amount_format.h"
-#include "kit/digit_grouping.h"
 #include "kit/image_store.h"
 
 int CatalogueModel::rowCount(const QModelIndex &parent) const
@@ -15,26 +13,27 @@ QVariant CatalogueModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= m_products.size())
         return {};
     const QJsonObject &product = m_products.at(index.row());
+    const ProductRecord &record = m_records.at(index.row());
     switch (role) {
     case NameRole:
-        return text(product, QStringLiteral("product_name"));
+        return record.name;
     case CodeRole:
-        return text(product, QStringLiteral("product_code"));
+        return record.code;
     case QuantityRole:
-        return text(product, QStringLiteral("product_quantity"));
+        return record.stockText;
     case UnitRole:
-        return text(product, QStringLiteral("product_unit"));
+        return record.unit;
     case BuyPriceRole:
-        return price(product, QStringLiteral("buy_price"));
+        return ProductRecord::buyPriceText(product);
     case SalePriceRole:
-        return price(product, QStringLiteral("sale_price"));
+        return ProductRecord::salePriceText(product);
     case IdRole:
-        return id(product);
+        return record.id;
     case PhotoRole: {
         QString &url = m_photoUrls[index.row()];
         if (url.isNull()) {
-            const QJsonValue photo = product.value(QStringLiteral("product_photo"));
-            url = photo.isString() ? ImageStore::instance().putBase64(photo.toString()) : QString();
+            const QString photo = ProductRecord::photoOf(product);
+            url = photo.isEmpty() ? QString() : m_images.putBase64(photo);
             if (url.isNull())
                 url = QLatin1String("");
         }
@@ -55,9 +54,13 @@ void CatalogueModel::setProducts(const QJsonArray &products)
 {
     beginResetModel();
     m_products.clear();
+    m_records.clear();
     m_products.reserve(products.size());
-    for (const QJsonValue &value : products)
+    m_records.reserve(products.size());
+    for (const QJsonValue &value : products) {
         m_products.append(value.toObject()); // a stray non-object shows as an empty card
+        m_records.append(ProductRecord::fromJson(value, ProductRecord::Photo::Left));
+    }
     m_photoUrls = QList<QString>(m_products.size());
     endResetModel();
     Q_EMIT countChanged();
@@ -67,10 +70,11 @@ bool CatalogueModel::removeProduct(int productId)
 {
     bool removed = false;
     for (int row = int(m_products.size()) - 1; row >= 0; --row) {
-        if (id(m_products.at(row)) != productId)
+        if (m_records.at(row).id != productId)
             continue;
         beginRemoveRows({}, row, row);
         m_products.removeAt(row);
+        m_records.removeAt(row);
         m_photoUrls.removeAt(row);
         endRemoveRows();
         removed = true;
@@ -78,20 +82,4 @@ bool CatalogueModel::removeProduct(int productId)
     if (removed)
         Q_EMIT countChanged();
     return removed;
-}
-
-int CatalogueModel::id(const QJsonObject &product)
-{
-    const QJsonValue value = product.value(QStringLiteral("id"));
-    return value.isString() ? value.toString().toInt() : value.toInt();
-}
-
-QString CatalogueModel::text(const QJsonObject &product, const QString &key)
-{
-    return DigitGrouping::text(product.value(key));
-}
-
-QString CatalogueModel::price(const QJsonObject &product, const QString &key)
-{
-    return AmountFormat::money(product.value(key));
 }

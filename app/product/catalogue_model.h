@@ -6,9 +6,13 @@
 #include <QJsonObject>
 #include <QList>
 
+#include "records/product_record.h"
+
 // The catalogue's products, one row per product record in server order. Everything a card
 // shows is ready-made here; a photo becomes an "image://store/" address the first time its
 // row is drawn, and is decoded only when the picture is requested.
+class ImageStore;
+
 class CatalogueModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -17,7 +21,7 @@ class CatalogueModel : public QAbstractListModel
 public:
     enum Roles { NameRole = Qt::UserRole + 1, CodeRole, QuantityRole, UnitRole, BuyPriceRole, SalePriceRole, PhotoRole, IdRole };
 
-    using QAbstractListModel::QAbstractListModel;
+    explicit CatalogueModel(ImageStore &images, QObject *parent = nullptr) : QAbstractListModel(parent), m_images(images) { }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -27,18 +31,16 @@ public:
     // Drops the rows of the product with this id; true when there was one.
     bool removeProduct(int id);
     int count() const { return int(m_products.size()); }
+    // The product as the server sent it, and as read (without its photo).
     QJsonObject product(int row) const { return m_products.value(row); }
-
-    // Reading a record the way the cards show it.
-    static int id(const QJsonObject &product);
-    static QString text(const QJsonObject &product, const QString &key);
-    // A price as money ("15,000.00"); a text that is not a number is shown as it came.
-    static QString price(const QJsonObject &product, const QString &key);
+    ProductRecord record(int row) const { return m_records.value(row); }
 
 Q_SIGNALS:
     void countChanged();
 
 private:
+    ImageStore &m_images;
     QList<QJsonObject> m_products;
+    QList<ProductRecord> m_records;
     mutable QList<QString> m_photoUrls; // filled on first use; a null text means "not yet"
 };

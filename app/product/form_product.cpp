@@ -1,11 +1,12 @@
 #include "product/form_product.h"
+#include "services/services.h"
 
 #include "core/detached.h"
 #include "kit/digit_grouping.h"
 #include "kit/navigator.h"
 #include "kit/suggestions.h"
-#include "product/catalogue_model.h"
-#include "services/api_product.h"
+#include "records/product_record.h"
+#include "records/record_field.h"
 #include "services/session.h"
 #include "kit/app_context.h"
 #include "kit/notifier.h"
@@ -15,26 +16,18 @@
 
 using namespace std::chrono_literals;
 
-QVariantMap FormProduct::Args::toArgs() const
-{
-    return product ? QVariantMap{{QStringLiteral("product"), *product}} : QVariantMap();
-}
-
-FormProduct::Args FormProduct::Args::fromArgs(const QVariantMap &args)
-{
-    // "product" may be a QJsonObject or a QVariantMap.
-    const QVariant product = args.value(QStringLiteral("product"));
-    if (!product.isValid())
-        return {};
-    return {product.typeId() == QMetaType::QJsonObject ? product.toJsonObject() : QJsonObject::fromVariantMap(product.toMap())};
-}
-
 FormProduct::FormProduct(AppContext &context, const Args &args, QObject *parent) : Screen(context, parent)
 {
     if (args.product) {
         m_editing = true;
         m_product = *args.product;
     }
+    m_errors.required(QStringLiteral("name"), [this] { return m_name; }, QStringLiteral("ກະລຸນາປ້ອນຊື້ສີນຄ້າ"));
+    m_errors.required(QStringLiteral("code"), [this] { return m_code; }, QStringLiteral("ກະລຸນາປ້ອນລະຫັດສີນຄ້າ"));
+    m_errors.required(QStringLiteral("buyPrice"), [this] { return m_buyPrice; }, QStringLiteral("ກະລຸນາປ້ອນລາຄາຊື້"));
+    m_errors.required(QStringLiteral("salePrice"), [this] { return m_salePrice; }, QStringLiteral("ກະລຸນາປ້ອນລາຄາຂາຍ"));
+    m_errors.required(QStringLiteral("quantity"), [this] { return m_quantity; }, QStringLiteral("ກະລຸນາປ້ອນຈຳນວນ"));
+    m_errors.required(QStringLiteral("unit"), [this] { return m_unit; }, QStringLiteral("ກະລຸນາປ້ອນຫົວໜ່ວຍ"));
 }
 
 void FormProduct::initState()
@@ -47,31 +40,32 @@ void FormProduct::_loadUpdateProductData()
 {
     if (!m_editing)
         return;
-    m_name = CatalogueModel::text(m_product, QStringLiteral("product_name"));
-    m_code = CatalogueModel::text(m_product, QStringLiteral("product_code"));
+    const ProductRecord product = ProductRecord::fromJson(m_product, ProductRecord::Photo::Left);
+    m_name = product.name;
+    m_code = product.code;
     // Prices show as whole numbers with thousands separated by ","; a price that is not a
     // number keeps only its digits, as typing would.
     auto priceText = [this](const QString &key) {
         const QJsonValue value = m_product.value(key);
         const auto whole = DigitGrouping::wholeNumber(value);
-        return whole && *whole >= 0 ? DigitGrouping::group(QString::number(*whole)) : DigitGrouping::group(DigitGrouping::text(value));
+        return whole && *whole >= 0 ? DigitGrouping::group(QString::number(*whole)) : DigitGrouping::group(RecordField::text(value));
     };
     m_buyPrice = priceText(QStringLiteral("buy_price"));
     m_salePrice = priceText(QStringLiteral("sale_price"));
-    m_quantity = CatalogueModel::text(m_product, QStringLiteral("product_quantity"));
-    m_unit = CatalogueModel::text(m_product, QStringLiteral("product_unit"));
+    m_quantity = product.stockText;
+    m_unit = product.unit;
     Q_EMIT changed();
 }
 
 QCoro::Task<> FormProduct::_loadUnitProduct()
 {
     QPointer<FormProduct> self(this);
-    const QJsonArray entries = co_await ApiProduct::getUnitProduct();
+    const QJsonArray entries = co_await services().product.getUnitProduct();
     if (!self)
         co_return;
     QStringList units;
     for (const QJsonValue &entry : entries) {
-        const QString unit = DigitGrouping::text(entry.toObject().value(QStringLiteral("product_unit")));
+        const QString unit = RecordField::text(RecordField::object(entry).value(QStringLiteral("product_unit")));
         if (!unit.isEmpty())
             units.append(unit);
     }
@@ -136,47 +130,42 @@ void FormProduct::hideSuggestions()
     Q_EMIT changed();
 }
 
-QString FormProduct::error(const QString &text, const QString &message) const
-{
-    return m_submitted && text.isEmpty() ? message : QString();
-}
-
 QString FormProduct::nameError() const
 {
-    return error(m_name, QStringLiteral("ກະລຸນາປ້ອນຊື້ສີນຄ້າ"));
+    return m_errors.error(QStringLiteral("name"));
 }
 
 QString FormProduct::codeError() const
 {
-    return error(m_code, QStringLiteral("ກະລຸນາປ້ອນລະຫັດສີນຄ້າ"));
+    return m_errors.error(QStringLiteral("code"));
 }
 
 QString FormProduct::buyPriceError() const
 {
-    return error(m_buyPrice, QStringLiteral("ກະລຸນາປ້ອນລາຄາຊື້"));
+    return m_errors.error(QStringLiteral("buyPrice"));
 }
 
 QString FormProduct::salePriceError() const
 {
-    return error(m_salePrice, QStringLiteral("ກະລຸນາປ້ອນລາຄາຂາຍ"));
+    return m_errors.error(QStringLiteral("salePrice"));
 }
 
 QString FormProduct::quantityError() const
 {
-    return error(m_quantity, QStringLiteral("ກະລຸນາປ້ອນຈຳນວນ"));
+    return m_errors.error(QStringLiteral("quantity"));
 }
 
 QString FormProduct::unitError() const
 {
-    return error(m_unit, QStringLiteral("ກະລຸນາປ້ອນຫົວໜ່ວຍ"));
+    return m_errors.error(QStringLiteral("unit"));
 }
 
 bool FormProduct::validate()
 {
-    m_submitted = true;
-    Q_EMIT changed();
     // A text of spaces passes; it is sent trimmed where the body trims.
-    return !m_name.isEmpty() && !m_code.isEmpty() && !m_buyPrice.isEmpty() && !m_salePrice.isEmpty() && !m_quantity.isEmpty() && !m_unit.isEmpty();
+    const bool passes = m_errors.submit();
+    Q_EMIT changed();
+    return passes;
 }
 
 OrderedJson FormProduct::body() const
@@ -208,7 +197,7 @@ QCoro::Task<> FormProduct::_saveProduct()
     // The notice shows even when the form went away meanwhile, and two seconds later closes
     // with the form.
     QPointer<Notifier> notifier = context().notifier;
-    const bool saved = m_editing ? co_await ApiProduct::updateProduct(product) : !(co_await ApiProduct::createProduct(product)).isEmpty();
+    const bool saved = m_editing ? co_await services().product.updateProduct(product) : !(co_await services().product.createProduct(product)).isEmpty();
     if (saved && notifier)
         notifier->success(m_editing ? QStringLiteral("ແກ້ໄຂສີນຄ້າສຳເລັດແລ້ວ") : QStringLiteral("ເພີ່ມສີນຄ້າສຳເລັດແລ້ວ"), 22, Notifier::Then::CloseNoticeAndScreen, 2s);
     // After a success the notice covers the form until it closes both.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/route_args.h"
+#include "kit/field_errors.h"
 #include "config/ordered_json.h"
 #include "kit/screen.h"
 
@@ -34,14 +36,7 @@ class FormProduct : public Screen
     Q_PROPERTY(QString unitError READ unitError NOTIFY changed)
     Q_PROPERTY(bool saving READ saving NOTIFY changed)
 public:
-    // `args` may hold "product": the record to edit (a QJsonObject or a QVariantMap).
-    // The route's arguments: the product to edit, none for a new one.
-    struct Args
-    {
-        std::optional<QJsonObject> product;
-        QVariantMap toArgs() const;
-        static Args fromArgs(const QVariantMap &args);
-    };
+    using Args = RouteArgs::FormProduct;
 
     FormProduct(AppContext &context, const Args &args, QObject *parent = nullptr);
 
@@ -95,7 +90,6 @@ Q_SIGNALS:
     void changed();
 
 private:
-    QString error(const QString &text, const QString &message) const;
 
     QJsonObject m_product;
     bool m_editing = false;
@@ -107,6 +101,6 @@ private:
     QString m_unit;
     QStringList m_units;
     bool m_suggestionsOpen = false;
-    bool m_submitted = false;
+    FieldErrors m_errors{FieldErrors::Shown::AsTyped};
     bool m_saving = false;
 };

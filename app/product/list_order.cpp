@@ -1,4 +1,5 @@
 #include "product/list_order.h"
+#include "services/services.h"
 
 #include "config/config.h"
 #include "config/deployment.h"
@@ -10,7 +11,6 @@
 #include "kit/navigator.h"
 #include "product/platform_dialog.h"
 #include "product/pos.h"
-#include "services/api_product.h"
 #include "services/session.h"
 #include "kit/route_names.h"
 #include "config/preference_keys.h"
@@ -87,7 +87,7 @@ QString ListOrder::platformText() const
 QCoro::Task<> ListOrder::listDataOrder()
 {
     QPointer<ListOrder> self(this);
-    const QJsonArray orders = co_await ApiProduct::listOrder();
+    const QJsonArray orders = co_await services().product.listOrder();
     if (!self)
         co_return;
     m_orders.setOrders(orders);
@@ -106,11 +106,10 @@ QCoro::Task<> ListOrder::createOrder()
     // cannot make a second order.
     const QString key = m_orderKey.forRequest(m_chosenPlatform.toUtf8());
     QPointer<AppContext> context(&this->context());
-    const QJsonObject answer = co_await ApiProduct::createOrder(m_chosenPlatform, key);
+    const QJsonObject answer = co_await services().product.createOrder(m_chosenPlatform, key);
     if (!answer.isEmpty()) {
         // The notice stays until its copy button is pressed; the list does not wait for it.
-        const QJsonValue number = answer.value(QStringLiteral("order_number"));
-        const QString orderNumber = number.isString() ? number.toString() : number.isDouble() ? QString::number(number.toDouble(), 'f', 0) : QString();
+        const QString orderNumber = OrderRecord(answer).orderNumber();
         if (context)
             startDetached(showOrderCreated(context, orderNumber), "order created");
     }
@@ -168,7 +167,7 @@ void ListOrder::addOrder()
 void ListOrder::copyNumber(int row)
 {
     if (Clipboard *clipboard = context().platform.clipboard)
-        clipboard->setText(orderClipboardText(OrderModel::orderNumber(m_orders.order(row))));
+        clipboard->setText(orderClipboardText(m_orders.order(row).orderNumber()));
 }
 
 void ListOrder::copyOrder(int row)
@@ -191,15 +190,16 @@ void ListOrder::sell(int row)
 {
     if (row < 0 || row >= m_orders.count())
         return;
-    preferences().setString(PrefKeys::orderNumber, OrderModel::orderNumber(m_orders.order(row)));
-    navigator().pushNamed(RouteNames::Pos, Pos::Args{true}.toArgs());
+    const QString number = m_orders.order(row).orderNumber();
+    preferences().setString(PrefKeys::orderNumber, number);
+    navigator().pushNamed(RouteNames::Pos, Pos::Args{true, number}.toArgs());
 }
 
 void ListOrder::deleteOrder(int row)
 {
     if (row < 0 || row >= m_orders.count())
         return;
-    startDetached(confirmDelete(OrderModel::id(m_orders.order(row))), "order delete");
+    startDetached(confirmDelete(m_orders.order(row).id()), "order delete");
 }
 
 QCoro::Task<> ListOrder::confirmDelete(int orderId)
@@ -214,7 +214,7 @@ QCoro::Task<> ListOrder::confirmDelete(int orderId)
     if (!self || !answer.isValid() || answer.toInt() != 1)
         co_return;
     QPointer<Notifier> notifier = context().notifier;
-    if (co_await ApiProduct::deleteOrder(orderId) == 1 && notifier)
+    if (co_await services().product.deleteOrder(orderId) == 1 && notifier)
         notifier->success(QStringLiteral("ລາຍການສັ່ງຊື້ຖືກລຶບສຳເລັດແລ້ວ"), 14, Notifier::Then::CloseNotice, 1s);
     if (!self)
         co_return;

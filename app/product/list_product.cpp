@@ -1,12 +1,13 @@
 #include "product/list_product.h"
+#include "services/services.h"
 
+#include "records/route_args.h"
 #include "kit/app_context.h"
 #include "core/detached.h"
 #include "kit/dialogs.h"
 #include "kit/navigator.h"
 #include "product/stock_dialog.h"
 #include "kit/picture_picking.h"
-#include "services/api_product.h"
 #include "kit/route_names.h"
 #include "kit/notifier.h"
 
@@ -15,7 +16,7 @@
 
 using namespace std::chrono_literals;
 
-ListProduct::ListProduct(AppContext &context, QObject *parent) : Screen(context, parent) { }
+ListProduct::ListProduct(AppContext &context, QObject *parent) : Screen(context, parent), m_products(*context.images) { }
 
 void ListProduct::initState()
 {
@@ -37,7 +38,7 @@ QCoro::Task<> ListProduct::loadListProduct()
 QCoro::Task<> ListProduct::getListProduct()
 {
     QPointer<ListProduct> self(this);
-    const QJsonArray products = co_await ApiProduct::listProduct();
+    const QJsonArray products = co_await services().product.listProduct();
     if (!self)
         co_return;
     // An empty answer cannot be told apart from a failed load, so it keeps what is shown; a
@@ -73,7 +74,7 @@ QCoro::Task<> ListProduct::uploadImage(QString productId)
             photo = PicturePicking::encodeFile(path); // empty for a file that is not a picture
     }
     if (!photo.isEmpty()) {
-        co_await ApiProduct::editImage(productId, photo);
+        co_await services().product.editImage(productId, photo);
         if (!self)
             co_return;
     }
@@ -86,14 +87,14 @@ QCoro::Task<> ListProduct::_showDialogInputProductQuantity(int row)
     if (row < 0 || row >= m_products.count())
         co_return;
     select(row);
-    const QJsonObject product = m_products.product(row);
-    auto *dialog = new StockDialog(navigator(), CatalogueModel::text(product, QStringLiteral("product_quantity")));
+    const ProductRecord product = m_products.record(row);
+    auto *dialog = new StockDialog(navigator(), product.stockText);
     auto *route = new Route(QStringLiteral("StockDialog"), Route::Kind::Dialog, dialog, QUrl(QStringLiteral("qrc:/qt/qml/Brisko/product/StockDialog.qml")), false);
     const QVariant change = co_await navigator().open(route);
     if (!self || change.isNull())
         co_return;
     QPointer<Notifier> notifier = context().notifier;
-    if (co_await ApiProduct::updateProductQuantity(CatalogueModel::id(product), change.toString()) == 1 && notifier)
+    if (co_await services().product.updateProductQuantity(product.id, change.toString()) == 1 && notifier)
         notifier->success(QStringLiteral("ແກ້ໄຂຈຳນວນສີນຄ້າສຳເລັດແລ້ວ"), 14, Notifier::Then::CloseNotice, 1s, true);
     if (!self)
         co_return;
@@ -115,8 +116,7 @@ void ListProduct::editProduct(int row)
     if (row < 0 || row >= m_products.count())
         return;
     select(row);
-    const QVariantMap args{{QStringLiteral("product"), m_products.product(row)}};
-    startDetached(openForm(args, false), "product form");
+    startDetached(openForm(RouteArgs::FormProduct{m_products.product(row)}.toArgs(), false), "product form");
 }
 
 void ListProduct::changePhoto(int row)
@@ -124,7 +124,7 @@ void ListProduct::changePhoto(int row)
     if (row < 0 || row >= m_products.count())
         return;
     select(row);
-    startDetached(uploadImage(QString::number(CatalogueModel::id(m_products.product(row)))), "product photo");
+    startDetached(uploadImage(QString::number(m_products.record(row).id)), "product photo");
 }
 
 void ListProduct::changeStock(int row)
@@ -136,7 +136,7 @@ void ListProduct::deleteProduct(int row)
 {
     if (row < 0 || row >= m_products.count())
         return;
-    startDetached(confirmDelete(CatalogueModel::id(m_products.product(row))), "product delete");
+    startDetached(confirmDelete(m_products.record(row).id), "product delete");
 }
 
 QCoro::Task<> ListProduct::openForm(QVariantMap args, bool scrollAfter)
@@ -162,7 +162,7 @@ QCoro::Task<> ListProduct::confirmDelete(int productId)
     if (!self || !answer.isValid() || answer.toInt() != 1)
         co_return;
     QPointer<Notifier> notifier = context().notifier;
-    const int deleted = co_await ApiProduct::deleteProduct(productId);
+    const int deleted = co_await services().product.deleteProduct(productId);
     if (deleted == 1 && notifier)
         notifier->success(QStringLiteral("ສີນຄ້າຖືກລຶບສຳເລັດແລ້ວ"), 14, Notifier::Then::CloseNotice, 1s);
     if (!self)

@@ -1,9 +1,6 @@
 #include "product/order_model.h"
 
-#include "kit/digit_grouping.h"
-
-#include <QDateTime>
-#include <QLocale>
+#include "records/order_record.h"
 
 int OrderModel::rowCount(const QModelIndex &parent) const
 {
@@ -14,17 +11,16 @@ QVariant OrderModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_orders.size())
         return {};
-    const QJsonObject &order = m_orders.at(index.row());
-    const QJsonValue platform = order.value(QStringLiteral("platform_order"));
+    const OrderRecord order(m_orders.at(index.row()));
     switch (role) {
     case NumberRole:
-        return orderNumber(order);
+        return order.orderNumber();
     case PlatformRole:
-        return DigitGrouping::text(platform);
+        return order.platform();
     case HasPlatformRole:
-        return !platform.isNull() && !platform.isUndefined();
+        return order.hasPlatform();
     case TimeRole:
-        return time(order.value(QStringLiteral("order_date")));
+        return order.time();
     case RunningNumberRole:
         return int(m_orders.size()) - index.row();
     default:
@@ -46,31 +42,4 @@ void OrderModel::setOrders(const QJsonArray &orders)
         m_orders.append(value.toObject());
     endResetModel();
     Q_EMIT countChanged();
-}
-
-int OrderModel::id(const QJsonObject &order)
-{
-    const QJsonValue value = order.value(QStringLiteral("id"));
-    return value.isString() ? value.toString().toInt() : value.toInt();
-}
-
-QString OrderModel::orderNumber(const QJsonObject &order)
-{
-    return DigitGrouping::text(order.value(QStringLiteral("order_number")));
-}
-
-QString OrderModel::time(const QJsonValue &orderDate)
-{
-    if (!orderDate.isString())
-        return {};
-    const QString text = orderDate.toString().trimmed();
-    // ISO 8601 with a space between date and time; a "T" is read as well. The clock time is
-    // shown as written, without conversion to another zone.
-    QString iso = text;
-    if (iso.size() > 10 && iso.at(10) == QLatin1Char(' '))
-        iso[10] = QLatin1Char('T');
-    const QDateTime parsed = QDateTime::fromString(iso, Qt::ISODateWithMs);
-    if (!parsed.isValid())
-        return text;
-    return QLocale::c().toString(parsed.time(), QStringLiteral("hh:mm AP"));
 }

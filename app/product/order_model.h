@@ -6,6 +6,8 @@
 #include <QJsonObject>
 #include <QList>
 
+#include "records/order_record.h"
+
 // The online orders a list shows, in server order, with their running numbers counting down
 // from the number of orders to 1.
 class OrderModel : public QAbstractListModel
@@ -24,13 +26,7 @@ public:
 
     void setOrders(const QJsonArray &orders);
     int count() const { return int(m_orders.size()); }
-    QJsonObject order(int row) const { return m_orders.value(row); }
-
-    static int id(const QJsonObject &order);
-    static QString orderNumber(const QJsonObject &order);
-    // The clock time of "order_date" as "hh:mm AM"; an unreadable date shows its text as it
-    // came, a missing one nothing.
-    static QString time(const QJsonValue &orderDate);
+    OrderRecord order(int row) const { return OrderRecord(m_orders.value(row)); }
 
 Q_SIGNALS:
     void countChanged();

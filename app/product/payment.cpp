@@ -1,4 +1,5 @@
 #include "product/payment.h"
+#include "services/services.h"
 
 #include "config/config.h"
 #include "config/preferences.h"
@@ -7,9 +8,8 @@
 #include "core/detached.h"
 #include "kit/navigator.h"
 #include "product/calculator.h"
-#include "product/product_record.h"
+#include "records/sale_record.h"
 #include "product/receipt.h"
-#include "services/api_product.h"
 #include "services/session.h"
 #include "kit/route_names.h"
 #include "config/preference_keys.h"
@@ -74,7 +74,6 @@ QString Payment::money(double amount) const
 
 OrderedJson Payment::paymentBody()
 {
-    const std::optional<QString> orderNumber = preferences().getString(PrefKeys::orderNumber);
     // The discount cut to its whole part, toward zero.
     const double whole = std::trunc(m_discount);
     const QString discount = std::isfinite(whole) && std::abs(whole) < 9e15 ? QString::number(qint64(whole)) : QStringLiteral("0");
@@ -83,7 +82,7 @@ OrderedJson Payment::paymentBody()
     body.add(QStringLiteral("user_id"), Session::userId(preferences()))
         .add(QStringLiteral("items"), items)
         .add(QStringLiteral("discount_amount"), discount)
-        .add(QStringLiteral("payment_code"), orderNumber.value_or(QString()));
+        .add(QStringLiteral("payment_code"), m_orderNumber.value_or(QString()));
     return body;
 }
 
@@ -97,7 +96,7 @@ QCoro::Task<> Payment::createPayment()
     OrderedJson body = paymentBody();
     // The same sale keeps its key, so a confirm after a lost answer is recorded once.
     const QString key = m_saleKey.forRequest(body.toJson());
-    const ApiPayment::Attempt attempt = co_await ApiPayment::createPayment(body, key);
+    const ApiPayment::Attempt attempt = co_await services().payment.createPayment(body, key);
     if (!self)
         co_return;
     const QJsonObject answer = attempt.answer;
@@ -112,8 +111,10 @@ QCoro::Task<> Payment::createPayment()
         sale.toPay = m_toPay;
         sale.paid = m_paid;
         sale.change = m_change;
-        sale.paymentCode = ProductRecord::text(answer.value(QStringLiteral("payment_code")));
-        sale.paymentDate = ProductRecord::text(answer.value(QStringLiteral("payment_date")));
+        sale.orderNumber = m_orderNumber;
+        const SaleRecord made(answer);
+        sale.paymentCode = made.paymentCode();
+        sale.paymentDate = made.paymentDate();
         m_saleKey.renew();
         // This screen ends here.
         navigator().replaceAllWith(RouteNames::Receipt, sale.toArgs());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/route_args.h"
 #include "kit/screen.h"
 #include "services/idempotency_key.h"
 #include "product/cart.h"
@@ -29,16 +30,10 @@ class Payment : public Screen
     Q_PROPERTY(QString discountText READ discountText NOTIFY changed)
     Q_PROPERTY(QString paidText READ paidText NOTIFY changed)
 public:
-    // The route's arguments: the counter's cart, which the payment screen reads and sells.
-    struct Args
-    {
-        Cart *cart = nullptr;
-        QVariantMap toArgs() const { return {{QStringLiteral("cart"), QVariant::fromValue<QObject *>(cart)}}; }
-        static Args fromArgs(const QVariantMap &args) { return {qobject_cast<Cart *>(args.value(QStringLiteral("cart")).value<QObject *>())}; }
-    };
+    using Args = RouteArgs::Payment;
 
     Payment(AppContext &context, Cart *cart, QObject *parent = nullptr);
-    Payment(AppContext &context, const Args &args) : Payment(context, args.cart) { }
+    Payment(AppContext &context, const Args &args) : Payment(context, qobject_cast<Cart *>(args.cart)) { m_orderNumber = args.orderNumber; }
 
     void initState() override;
 
@@ -79,6 +74,7 @@ Q_SIGNALS:
 
 private:
     QPointer<Cart> m_cart;
+    std::optional<QString> m_orderNumber; // the online order being sold, if any
     double m_total = 0;
     double m_discount = 0;
     double m_toPay = 0;

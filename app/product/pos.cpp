@@ -1,4 +1,6 @@
 #include "product/pos.h"
+#include "kit/app_context.h"
+#include "services/services.h"
 
 #include "config/config.h"
 #include "config/preferences.h"
@@ -6,13 +8,12 @@
 #include "kit/navigator.h"
 #include "kit/scan_guard.h"
 #include "product/payment.h"
-#include "services/api_product.h"
 #include "kit/route_names.h"
 #include "config/preference_keys.h"
 
 using namespace std::chrono_literals;
 
-Pos::Pos(AppContext &context, bool forOrder, QObject *parent) : Screen(context, parent), m_forOrder(forOrder)
+Pos::Pos(AppContext &context, bool forOrder, QObject *parent) : Screen(context, parent), m_forOrder(forOrder), m_products(*context.images)
 {
     QObject::connect(&m_cart, &Cart::changed, this, &Pos::changed);
     // Back on top (a dialog closed, the payment left): the keyboard goes back to the search.
@@ -71,7 +72,7 @@ QCoro::Task<> Pos::loadListProduct()
 QCoro::Task<> Pos::getListProduct()
 {
     QPointer<Pos> self(this);
-    const QJsonArray list = co_await ApiProduct::listProduct();
+    const QJsonArray list = co_await services().product.listProduct();
     if (!self)
         co_return;
     if (!list.isEmpty())
@@ -321,7 +322,7 @@ void Pos::pay()
 {
     if (m_cart.isEmpty())
         return;
-    navigator().pushNamed(RouteNames::Payment, Payment::Args{&m_cart}.toArgs());
+    navigator().pushNamed(RouteNames::Payment, Payment::Args{&m_cart, m_orderNumber}.toArgs());
 }
 
 void Pos::back()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/route_args.h"
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
@@ -40,16 +41,10 @@ class Pos : public Screen
     Q_PROPERTY(QString matchCountText READ matchCountText NOTIFY searchChanged)
     Q_PROPERTY(bool noMatch READ noMatch NOTIFY searchChanged)
 public:
-    // The route's arguments: whether the counter sells an online order.
-    struct Args
-    {
-        bool forOrder = false;
-        QVariantMap toArgs() const { return {{QStringLiteral("forOrder"), forOrder}}; }
-        static Args fromArgs(const QVariantMap &args) { return {args.value(QStringLiteral("forOrder")).toBool()}; }
-    };
+    using Args = RouteArgs::Pos;
 
     explicit Pos(AppContext &context, bool forOrder = false, QObject *parent = nullptr);
-    Pos(AppContext &context, const Args &args) : Pos(context, args.forOrder) { }
+    Pos(AppContext &context, const Args &args) : Pos(context, args.forOrder) { m_orderNumber = args.orderNumber; }
 
     void initState() override;
 
@@ -116,6 +111,7 @@ private:
     void closeQuantityDialog();
 
     bool m_forOrder;
+    std::optional<QString> m_orderNumber; // the online order sold, handed on to the payment
     bool m_loading = false;
     ProductModel m_products;
     ProductMatches m_matches{&m_products};

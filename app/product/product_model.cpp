@@ -44,12 +44,11 @@ void ProductModel::setProducts(const QJsonArray &list)
     m_photos.clear();
     m_products.reserve(list.size());
     m_photos.reserve(list.size());
-    ImageStore &store = ImageStore::instance();
     for (const QJsonValue &value : list) {
         ProductRecord record = ProductRecord::fromJson(value);
         // The store keeps the text and decodes it when a tile first shows it; the record need
         // not hold a second reference.
-        m_photos.append(store.putBase64(record.photoBase64));
+        m_photos.append(m_images.putBase64(record.photoBase64));
         record.photoBase64.clear();
         m_products.append(std::move(record));
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "product/product_record.h"
+#include "records/product_record.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QAbstractListModel>
@@ -10,6 +10,8 @@
 // The counter's products for the grid. The records are read once when the list loads and each
 // photo is handed to the image store then (it decodes a photo on its first request); a tile's
 // texts are made when the tile asks for them, so only the tiles in view cost anything.
+class ImageStore;
+
 class ProductModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -18,7 +20,7 @@ class ProductModel : public QAbstractListModel
 public:
     enum Roles { NameRole = Qt::UserRole + 1, PriceRole, BadgeRole, PhotoRole };
 
-    using QAbstractListModel::QAbstractListModel;
+    explicit ProductModel(ImageStore &images, QObject *parent = nullptr) : QAbstractListModel(parent), m_images(images) { }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -33,6 +35,7 @@ Q_SIGNALS:
     void countChanged();
 
 private:
+    ImageStore &m_images;
     QList<ProductRecord> m_products;
     QList<QString> m_photos; // image URLs; empty without a photo
 };

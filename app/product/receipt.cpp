@@ -17,38 +17,6 @@
 
 using namespace std::chrono_literals;
 
-QVariantMap Receipt::Sale::toArgs() const
-{
-    QVariantList lines;
-    for (const CartLine &line : items)
-        lines << line.toMap();
-    return {
-        {QStringLiteral("total"), total},
-        {QStringLiteral("items"), lines},
-        {QStringLiteral("discount"), discount},
-        {QStringLiteral("toPay"), toPay},
-        {QStringLiteral("paid"), paid},
-        {QStringLiteral("change"), change},
-        {QStringLiteral("payment_code"), paymentCode},
-        {QStringLiteral("payment_date"), paymentDate},
-    };
-}
-
-Receipt::Sale Receipt::Sale::fromArgs(const QVariantMap &args)
-{
-    Sale sale;
-    sale.total = args.value(QStringLiteral("total")).toDouble();
-    for (const QVariant &line : args.value(QStringLiteral("items")).toList())
-        sale.items << CartLine::fromMap(line.toMap());
-    sale.discount = args.value(QStringLiteral("discount")).toDouble();
-    sale.toPay = args.value(QStringLiteral("toPay")).toDouble();
-    sale.paid = args.value(QStringLiteral("paid")).toDouble();
-    sale.change = args.value(QStringLiteral("change")).toDouble();
-    sale.paymentCode = args.value(QStringLiteral("payment_code")).toString();
-    sale.paymentDate = args.value(QStringLiteral("payment_date")).toString();
-    return sale;
-}
-
 Receipt::Receipt(AppContext &context, Sale sale, QObject *parent)
     : Screen(context, parent)
     , m_sale(std::move(sale))
@@ -65,7 +33,7 @@ void Receipt::initState()
 void Receipt::getUser()
 {
     m_user = Session::record(preferences());
-    m_logoSource = ImageStore::instance().shopLogoSource(m_user.value(QStringLiteral("logo")));
+    m_logoSource = context().images->shopLogoSource(m_user.value(QStringLiteral("logo")));
     Q_EMIT changed();
 }
 
@@ -148,7 +116,7 @@ void Receipt::print()
 
 void Receipt::nextSale()
 {
-    if (preferences().contains(PrefKeys::orderNumber))
+    if (m_sale.orderNumber)
         navigator().replaceAllWith(RouteNames::ListOrder);
     else
         navigator().replaceAllWith(RouteNames::Pos, Pos::Args{false}.toArgs());
@@ -160,8 +128,10 @@ void Receipt::delivery()
     for (const CartLine &line : m_sale.items)
         names << line.productName;
     const double whole = std::trunc(m_sale.toPay);
-    navigator().pushNamed(RouteNames::FormTracking,
-                          {{QStringLiteral("productDetail"), names.join(QStringLiteral(", "))},
-                           {QStringLiteral("amount"), QString::number(qint64(std::isfinite(whole) ? whole : 0))},
-                           {QStringLiteral("paymentCode"), m_sale.paymentCode}});
+    RouteArgs::FormTracking args;
+    args.productDetail = names.join(QStringLiteral(", "));
+    args.amount = QString::number(qint64(std::isfinite(whole) ? whole : 0));
+    if (!m_sale.paymentCode.isEmpty())
+        args.paymentCode = m_sale.paymentCode;
+    navigator().pushNamed(RouteNames::FormTracking, args.toArgs());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/route_args.h"
 #include "kit/screen.h"
 #include "kit/shop_printer.h"
 #include "core/platform.h"
@@ -31,19 +32,7 @@ class Receipt : public Screen
     Q_PROPERTY(QVariantList summary READ summary CONSTANT)
     Q_PROPERTY(int paperWidth READ paperWidth CONSTANT)
 public:
-    struct Sale
-    {
-        double total = 0;
-        QList<CartLine> items;
-        double discount = 0;
-        double toPay = 0;
-        double paid = 0;
-        double change = 0;
-        QString paymentCode;
-        QString paymentDate;
-        QVariantMap toArgs() const;
-        static Sale fromArgs(const QVariantMap &args);
-    };
+    using Sale = RouteArgs::Receipt;
     using Args = Sale;
 
     Receipt(AppContext &context, Sale sale, QObject *parent = nullptr);

@@ -1,5 +1,7 @@
 #include "profile/list_profile.h"
 
+#include "services/services.h"
+#include "records/route_args.h"
 #include "config/preference_keys.h"
 #include "config/preferences.h"
 #include "core/detached.h"
@@ -13,8 +15,6 @@
 #include "kit/route_names.h"
 #include "profile/disconnect_dialog.h"
 #include "profile/profile_dialog.h"
-#include "services/api_logistics.h"
-#include "services/api_user.h"
 #include "services/logo_upload.h"
 #include "services/session.h"
 
@@ -123,7 +123,7 @@ QCoro::Task<> ListProfile::getUser()
     if (!preferences().contains(PrefKeys::printerOptionSelected))
         preferences().setString(PrefKeys::printerOptionSelected, printerTypes().value(1, QStringLiteral("USB")));
     m_user = Session::record(preferences());
-    m_logoSource = ImageStore::instance().shopLogoSource(m_user.value(QStringLiteral("logo")));
+    m_logoSource = context().images->shopLogoSource(m_user.value(QStringLiteral("logo")));
     m_printerChoice = preferences().string(PrefKeys::printerOptionSelected);
     Q_EMIT changed();
     co_await getLogistics();
@@ -134,7 +134,7 @@ QCoro::Task<> ListProfile::getLogistics()
     QPointer<ListProfile> self(this);
     if (!Session::hasRecord(preferences()))
         co_return;
-    const QJsonArray accounts = co_await ApiLogistics::getLogisticsByUser(Session::userId(preferences()));
+    const QJsonArray accounts = co_await services().logistics.getLogisticsByUser(Session::userId(preferences()));
     if (!self)
         co_return;
     m_accounts = accounts;
@@ -159,7 +159,7 @@ void ListProfile::changeLogo()
 QCoro::Task<> ListProfile::uploadImage(QString id)
 {
     QPointer<ListProfile> self(this);
-    co_await LogoUpload::run(context().platform, id);
+    co_await LogoUpload::run(context().platform, services().user, id);
     if (self)
         co_await self->getUser();
 }
@@ -193,7 +193,7 @@ QCoro::Task<> ListProfile::saveProfile(QPointer<ProfileDialog> dialog)
         co_return;
     QPointer<Navigator> nav(&navigator());
     QPointer<Notifier> notifier(context().notifier);
-    const int edited = co_await ApiUser::editProfile(Session::userId(preferences()), name, phone, email, platformOrder);
+    const int edited = co_await services().user.editProfile(Session::userId(preferences()), name, phone, email, platformOrder);
     if (edited && nav && dialog)
         nav->closeRouteOf(dialog);
     if (edited && notifier)
@@ -219,8 +219,7 @@ void ListProfile::openCarrier(int index)
 QCoro::Task<> ListProfile::connectCarrier(QString name)
 {
     QPointer<ListProfile> self(this);
-    const QVariantMap args{{QStringLiteral("logisticsName"), name}};
-    co_await navigator().open(navigator().make(RouteNames::FormLogistics, args));
+    co_await navigator().open(navigator().make(RouteNames::FormLogistics, RouteArgs::FormLogistics{name}.toArgs()));
     // Whatever closed the form, the list shows what the server now holds.
     if (self)
         co_await self->getLogistics();
@@ -241,7 +240,7 @@ QCoro::Task<> ListProfile::deleteAccount(QPointer<DisconnectDialog> dialog)
     dialog->setRemoving(true);
     QPointer<Notifier> notifier = context().notifier;
     QPointer<Navigator> nav(&navigator());
-    if (co_await ApiLogistics::deleteLogistics(dialog->accountId())) {
+    if (co_await services().logistics.deleteLogistics(dialog->accountId())) {
         // Disconnected: the confirmation closes if it is still shown, and a bar says so.
         if (dialog && nav)
             nav->closeRouteOf(dialog.get());

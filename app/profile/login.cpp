@@ -1,18 +1,22 @@
 #include "profile/login.h"
 
+#include "services/services.h"
 #include "config/preferences.h"
 #include "core/detached.h"
 #include "kit/notifier.h"
 #include "kit/app_context.h"
 #include "kit/navigator.h"
-#include "services/api_user.h"
 #include "kit/route_names.h"
 #include "config/preference_keys.h"
 
 #include <QJsonObject>
 #include <QPointer>
 
-Login::Login(AppContext &context, QObject *parent) : Screen(context, parent) { }
+Login::Login(AppContext &context, QObject *parent) : Screen(context, parent)
+{
+    m_errors.required(QStringLiteral("email"), [this] { return m_email; }, QStringLiteral("ກະລຸນາປ້ອນອີເມວ ຫຼື ເບີໂທ"));
+    m_errors.required(QStringLiteral("password"), [this] { return m_password; }, QStringLiteral("ກະລຸນາປ້ອນລະຫັດຜ່ານ"));
+}
 
 void Login::initState()
 {
@@ -79,10 +83,9 @@ void Login::toggleObscure()
 
 bool Login::validate()
 {
-    m_emailError = m_email.isEmpty() ? QStringLiteral("ກະລຸນາປ້ອນອີເມວ ຫຼື ເບີໂທ") : QString();
-    m_passwordError = m_password.isEmpty() ? QStringLiteral("ກະລຸນາປ້ອນລະຫັດຜ່ານ") : QString();
+    const bool passes = m_errors.submit();
     Q_EMIT changed();
-    return m_emailError.isEmpty() && m_passwordError.isEmpty();
+    return passes;
 }
 
 bool Login::submit()
@@ -103,7 +106,7 @@ QCoro::Task<> Login::signIn(QJsonObject credentials)
 {
     // The notice and the move to home are the sign-in's, whether or not this screen still shows.
     QPointer<Notifier> notifier(context().notifier);
-    const QJsonObject answer = co_await ApiUser::login(std::move(credentials));
+    const QJsonObject answer = co_await services().user.login(std::move(credentials));
     if (!answer.isEmpty() && notifier)
         notifier->successThenReplace(QStringLiteral("ສຳເລັດການລົງທະບຽນ"), RouteNames::Home, std::chrono::seconds(1));
 }

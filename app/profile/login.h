@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
+#include "kit/field_errors.h"
 #include <QJsonObject>
 
 #include "kit/screen.h"
@@ -31,8 +32,8 @@ public:
     void setPassword(const QString &value);
     bool rememberChecked() const { return m_remember == QStringLiteral("true"); }
     bool obscure() const { return m_obscure; }
-    QString emailError() const { return m_emailError; }
-    QString passwordError() const { return m_passwordError; }
+    QString emailError() const { return m_errors.error(QStringLiteral("email")); }
+    QString passwordError() const { return m_errors.error(QStringLiteral("password")); }
 
     QCoro::Task<> removeData();
     QCoro::Task<> remember();
@@ -54,6 +55,5 @@ private:
     QString m_password;
     QString m_remember;
     bool m_obscure = true;
-    QString m_emailError;
-    QString m_passwordError;
+    FieldErrors m_errors{FieldErrors::Shown::OnSave};
 };

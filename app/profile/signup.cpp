@@ -1,16 +1,22 @@
 #include "profile/signup.h"
 
+#include "services/services.h"
 #include "core/detached.h"
 #include "kit/route_names.h"
 #include "kit/notifier.h"
 #include "kit/app_context.h"
 #include "kit/navigator.h"
-#include "services/api_user.h"
 
 #include <QJsonObject>
 #include <QPointer>
 
-Signup::Signup(AppContext &context, QObject *parent) : Screen(context, parent) { }
+Signup::Signup(AppContext &context, QObject *parent) : Screen(context, parent)
+{
+    m_errors.required(QStringLiteral("name"), [this] { return m_name; }, QStringLiteral("ກະລຸນາປ້ອນຊື້ຮ້ານ"));
+    m_errors.required(QStringLiteral("phone"), [this] { return m_phone; }, QStringLiteral("ກະລຸນາປ້ອນເບີໂທ"));
+    m_errors.required(QStringLiteral("email"), [this] { return m_email; }, QStringLiteral("ກະລຸນາປ້ອນອີເມວ"));
+    m_errors.add(QStringLiteral("password"), [this] { return passwordMessage(m_password); });
+}
 
 QString Signup::passwordMessage(const QString &password)
 {
@@ -29,12 +35,9 @@ void Signup::toggleObscure()
 
 bool Signup::submit()
 {
-    m_nameError = m_name.isEmpty() ? QStringLiteral("ກະລຸນາປ້ອນຊື້ຮ້ານ") : QString();
-    m_phoneError = m_phone.isEmpty() ? QStringLiteral("ກະລຸນາປ້ອນເບີໂທ") : QString();
-    m_emailError = m_email.isEmpty() ? QStringLiteral("ກະລຸນາປ້ອນອີເມວ") : QString();
-    m_passwordError = passwordMessage(m_password);
+    const bool passes = m_errors.submit();
     Q_EMIT changed();
-    if (!m_nameError.isEmpty() || !m_phoneError.isEmpty() || !m_emailError.isEmpty() || !m_passwordError.isEmpty())
+    if (!passes)
         return false;
     startDetached(signUp(QJsonObject{
                       {QStringLiteral("name"), m_name},
@@ -56,7 +59,7 @@ QCoro::Task<> Signup::signUp(QJsonObject shop)
     // On success the notice, then the sign-in screen two seconds later, whether or not this
     // screen still shows.
     QPointer<Notifier> notifier(context().notifier);
-    const QJsonObject answer = co_await ApiUser::signup(std::move(shop));
+    const QJsonObject answer = co_await services().user.signup(std::move(shop));
     if (!answer.isEmpty() && notifier)
         notifier->successThenReplace(QStringLiteral("ສຳເລັດການລົງທະບຽນ"), RouteNames::Login, std::chrono::seconds(2));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
+#include "kit/field_errors.h"
 #include <QCoroTask>
 
 #include <QJsonObject>
@@ -26,10 +27,10 @@ public:
     explicit Signup(AppContext &context, QObject *parent = nullptr);
 
     bool obscure() const { return m_obscure; }
-    QString nameError() const { return m_nameError; }
-    QString phoneError() const { return m_phoneError; }
-    QString emailError() const { return m_emailError; }
-    QString passwordError() const { return m_passwordError; }
+    QString nameError() const { return m_errors.error(QStringLiteral("name")); }
+    QString phoneError() const { return m_errors.error(QStringLiteral("phone")); }
+    QString emailError() const { return m_errors.error(QStringLiteral("email")); }
+    QString passwordError() const { return m_errors.error(QStringLiteral("password")); }
 
     // The password rule on its own, for the form and for tests.
     static QString passwordMessage(const QString &password);
@@ -49,8 +50,5 @@ private:
     QString m_email;
     QString m_password;
     bool m_obscure = true;
-    QString m_nameError;
-    QString m_phoneError;
-    QString m_emailError;
-    QString m_passwordError;
+    FieldErrors m_errors{FieldErrors::Shown::OnSave};
 };

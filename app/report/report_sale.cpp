@@ -1,5 +1,7 @@
 #include "report/report_sale.h"
 
+#include "services/services.h"
+#include "records/record_field.h"
 #include "core/detached.h"
 #include "kit/dialogs.h"
 #include "kit/digit_grouping.h"
@@ -9,8 +11,6 @@
 #include "kit/date_picker.h"
 #include "report/report_text.h"
 #include "report/shipment_detail.h"
-#include "services/api_product.h"
-#include "services/api_report.h"
 #include "kit/app_context.h"
 #include "kit/notifier.h"
 
@@ -39,20 +39,6 @@ void ReportSale::setDateText(const QString &text)
     Q_EMIT changed();
 }
 
-int ReportSale::beginRequest()
-{
-    m_inFlight = true;
-    return ++m_ticket;
-}
-
-bool ReportSale::finishRequest(int ticket)
-{
-    if (ticket != m_ticket)
-        return false;
-    m_inFlight = false;
-    return true;
-}
-
 QCoro::Task<> ReportSale::open()
 {
     QPointer<ReportSale> self(this);
@@ -74,43 +60,38 @@ QCoro::Task<> ReportSale::open()
     loaded();
 }
 
+PagedLoader::Fetch ReportSale::reportRequest() const
+{
+    return [report = services().report, date = m_dateText](int offset, int limit) { return report.reportSale(limit, offset, date); };
+}
+
 QCoro::Task<> ReportSale::getReportSale()
 {
-    if (!m_hasMore || m_inFlight)
-        co_return;
     QPointer<ReportSale> self(this);
-    const int ticket = beginRequest();
-    const QJsonArray groups = co_await ApiReport::reportSale(pageSize, m_offset, m_dateText);
-    if (!self || !finishRequest(ticket) || groups.isEmpty())
+    const std::optional<QJsonArray> groups = co_await m_pages.nextPage(reportRequest());
+    if (!self || !groups)
         co_return;
-    m_rows.append(groups);
-    m_offset += pageSize;
-    m_hasMore = groups.size() >= pageSize;
+    m_rows.append(*groups);
     Q_EMIT changed();
 }
 
 QCoro::Task<> ReportSale::getSearchListReportSale()
 {
     QPointer<ReportSale> self(this);
-    const int ticket = beginRequest();
-    const QJsonArray groups = co_await ApiReport::reportSale(pageSize, 0, m_dateText);
-    if (!self || !finishRequest(ticket))
+    const std::optional<QJsonArray> groups = co_await m_pages.firstPage(reportRequest());
+    if (!self || !groups)
         co_return;
-    m_rows.replace(groups);
-    m_offset = int(groups.size());
-    m_hasMore = true;
+    m_rows.replace(*groups);
     Q_EMIT changed();
 }
 
 QCoro::Task<> ReportSale::getReportSaleUpdate()
 {
     QPointer<ReportSale> self(this);
-    const int limit = m_offset < 1 ? pageSize : m_offset;
-    const int ticket = beginRequest();
-    const QJsonArray groups = co_await ApiReport::reportSale(limit, 0, m_dateText);
-    if (!self || !finishRequest(ticket) || groups.isEmpty())
+    const std::optional<QJsonArray> groups = co_await m_pages.reload(reportRequest());
+    if (!self || !groups)
         co_return;
-    m_rows.replace(groups);
+    m_rows.replace(*groups);
     Q_EMIT changed();
 }
 
@@ -153,7 +134,7 @@ void ReportSale::cancelSale(int row)
 {
     if (m_rows.shipment(row) == SaleRows::Cancelled)
         return;
-    startDetached(confirmCancel(ReportText::plain(m_rows.sale(row).value(QStringLiteral("payment_code")))), "sale cancel");
+    startDetached(confirmCancel(m_rows.sale(row).paymentCode()), "sale cancel");
 }
 
 QCoro::Task<> ReportSale::confirmCancel(QString paymentCode)
@@ -170,41 +151,42 @@ QCoro::Task<> ReportSale::confirmCancel(QString paymentCode)
     QPointer<Notifier> notifier = context().notifier;
     // The confirmation of a cancellation cannot be dismissed: it closes two seconds later,
     // if it is still there. A failed cancellation shows none.
-    if ((co_await ApiProduct::cancleOrder(paymentCode)).ok && notifier)
+    if ((co_await services().product.cancleOrder(paymentCode)).ok && notifier)
         notifier->success(cancelledNotice, 22, Notifier::Then::CloseNotice, 2s);
     if (!self)
         co_return;
     co_await getReportSaleUpdate();
 }
 
-QVariantMap ReportSale::formTrackingArgs(const QJsonObject &sale)
+RouteArgs::FormTracking ReportSale::formTrackingArgs(const SaleRecord &sale)
 {
-    QStringList names;
-    for (const QJsonValue &line : ReportText::list(sale, QStringLiteral("items")))
-        names << ReportText::plain(ReportText::map(line).value(QStringLiteral("item")));
-    const QJsonValue payment = sale.value(QStringLiteral("total_payment"));
+    RouteArgs::FormTracking args;
+    args.productDetail = sale.itemNames();
+    const QJsonValue payment = sale.totalPayment();
     const std::optional<qint64> whole = DigitGrouping::wholeNumber(payment);
-    return {{QStringLiteral("productDetail"), names.join(QStringLiteral(", "))},
-            {QStringLiteral("amount"), whole ? QString::number(*whole) : ReportText::plain(payment)},
-            {QStringLiteral("paymentCode"), ReportText::plain(sale.value(QStringLiteral("payment_code")))}};
+    args.amount = whole ? QString::number(*whole) : RecordField::text(payment);
+    // An empty code gives none: the form then sends "payment_code" as null.
+    const QString code = sale.paymentCode();
+    if (!code.isEmpty())
+        args.paymentCode = code;
+    return args;
 }
 
 void ReportSale::openShipment(int row)
 {
-    const QJsonObject sale = m_rows.sale(row);
+    const SaleRecord sale = m_rows.sale(row);
     switch (m_rows.shipment(row)) {
     case SaleRows::Cancelled:
         return;
     case SaleRows::NotShipped:
         // A sale the server gave without its code cannot be shipped: the parcel would belong to
         // no sale.
-        if (sale.value(QStringLiteral("payment_code")).toString().isEmpty())
+        if (sale.paymentCode().isEmpty())
             return;
-        navigator().pushNamed(RouteNames::FormTracking, formTrackingArgs(sale));
+        navigator().pushNamed(RouteNames::FormTracking, formTrackingArgs(sale).toArgs());
         return;
     case SaleRows::Shipped: {
-        const QJsonObject shipment = ReportText::map(ReportText::list(sale, QStringLiteral("shipping")).first());
-        navigator().push(new Route(QStringLiteral("ShipmentDetail"), Route::Kind::Sheet, new ShipmentDetail(shipment, config()->accentColor),
+        navigator().push(new Route(QStringLiteral("ShipmentDetail"), Route::Kind::Sheet, new ShipmentDetail(sale.shipment(), config()->accentColor),
                                    RouteModule::qml(QStringLiteral("report/ShipmentDetail.qml"))));
         return;
     }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "kit/paged_loader.h"
+#include "records/route_args.h"
+#include "records/sale_record.h"
+
 #include "kit/screen.h"
 #include "report/sale_rows.h"
 
@@ -36,8 +40,8 @@ public:
     int listTopMargin() const { return m_searchShown ? 140 : 0; }
     QString dateText() const { return m_dateText; }
     void setDateText(const QString &text);
-    int offset() const { return m_offset; }
-    bool hasMore() const { return m_hasMore; }
+    int offset() const { return m_pages.offset(); }
+    bool hasMore() const { return !m_pages.atEnd(); }
 
     QCoro::Task<> open();
     // The next page, appended; nothing while there is no more or a request is on its way.
@@ -57,25 +61,22 @@ public:
     Q_INVOKABLE void openShipment(int row);
 
     // What a new shipment of `sale` starts from: its line names, amount to pay and code.
-    static QVariantMap formTrackingArgs(const QJsonObject &sale);
+    static RouteArgs::FormTracking formTrackingArgs(const SaleRecord &sale);
 
 Q_SIGNALS:
     void changed();
     void scrollToTop();
 
 private:
-    // Every report request takes the one slot; an answer counts only if no later request
-    // took the slot meanwhile.
-    int beginRequest();
-    bool finishRequest(int ticket);
+    // The report request for the date searched.
+    PagedLoader::Fetch reportRequest() const;
     QCoro::Task<> pickDateTask();
 
     SaleRows m_rows;
-    int m_offset = 0;
-    bool m_hasMore = true;
+    // The day groups come a page at a time; after a search the next page starts after the
+    // groups received.
+    PagedLoader m_pages{pageSize, PagedLoader::ReloadOffset::Received};
     bool m_loading = false;
     bool m_searchShown = false;
     QString m_dateText;
-    bool m_inFlight = false;
-    int m_ticket = 0;
 };

@@ -1,9 +1,10 @@
 #include "report/report_summary_sale.h"
 
+#include "services/services.h"
+#include "records/record_field.h"
 #include "core/detached.h"
 #include "kit/date_picker.h"
 #include "report/report_text.h"
-#include "services/api_report.h"
 #include "kit/amount_format.h"
 
 #include <QPointer>
@@ -18,7 +19,7 @@ void ReportSummarySale::initState()
 QCoro::Task<> ReportSummarySale::getSummarySaleDMY()
 {
     QPointer<ReportSummarySale> self(this);
-    const QJsonArray periods = co_await ApiReport::reportSaleSummaryDMY();
+    const QJsonArray periods = co_await services().report.reportSaleSummaryDMY();
     if (!self)
         co_return;
     m_periods = periods;
@@ -54,8 +55,8 @@ QVariantList ReportSummarySale::periodCards() const
     int position = 0;
     for (const auto &[key, title] : periods) {
         // Read by position: element 2 is this month's, whatever else it holds.
-        const QJsonObject element = ReportText::map(m_periods.at(position++));
-        cards << card(QString::fromUtf16(title), ReportText::map(element.value(QString::fromUtf16(key))));
+        const QJsonObject element = RecordField::object(m_periods.at(position++));
+        cards << card(QString::fromUtf16(title), RecordField::object(element.value(QString::fromUtf16(key))));
     }
     return cards;
 }
@@ -79,7 +80,7 @@ void ReportSummarySale::setEndText(const QString &text)
 QVariantMap ReportSummarySale::rangeCard() const
 {
     // Without a result the card is not shown; it still holds every text the layout reads.
-    return card(QStringLiteral("ສະຫຼຸບວັນທີ ") + m_startText + QStringLiteral(" ຫາ ") + m_endText, ReportText::map(m_range.isEmpty() ? QJsonValue() : m_range.first()));
+    return card(QStringLiteral("ສະຫຼຸບວັນທີ ") + m_startText + QStringLiteral(" ຫາ ") + m_endText, RecordField::object(m_range.isEmpty() ? QJsonValue() : m_range.first()));
 }
 
 void ReportSummarySale::toggleSearch()
@@ -94,7 +95,7 @@ void ReportSummarySale::toggleSearch()
 QCoro::Task<> ReportSummarySale::getSummarySaleBySearch()
 {
     QPointer<ReportSummarySale> self(this);
-    const QJsonArray range = co_await ApiReport::reportSaleSummarySearch(m_startText, m_endText);
+    const QJsonArray range = co_await services().report.reportSaleSummarySearch(m_startText, m_endText);
     if (!self || range.isEmpty())
         co_return;
     m_range = range;

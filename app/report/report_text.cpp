@@ -2,7 +2,6 @@
 
 #include "config/config.h"
 #include "kit/amount_format.h"
-#include "kit/digit_grouping.h"
 
 #include <QLocale>
 #include <cmath>
@@ -22,24 +21,6 @@ QString ReportText::count(const QJsonValue &value)
     if (std::fabs(*read) < 9e15)
         return locale.toString(qint64(std::llround(*read)));
     return locale.toString(*read, 'f', 0);
-}
-
-QString ReportText::plain(const QJsonValue &value)
-{
-    if (value.isUndefined() || value.isNull() || value.isArray() || value.isObject())
-        return {};
-    return DigitGrouping::text(value);
-}
-
-QJsonArray ReportText::list(const QJsonObject &object, const QString &key)
-{
-    const QJsonValue value = object.value(key);
-    return value.isArray() ? value.toArray() : QJsonArray();
-}
-
-QJsonObject ReportText::map(const QJsonValue &value)
-{
-    return value.isObject() ? value.toObject() : QJsonObject();
 }
 
 QVariantMap ReportText::row(const QString &label, const QString &value, const QString &colour)

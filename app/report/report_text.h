@@ -16,11 +16,6 @@ namespace ReportText {
 // screen that shows money.
 // A count with "," between thousands ("#,##0"): 1234 -> "1,234".
 QString count(const QJsonValue &value);
-// A value shown as received: text as it is, a number without decimals when it has none.
-QString plain(const QJsonValue &value);
-// The list or map under `key`, or an empty one when it is of another kind.
-QJsonArray list(const QJsonObject &object, const QString &key);
-QJsonObject map(const QJsonValue &value);
 // One labelled figure of a totals box: {"label", "value", "color"}.
 QVariantMap row(const QString &label, const QString &value, const QString &colour);
 

@@ -1,11 +1,13 @@
 #include "report/report_tracking.h"
 
+#include "services/services.h"
+#include "records/route_args.h"
+#include "records/record_field.h"
 #include "core/console.h"
 #include "core/detached.h"
 #include "kit/navigator.h"
 #include "kit/route_names.h"
 #include "report/report_text.h"
-#include "services/api_report.h"
 #include "kit/amount_format.h"
 
 #include <QJsonDocument>
@@ -25,7 +27,7 @@ void ReportTracking::initState()
 QCoro::Task<> ReportTracking::_summaryReport()
 {
     QPointer<ReportTracking> self(this);
-    const QJsonObject totals = co_await ApiReport::summaryReportTracking();
+    const QJsonObject totals = co_await services().report.summaryReportTracking();
     if (!self)
         co_return;
     console(QStringLiteral("Shipment totals: ") + QString::fromUtf8(QJsonDocument(totals).toJson(QJsonDocument::Compact)));
@@ -40,7 +42,7 @@ QVariantList ReportTracking::accountRows() const
         return {};
     using ReportText::row;
     const QString kip = QStringLiteral(" ກີບ");
-    const QString total = ReportText::plain(m_account.value(QStringLiteral("total")));
+    const QString total = RecordField::text(m_account.value(QStringLiteral("total")));
     return {
         row(QStringLiteral("ລວມຈຳນວນອໍເດີ:"), (total.isEmpty() ? QStringLiteral("-") : total) + QStringLiteral(" ລາຍການ"), QStringLiteral("#D32F2F")),
         row(QStringLiteral("ລາຍຮັບສະເລ່ຍ:"), AmountFormat::money(m_account.value(QStringLiteral("total_price_sale"))) + kip, QStringLiteral("#000000")),
@@ -51,7 +53,7 @@ QVariantList ReportTracking::accountRows() const
 
 QVariantMap ReportTracking::statusCard(const QString &status, CardState state, const QJsonObject &totals)
 {
-    const QString total = ReportText::plain(totals.value(QStringLiteral("total")));
+    const QString total = RecordField::text(totals.value(QStringLiteral("total")));
     return {{QStringLiteral("status"), status},
             {QStringLiteral("state"), int(state)},
             {QStringLiteral("total"), total.isEmpty() ? QStringLiteral("-") : total},
@@ -75,7 +77,7 @@ QCoro::Task<> ReportTracking::loadStatus(int index, int round)
 {
     QPointer<ReportTracking> self(this);
     const QString status = m_statuses.at(index);
-    const std::optional<QJsonObject> totals = co_await ApiReport::reportTrackingByStatus(status);
+    const std::optional<QJsonObject> totals = co_await services().report.reportTrackingByStatus(status);
     if (!self || round != m_round)
         co_return;
     if (!totals)
@@ -89,5 +91,5 @@ void ReportTracking::openStatus(int index)
 {
     if (index < 0 || index >= m_statuses.size())
         return;
-    navigator().pushNamed(RouteNames::ListTracking, {{QStringLiteral("search"), m_statuses.at(index)}});
+    navigator().pushNamed(RouteNames::ListTracking, RouteArgs::ListTracking{m_statuses.at(index)}.toArgs());
 }

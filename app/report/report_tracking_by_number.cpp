@@ -1,8 +1,8 @@
 #include "report/report_tracking_by_number.h"
 
+#include "services/services.h"
 #include "core/detached.h"
 #include "report/report_text.h"
-#include "services/api_report.h"
 #include "kit/amount_format.h"
 
 #include <QPointer>
@@ -17,7 +17,7 @@ void ReportTrackingByNumber::initState()
 QCoro::Task<> ReportTrackingByNumber::load()
 {
     QPointer<ReportTrackingByNumber> self(this);
-    const QJsonObject totals = co_await ApiReport::ReportTrackingByOrderNumber(m_args.paymentCode);
+    const QJsonObject totals = co_await services().report.ReportTrackingByOrderNumber(m_args.paymentCode);
     if (!self)
         co_return;
     m_totals = totals;

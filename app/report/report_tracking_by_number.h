@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/route_args.h"
 #include "kit/screen.h"
 
 #include <QtQml/qqmlregistration.h>
@@ -18,16 +19,7 @@ class ReportTrackingByNumber : public Screen
     Q_PROPERTY(bool failed READ failed NOTIFY changed)
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
 public:
-    struct Args
-    {
-        QString paymentCode;
-        QString dateOrder; // already written as the caller shows dates
-        QVariantMap toArgs() const { return {{QStringLiteral("paymentCode"), paymentCode}, {QStringLiteral("dateOrder"), dateOrder}}; }
-        static Args fromArgs(const QVariantMap &args)
-        {
-            return {args.value(QStringLiteral("paymentCode")).toString(), args.value(QStringLiteral("dateOrder")).toString()};
-        }
-    };
+    using Args = RouteArgs::ReportTrackingByNumber;
 
     ReportTrackingByNumber(AppContext &context, const Args &args);
 

@@ -1,7 +1,7 @@
 #include "report/sale_rows.h"
 
-#include "report/report_text.h"
 #include "kit/amount_format.h"
+#include "records/record_field.h"
 
 int SaleRows::rowCount(const QModelIndex &parent) const
 {
@@ -52,44 +52,34 @@ QHash<int, QByteArray> SaleRows::roleNames() const
             {ShipmentRole, "shipment"}};
 }
 
-bool SaleRows::isCancelled(const QJsonObject &sale)
+SaleRows::Shipment SaleRows::shipmentOf(const SaleRecord &sale)
 {
-    const std::optional<double> total = AmountFormat::fromJson(sale.value(QStringLiteral("total_amount")));
-    return total && *total == 0;
-}
-
-SaleRows::Shipment SaleRows::shipmentOf(const QJsonObject &sale)
-{
-    if (isCancelled(sale))
+    if (sale.isCancelled())
         return Cancelled;
-    return ReportText::list(sale, QStringLiteral("shipping")).isEmpty() ? NotShipped : Shipped;
+    return sale.isShipped() ? Shipped : NotShipped;
 }
 
 QList<SaleRows::Row> SaleRows::rowsOf(const QJsonArray &groups)
 {
     QList<Row> rows;
     for (const QJsonValue &groupValue : groups) {
-        const QJsonObject group = ReportText::map(groupValue);
+        const QJsonObject group = RecordField::object(groupValue);
         Row day;
         day.day = true;
-        day.date = ReportText::plain(group.value(QStringLiteral("date")));
+        day.date = RecordField::text(group.value(QStringLiteral("date")));
         rows << day;
         int number = 0;
-        for (const QJsonValue &saleValue : ReportText::list(group, QStringLiteral("payment_code"))) {
+        for (const QJsonValue &saleValue : RecordField::list(group, QStringLiteral("payment_code"))) {
             Row row;
-            row.sale = ReportText::map(saleValue);
+            row.sale = SaleRecord::fromJson(saleValue);
             row.number = ++number;
-            row.code = ReportText::plain(row.sale.value(QStringLiteral("payment_code")));
-            for (const QJsonValue &lineValue : ReportText::list(row.sale, QStringLiteral("items"))) {
-                const QJsonObject line = ReportText::map(lineValue);
-                // The sold lines show quantity and price as received.
-                row.lines << QVariantMap{{QStringLiteral("item"), ReportText::plain(line.value(QStringLiteral("item")))},
-                                         {QStringLiteral("quantity"), ReportText::plain(line.value(QStringLiteral("quantity")))},
-                                         {QStringLiteral("amount"), ReportText::plain(line.value(QStringLiteral("amount")))}};
-            }
-            row.totalAmount = AmountFormat::money(row.sale.value(QStringLiteral("total_amount")));
-            row.totalDiscount = AmountFormat::money(row.sale.value(QStringLiteral("total_discount")));
-            row.totalPayment = AmountFormat::money(row.sale.value(QStringLiteral("total_payment")));
+            row.code = row.sale.paymentCode();
+            // The sold lines show quantity and price as received.
+            for (const SaleRecord::Line &line : row.sale.lines())
+                row.lines << QVariantMap{{QStringLiteral("item"), line.item}, {QStringLiteral("quantity"), line.quantity}, {QStringLiteral("amount"), line.amount}};
+            row.totalAmount = AmountFormat::money(row.sale.totalAmount());
+            row.totalDiscount = AmountFormat::money(row.sale.totalDiscount());
+            row.totalPayment = AmountFormat::money(row.sale.totalPayment());
             row.shipment = shipmentOf(row.sale);
             rows << row;
         }
@@ -123,9 +113,9 @@ bool SaleRows::isSale(int row) const
     return row >= 0 && row < m_rows.size() && !m_rows.at(row).day;
 }
 
-QJsonObject SaleRows::sale(int row) const
+SaleRecord SaleRows::sale(int row) const
 {
-    return isSale(row) ? m_rows.at(row).sale : QJsonObject();
+    return isSale(row) ? m_rows.at(row).sale : SaleRecord();
 }
 
 SaleRows::Shipment SaleRows::shipment(int row) const

@@ -6,6 +6,8 @@
 #include <QJsonObject>
 #include <QVariantList>
 
+#include "records/sale_record.h"
+
 // The sales report's list: the day groups as the server sent them, laid out as one row per day
 // header and one row per sale below it, so that a long day does not make one huge item. Every
 // text is prepared here when a page arrives; whatever of a group or sale is of the wrong kind
@@ -43,13 +45,12 @@ public:
     void replace(const QJsonArray &groups);
     int groupCount() const { return m_groups; }
 
-    // The sale record of a sale row; empty for a day row or a row out of range.
-    QJsonObject sale(int row) const;
+    // The sale of a sale row; empty for a day row or a row out of range.
+    SaleRecord sale(int row) const;
     Shipment shipment(int row) const;
     bool isSale(int row) const;
 
-    static Shipment shipmentOf(const QJsonObject &sale);
-    static bool isCancelled(const QJsonObject &sale);
+    static Shipment shipmentOf(const SaleRecord &sale);
 
 Q_SIGNALS:
     void countChanged();
@@ -60,7 +61,7 @@ private:
         bool day = false;
         QString date;
         int number = 0;
-        QJsonObject sale;
+        SaleRecord sale;
         QString code;
         QVariantList lines;
         QString totalAmount;

@@ -1,8 +1,8 @@
 #include "report/shipment_detail.h"
 
-#include "report/report_text.h"
+#include "records/shipment_record.h"
 
-ShipmentDetail::ShipmentDetail(const QJsonObject &shipment, QColor accent, QObject *parent) : QObject(parent), m_accent(accent)
+ShipmentDetail::ShipmentDetail(const ShipmentRecord &shipment, QColor accent, QObject *parent) : QObject(parent), m_accent(accent)
 {
     static const std::pair<const char16_t *, const char16_t *> fields[] = {
         {u"ລະຫັດສັ່ງ: ", u"payment_code"},
@@ -16,5 +16,5 @@ ShipmentDetail::ShipmentDetail(const QJsonObject &shipment, QColor accent, QObje
     };
     for (const auto &[label, key] : fields)
         m_rows << QVariantMap{{QStringLiteral("label"), QString::fromUtf16(label)},
-                              {QStringLiteral("value"), ReportText::plain(shipment.value(QString::fromUtf16(key)))}};
+                              {QStringLiteral("value"), shipment.text(QString::fromUtf16(key))}};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/shipment_record.h"
+
 #include <QtQml/qqmlregistration.h>
 #include <QColor>
 #include <QJsonObject>
@@ -16,7 +18,7 @@ class ShipmentDetail : public QObject
     Q_PROPERTY(QVariantList rows READ rows CONSTANT)
     Q_PROPERTY(QColor accent MEMBER m_accent CONSTANT)
 public:
-    ShipmentDetail(const QJsonObject &shipment, QColor accent, QObject *parent = nullptr);
+    ShipmentDetail(const ShipmentRecord &shipment, QColor accent, QObject *parent = nullptr);
 
     // {"label", "value"} in the order shown.
     QVariantList rows() const { return m_rows; }

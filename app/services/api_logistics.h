@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/service_client.h"
 #include "config/ordered_json.h"
 #include "services/service_request.h"
 
@@ -14,19 +15,24 @@
 class ApiLogistics
 {
 public:
+    explicit ApiLogistics(ServiceClient client) : m_client(std::move(client)) { }
+
     // Connects a carrier account (the record's keys are sent in their order).
-    static QCoro::Task<ServiceResult> saveLogistics(OrderedJson account);
+    QCoro::Task<ServiceResult> saveLogistics(OrderedJson account) const;
     // The accounts of the user `userId`; empty when the request failed.
-    static QCoro::Task<QJsonArray> getLogisticsByUser(int userId);
+    QCoro::Task<QJsonArray> getLogisticsByUser(int userId) const;
     // The signed-in shop's accounts (`list()`: empty when the request failed or the answer is
     // not a list; either way no account counts as connected).
-    static QCoro::Task<ServiceResult> getListLogicsConnected();
+    QCoro::Task<ServiceResult> getListLogicsConnected() const;
     // Removes an account; true when the server did.
-    static QCoro::Task<bool> deleteLogistics(int accountId);
+    QCoro::Task<bool> deleteLogistics(int accountId) const;
     // Has the server fetch the tracking numbers of the shop's shipments from its accounts.
     // The answer's body is not used: `ok` when the server did it (a 200).
-    static QCoro::Task<ServiceResult> saveAllTrackingID();
+    QCoro::Task<ServiceResult> saveAllTrackingID() const;
     // Clears both notice flags of a shipment. The answer (empty when its body is not an object)
     // when the server accepted it with a 200; nothing when the request failed.
-    static QCoro::Task<std::optional<QJsonObject>> updateNotify(QString trackingId);
+    QCoro::Task<std::optional<QJsonObject>> updateNotify(QString trackingId) const;
+
+private:
+    ServiceClient m_client;
 };

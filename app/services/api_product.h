@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/service_client.h"
 #include "config/ordered_json.h"
 #include "services/service_request.h"
 
@@ -13,30 +14,40 @@
 class ApiProduct
 {
 public:
-    static QCoro::Task<QJsonArray> listProduct();
-    static QCoro::Task<QJsonArray> getUnitProduct();
+    explicit ApiProduct(ServiceClient client) : m_client(std::move(client)) { }
+
+    QCoro::Task<QJsonArray> listProduct() const;
+    QCoro::Task<QJsonArray> getUnitProduct() const;
     // The body's keys reach the server in the order they were added. The created product's
     // answer as the one entry of a list; empty when it failed.
-    static QCoro::Task<QJsonArray> createProduct(OrderedJson product);
-    static QCoro::Task<bool> updateProduct(OrderedJson product);
-    static QCoro::Task<int> deleteProduct(int productId);
-    static QCoro::Task<int> editImage(QString productId, QString photo);
-    static QCoro::Task<int> updateProductQuantity(int productId, QString change);
-    static QCoro::Task<QJsonArray> listOrder();
+    QCoro::Task<QJsonArray> createProduct(OrderedJson product) const;
+    QCoro::Task<bool> updateProduct(OrderedJson product) const;
+    QCoro::Task<int> deleteProduct(int productId) const;
+    QCoro::Task<int> editImage(QString productId, QString photo) const;
+    QCoro::Task<int> updateProductQuantity(int productId, QString change) const;
+    QCoro::Task<QJsonArray> listOrder() const;
     // With a key, the order is created once however often it is sent (see IdempotencyKey).
-    static QCoro::Task<QJsonObject> createOrder(QString platform, QString idempotencyKey = {});
-    static QCoro::Task<int> deleteOrder(int orderId);
-    static QCoro::Task<WriteResult> cancleOrder(QString paymentCode);
+    QCoro::Task<QJsonObject> createOrder(QString platform, QString idempotencyKey = {}) const;
+    QCoro::Task<int> deleteOrder(int orderId) const;
+    QCoro::Task<WriteResult> cancleOrder(QString paymentCode) const;
+
+private:
+    ServiceClient m_client;
 };
 
 // Sales on the shop's server.
 class ApiPayment
 {
 public:
+    explicit ApiPayment(ServiceClient client) : m_client(std::move(client)) { }
+
     using Attempt = WriteResult;
 
-    static QCoro::Task<QJsonObject> createPayment(OrderedJson body);
+    QCoro::Task<QJsonObject> createPayment(OrderedJson body) const;
     // The sale sent with its "Idempotency-Key": sending it again after a lost answer cannot
     // record it twice.
-    static QCoro::Task<Attempt> createPayment(OrderedJson body, QString idempotencyKey);
+    QCoro::Task<Attempt> createPayment(OrderedJson body, QString idempotencyKey) const;
+
+private:
+    ServiceClient m_client;
 };

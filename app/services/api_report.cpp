@@ -1,16 +1,14 @@
 #include "services/api_report.h"
 
-#include "config/config.h"
 #include "core/console.h"
 #include "services/service_request.h"
 #include "services/session.h"
 
 namespace {
 
-bool signedIn()
+bool signedIn(const ServiceClient &client)
 {
-    Config config;
-    Preferences *preferences = config.preferences();
+    Preferences *preferences = client.preferences();
     return preferences && Session::hasRecord(*preferences);
 }
 
@@ -27,48 +25,48 @@ QJsonObject mapOf(const ServiceResult &result)
 
 } // namespace
 
-QCoro::Task<QJsonArray> ApiReport::reportSale(int limit, int offset, QString date)
+QCoro::Task<QJsonArray> ApiReport::reportSale(int limit, int offset, QString date) const
 {
-    if (!signedIn())
+    if (!signedIn(m_client))
         co_return QJsonArray();
     const ServiceResult result = co_await ServiceRequest::get(QStringLiteral("/product/report-sale"))
                                      .query(QStringLiteral("limit"), QString::number(limit))
                                      .query(QStringLiteral("offset"), QString::number(offset))
                                      .query(QStringLiteral("date"), date)
-                                     .send();
+                                     .send(m_client);
     co_return result.list();
 }
 
-QCoro::Task<QJsonArray> ApiReport::reportSaleSummaryDMY()
+QCoro::Task<QJsonArray> ApiReport::reportSaleSummaryDMY() const
 {
-    if (!signedIn())
+    if (!signedIn(m_client))
         co_return QJsonArray();
-    co_return (co_await ServiceRequest::get(QStringLiteral("/payment/report-sale-summary-dmy")).send()).list();
+    co_return (co_await ServiceRequest::get(QStringLiteral("/payment/report-sale-summary-dmy")).send(m_client)).list();
 }
 
-QCoro::Task<QJsonArray> ApiReport::reportSaleSummarySearch(QString dateStart, QString dateEnd)
+QCoro::Task<QJsonArray> ApiReport::reportSaleSummarySearch(QString dateStart, QString dateEnd) const
 {
-    if (!signedIn())
+    if (!signedIn(m_client))
         co_return QJsonArray();
     const ServiceResult result = co_await ServiceRequest::get(QStringLiteral("/payment/report-sale-summary-by-search"))
                                      .query(QStringLiteral("date_start"), dateStart)
                                      .query(QStringLiteral("date_end"), dateEnd)
-                                     .send();
+                                     .send(m_client);
     co_return result.list();
 }
 
-QCoro::Task<QJsonObject> ApiReport::summaryReportTracking()
+QCoro::Task<QJsonObject> ApiReport::summaryReportTracking() const
 {
-    if (!signedIn())
+    if (!signedIn(m_client))
         co_return QJsonObject();
-    co_return mapOf(co_await ServiceRequest::get(QStringLiteral("/tracking/summary-report")).send());
+    co_return mapOf(co_await ServiceRequest::get(QStringLiteral("/tracking/summary-report")).send(m_client));
 }
 
-QCoro::Task<std::optional<QJsonObject>> ApiReport::reportTrackingByStatus(QString status)
+QCoro::Task<std::optional<QJsonObject>> ApiReport::reportTrackingByStatus(QString status) const
 {
-    if (!signedIn())
+    if (!signedIn(m_client))
         co_return QJsonObject();
-    const ServiceResult result = co_await ServiceRequest::get(QStringLiteral("/tracking/report-tracking-by-status")).query(QStringLiteral("status"), status).send();
+    const ServiceResult result = co_await ServiceRequest::get(QStringLiteral("/tracking/report-tracking-by-status")).query(QStringLiteral("status"), status).send(m_client);
     if (result.ok && !result.response.json().isObject()) {
         console(QStringLiteral("A status report that is not a map"));
         co_return std::nullopt;
@@ -76,9 +74,9 @@ QCoro::Task<std::optional<QJsonObject>> ApiReport::reportTrackingByStatus(QStrin
     co_return result.object();
 }
 
-QCoro::Task<QJsonObject> ApiReport::ReportTrackingByOrderNumber(QString orderNumber)
+QCoro::Task<QJsonObject> ApiReport::ReportTrackingByOrderNumber(QString orderNumber) const
 {
-    if (!signedIn())
+    if (!signedIn(m_client))
         co_return QJsonObject();
-    co_return mapOf(co_await ServiceRequest::get(QStringLiteral("/tracking/report-by-order-number")).query(QStringLiteral("order_number"), orderNumber).send());
+    co_return mapOf(co_await ServiceRequest::get(QStringLiteral("/tracking/report-by-order-number")).query(QStringLiteral("order_number"), orderNumber).send(m_client));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/service_client.h"
 #include <QCoroTask>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -12,18 +13,23 @@
 class ApiReport
 {
 public:
+    explicit ApiReport(ServiceClient client) : m_client(std::move(client)) { }
+
     // Sales grouped by day, `limit` day groups from `offset`; `date` ("yyyy-MM-dd" or empty)
     // keeps one day.
-    static QCoro::Task<QJsonArray> reportSale(int limit, int offset, QString date);
+    QCoro::Task<QJsonArray> reportSale(int limit, int offset, QString date) const;
     // Five maps in order: "data_day", "data_week", "data_month", "data_year", "data_all".
-    static QCoro::Task<QJsonArray> reportSaleSummaryDMY();
+    QCoro::Task<QJsonArray> reportSaleSummaryDMY() const;
     // A list whose first element sums the sales from `dateStart` to `dateEnd`.
-    static QCoro::Task<QJsonArray> reportSaleSummarySearch(QString dateStart, QString dateEnd);
+    QCoro::Task<QJsonArray> reportSaleSummarySearch(QString dateStart, QString dateEnd) const;
     // Shipment totals of the whole shop.
-    static QCoro::Task<QJsonObject> summaryReportTracking();
+    QCoro::Task<QJsonObject> summaryReportTracking() const;
     // Shipment totals of one status; nothing when the server answered 200 with something
     // that is not a map (the caller shows that as an error, apart from "no data").
-    static QCoro::Task<std::optional<QJsonObject>> reportTrackingByStatus(QString status);
+    QCoro::Task<std::optional<QJsonObject>> reportTrackingByStatus(QString status) const;
     // Totals of one order (a sale code).
-    static QCoro::Task<QJsonObject> ReportTrackingByOrderNumber(QString orderNumber);
+    QCoro::Task<QJsonObject> ReportTrackingByOrderNumber(QString orderNumber) const;
+
+private:
+    ServiceClient m_client;
 };

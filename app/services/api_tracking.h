@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/service_client.h"
 #include "config/ordered_json.h"
 #include "services/service_request.h"
 
@@ -13,16 +14,21 @@
 class ApiTracking
 {
 public:
-    static QCoro::Task<QJsonArray> listTracking(int offset, int limit, QString keyword);
-    static QCoro::Task<QJsonArray> listNotificationTrackingLong(QStringList statuses);
-    static QCoro::Task<QJsonArray> listTrackingCheckingStatus(QStringList statuses, int notifyArrived, int notifyDelivered);
-    static QCoro::Task<QJsonArray> getAddress();
-    static QCoro::Task<QJsonObject> createTracking(OrderedJson record);
+    explicit ApiTracking(ServiceClient client) : m_client(std::move(client)) { }
+
+    QCoro::Task<QJsonArray> listTracking(int offset, int limit, QString keyword) const;
+    QCoro::Task<QJsonArray> listNotificationTrackingLong(QStringList statuses) const;
+    QCoro::Task<QJsonArray> listTrackingCheckingStatus(QStringList statuses, int notifyArrived, int notifyDelivered) const;
+    QCoro::Task<QJsonArray> getAddress() const;
+    QCoro::Task<QJsonObject> createTracking(OrderedJson record) const;
     // With a key, the parcel is recorded once however often it is sent (see IdempotencyKey); the
     // attempt tells a refusal from a lost answer.
-    static QCoro::Task<WriteResult> createTracking(OrderedJson record, QString idempotencyKey);
-    static QCoro::Task<WriteResult> updateTracking(OrderedJson record);
-    static QCoro::Task<WriteResult> deleteTrackingByPaymentCode(QString paymentCode);
-    static QCoro::Task<WriteResult> updateTrackingStatus(int trackingId, QString status);
-    static QCoro::Task<WriteResult> updateTrackingNumber(int trackingId, QString number);
+    QCoro::Task<WriteResult> createTracking(OrderedJson record, QString idempotencyKey) const;
+    QCoro::Task<WriteResult> updateTracking(OrderedJson record) const;
+    QCoro::Task<WriteResult> deleteTrackingByPaymentCode(QString paymentCode) const;
+    QCoro::Task<WriteResult> updateTrackingStatus(int trackingId, QString status) const;
+    QCoro::Task<WriteResult> updateTrackingNumber(int trackingId, QString number) const;
+
+private:
+    ServiceClient m_client;
 };

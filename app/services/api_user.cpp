@@ -3,7 +3,6 @@
 #include "config/config.h"
 #include "config/deployment.h"
 #include "config/preferences.h"
-#include "config/registry.h"
 #include "core/console.h"
 #include "kit/app_context.h"
 #include "services/service_request.h"
@@ -37,9 +36,9 @@ QString ApiUser::appVersion()
     return version.isEmpty() ? QString::fromUtf8(BRISKO_VERSION) : version;
 }
 
-QCoro::Task<bool> ApiUser::refreshToken(QJsonObject body)
+QCoro::Task<bool> ApiUser::refreshToken(QJsonObject body) const
 {
-    const ServiceResult result = co_await ServiceRequest::post(QStringLiteral("/user/refresh-token"), body).send();
+    const ServiceResult result = co_await ServiceRequest::post(QStringLiteral("/user/refresh-token"), body).send(m_client);
     if (!result.context)
         co_return false;
     const QJsonObject answer = result.object();
@@ -52,28 +51,30 @@ QCoro::Task<bool> ApiUser::refreshToken(QJsonObject body)
     co_return false;
 }
 
-QCoro::Task<ApiUser::ServerChoice> ApiUser::protectedRoute()
+QCoro::Task<ApiUser::ServerChoice> ApiUser::protectedRoute() const
 {
     ServerChoice choice;
+    // The service may be gone when an answer comes: the loop works with its own copy.
+    const ServiceClient client = m_client;
     // The candidates are asked directly, without storing them: requests that start meanwhile
     // keep using the address in use, and only an address that answered replaces it.
-    const QStringList servers = Config().apiServers;
+    const QStringList servers = Config(client.environment()).apiServers;
     for (const QString &address : servers) {
-        Config config;
+        Config config(client.environment());
         Preferences *preferences = config.preferences();
         if (!preferences)
             co_return choice;
         if (preferences->string(PrefKeys::urlAPI).isEmpty())
             preferences->setString(PrefKeys::urlAPI, address); // nothing chosen yet: a first guess
-        HttpClient &client = config.baseDioApi();
-        client.baseUrl = address;
+        HttpClient &http = config.baseDioApi();
+        http.baseUrl = address;
         HttpRequest probe;
         probe.path = QStringLiteral("/user/protected");
-        probe.headers = client.headers;
-        probe.timeouts = client.timeouts;
+        probe.headers = http.headers;
+        probe.timeouts = http.timeouts;
         probe.timeouts.send = 5s;
         probe.timeouts.receive = 5s;
-        const HttpResponse answer = co_await client.send(probe);
+        const HttpResponse answer = co_await http.send(probe);
         // The shop server answers this with 200, or refuses the token (401) or the shop (403):
         // either way it is there. No answer, or any other, and the next address is tried.
         const bool serverThere = answer.hasResponse && (answer.status == 200 || answer.status == 401 || answer.status == 403);
@@ -87,24 +88,24 @@ QCoro::Task<ApiUser::ServerChoice> ApiUser::protectedRoute()
             }
             continue; // another success status goes on to the next address too
         }
-        if (Config().preferences())
-            Config().preferences()->setString(PrefKeys::urlAPI, address);
+        if (Preferences *current = client.preferences())
+            current->setString(PrefKeys::urlAPI, address);
         if (answer.isOk200()) {
             choice.answer = answer.object();
             co_return choice;
         }
         // A refusal (an expired token, a blocked shop) goes through the error hook as every
         // request's does: the token is refreshed, or the shop is sent to sign-in.
-        const ServiceResult result = co_await ServiceRequest::get(QStringLiteral("/user/protected")).withoutUser().timeouts(probe.timeouts).send();
+        const ServiceResult result = co_await ServiceRequest::get(QStringLiteral("/user/protected")).withoutUser().timeouts(probe.timeouts).send(client);
         choice.answer = result.object();
         co_return choice;
     }
     co_return choice;
 }
 
-QCoro::Task<QJsonObject> ApiUser::login(QJsonObject body)
+QCoro::Task<QJsonObject> ApiUser::login(QJsonObject body) const
 {
-    const ServiceResult result = co_await ServiceRequest::post(QStringLiteral("/user/login"), body).send();
+    const ServiceResult result = co_await ServiceRequest::post(QStringLiteral("/user/login"), body).send(m_client);
     if (!result.ok)
         co_return {};
     const QJsonObject answer = result.object();
@@ -120,9 +121,9 @@ QCoro::Task<QJsonObject> ApiUser::login(QJsonObject body)
     co_return answer;
 }
 
-QCoro::Task<QJsonObject> ApiUser::signup(QJsonObject body)
+QCoro::Task<QJsonObject> ApiUser::signup(QJsonObject body) const
 {
-    const ServiceResult result = co_await ServiceRequest::post(QStringLiteral("/user/signup"), body).send();
+    const ServiceResult result = co_await ServiceRequest::post(QStringLiteral("/user/signup"), body).send(m_client);
     if (!result.ok)
         co_return {};
     Preferences &preferences = *result.context->preferences;
@@ -132,23 +133,23 @@ QCoro::Task<QJsonObject> ApiUser::signup(QJsonObject body)
     co_return result.object();
 }
 
-QCoro::Task<bool> ApiUser::saveFirebaseToken()
+QCoro::Task<bool> ApiUser::saveFirebaseToken() const
 {
-    Config config;
-    if (!config.preferences())
+    Preferences *preferences = m_client.preferences();
+    if (!preferences)
         co_return false;
-    const int userId = Session::userId(*config.preferences());
-    const QString token = config.preferences()->string(PrefKeys::firebaseToken, QStringLiteral("canot_get_firebase_token"));
+    const int userId = Session::userId(*preferences);
+    const QString token = preferences->string(PrefKeys::firebaseToken, QStringLiteral("canot_get_firebase_token"));
     QJsonObject body;
     body.insert(QStringLiteral("firebase_token"), token);
     body.insert(QStringLiteral("user_id"), userId);
-    co_return (co_await ServiceRequest::post(QStringLiteral("/user/save-firebase-token"), body).send()).ok;
+    co_return (co_await ServiceRequest::post(QStringLiteral("/user/save-firebase-token"), body).send(m_client)).ok;
 }
 
-QCoro::Task<std::optional<ApiUser::VersionOffer>> ApiUser::offeredVersion()
+QCoro::Task<std::optional<ApiUser::VersionOffer>> ApiUser::offeredVersion() const
 {
     const QString version = appVersion();
-    const ServiceResult result = co_await ServiceRequest::get(QStringLiteral("/user/check-version")).withoutUser().query(QStringLiteral("platform"), QStringLiteral("windows")).send();
+    const ServiceResult result = co_await ServiceRequest::get(QStringLiteral("/user/check-version")).withoutUser().query(QStringLiteral("platform"), QStringLiteral("windows")).send(m_client);
     if (!result.ok) {
         console(QStringLiteral("Error: ") + (result.response.failed() ? result.response.message : QStringLiteral("the server answered %1").arg(result.response.status)));
         co_return std::nullopt;
@@ -165,13 +166,13 @@ QCoro::Task<std::optional<ApiUser::VersionOffer>> ApiUser::offeredVersion()
     co_return VersionOffer{latest.toString(), answer.value(QStringLiteral("download_url")).toString()};
 }
 
-QCoro::Task<bool> ApiUser::checkUsedVersion()
+QCoro::Task<bool> ApiUser::checkUsedVersion() const
 {
-    const ServiceResult result = co_await ServiceRequest::get(QStringLiteral("/user/update-version-curent")).query(QStringLiteral("version"), appVersion()).send();
+    const ServiceResult result = co_await ServiceRequest::get(QStringLiteral("/user/update-version-curent")).query(QStringLiteral("version"), appVersion()).send(m_client);
     co_return result.ok && result.object().value(QStringLiteral("result")).toBool();
 }
 
-QCoro::Task<int> ApiUser::editProfile(int userId, QString name, QString phone, QString email, QString platformOrder)
+QCoro::Task<int> ApiUser::editProfile(int userId, QString name, QString phone, QString email, QString platformOrder) const
 {
     OrderedJson body;
     body.add(QStringLiteral("user_id"), userId);
@@ -179,7 +180,7 @@ QCoro::Task<int> ApiUser::editProfile(int userId, QString name, QString phone, Q
     body.add(QStringLiteral("phone"), phone);
     body.add(QStringLiteral("email"), email);
     body.add(QStringLiteral("platform_order"), platformOrder);
-    const ServiceResult result = co_await ServiceRequest::post(QStringLiteral("/user/edit-profile"), body).accept(isRecord).send();
+    const ServiceResult result = co_await ServiceRequest::post(QStringLiteral("/user/edit-profile"), body).accept(isRecord).send(m_client);
     if (!result.ok) {
         if (result.context && !result.response.failed())
             console(QStringLiteral("The profile answer was not a shop record (status %1)").arg(result.response.status));
@@ -189,12 +190,12 @@ QCoro::Task<int> ApiUser::editProfile(int userId, QString name, QString phone, Q
     co_return 1;
 }
 
-QCoro::Task<int> ApiUser::editLogo(QString userId, QString logo)
+QCoro::Task<int> ApiUser::editLogo(QString userId, QString logo) const
 {
     QJsonObject body;
     body.insert(QStringLiteral("user_id"), userId);
     body.insert(QStringLiteral("logo"), logo);
-    const ServiceResult result = co_await ServiceRequest::post(QStringLiteral("/user/edit-logo"), body).accept(isRecord).send();
+    const ServiceResult result = co_await ServiceRequest::post(QStringLiteral("/user/edit-logo"), body).accept(isRecord).send(m_client);
     if (!result.ok)
         co_return 0;
     result.context->preferences->setString(PrefKeys::user, jsonText(result.object()));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/service_client.h"
 #include "config/http_client.h"
 
 #include <QCoroTask>
@@ -14,9 +15,11 @@
 class ApiUser
 {
 public:
+    explicit ApiUser(ServiceClient client) : m_client(std::move(client)) { }
+
     // A new token for the session; true when the server gave one (it is stored with the
     // record that came with it).
-    static QCoro::Task<bool> refreshToken(QJsonObject body);
+    QCoro::Task<bool> refreshToken(QJsonObject body) const;
 
     // What choosing a server came to: the answer of the one chosen ({} when none answered
     // with 200), and the failures of the addresses that could not be reached, to be shown.
@@ -26,14 +29,14 @@ public:
         QList<HttpResponse> unreachable;
     };
     // Asks each configured address in turn; the first that answers becomes "urlAPI".
-    static QCoro::Task<ServerChoice> protectedRoute();
-    static QCoro::Task<QJsonObject> login(QJsonObject body);
-    static QCoro::Task<QJsonObject> signup(QJsonObject body);
-    static QCoro::Task<bool> saveFirebaseToken();
-    static QCoro::Task<bool> checkUsedVersion();
+    QCoro::Task<ServerChoice> protectedRoute() const;
+    QCoro::Task<QJsonObject> login(QJsonObject body) const;
+    QCoro::Task<QJsonObject> signup(QJsonObject body) const;
+    QCoro::Task<bool> saveFirebaseToken() const;
+    QCoro::Task<bool> checkUsedVersion() const;
     // The shop's details: 1 when the server took them (its answer becomes the session record,
     // the edit dialog closes and a notice shows for three seconds), 0 otherwise.
-    static QCoro::Task<int> editProfile(int userId, QString name, QString phone, QString email, QString platformOrder);
+    QCoro::Task<int> editProfile(int userId, QString name, QString phone, QString email, QString platformOrder) const;
     // The version the server names as current for this platform and where its installer is.
     struct VersionOffer
     {
@@ -43,9 +46,12 @@ public:
     // The server's current version when it differs from this program's (older or newer);
     // nothing when it is the same, or when the request or its answer failed (the console says
     // why).
-    static QCoro::Task<std::optional<VersionOffer>> offeredVersion();
-    static QCoro::Task<int> editLogo(QString userId, QString logo);
+    QCoro::Task<std::optional<VersionOffer>> offeredVersion() const;
+    QCoro::Task<int> editLogo(QString userId, QString logo) const;
 
     // The program's own version text.
     static QString appVersion();
+
+private:
+    ServiceClient m_client;
 };

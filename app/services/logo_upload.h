@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/platform.h"
+#include "services/api_user.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -11,6 +12,6 @@
 namespace LogoUpload {
 
 // 1 when the logo was replaced, 0 when nothing was picked or the server refused it.
-QCoro::Task<int> run(PlatformServices platform, QString userId);
+QCoro::Task<int> run(PlatformServices platform, ApiUser user, QString userId);
 
 } // namespace LogoUpload

@@ -5,6 +5,7 @@
 #include "core/console.h"
 #include "core/detached.h"
 #include "kit/app_context.h"
+#include "services/services.h"
 #include "services/service_request.h"
 #include "services/session.h"
 
@@ -243,8 +244,10 @@ QCoro::Task<> ServerPush::reauthorize()
     // guard like every request: a 401 there refreshes the token once (or signs out), and the
     // connection is tried again with the token it leaves.
     QPointer<ServerPush> self(this);
+    if (!m_context || !m_context->services)
+        co_return;
     m_reauthorizing = true;
-    const ServiceResult result = co_await ServiceRequest::get(kEventsPath).withoutUser().send();
+    const ServiceResult result = co_await ServiceRequest::get(kEventsPath).withoutUser().send(m_context->services->client);
     if (!self)
         co_return;
     m_reauthorizing = false;

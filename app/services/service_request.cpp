@@ -1,7 +1,6 @@
 #include "services/service_request.h"
 
 #include "config/config.h"
-#include "config/registry.h"
 #include "core/console.h"
 #include "kit/app_context.h"
 #include "services/session.h"
@@ -104,10 +103,10 @@ ServiceRequest &ServiceRequest::accept(std::function<bool(const HttpResponse &)>
     return *this;
 }
 
-QCoro::Task<ServiceResult> ServiceRequest::send() const
+QCoro::Task<ServiceResult> ServiceRequest::send(const ServiceClient &client) const
 {
-    // The operation's description is copied into the request's own frame.
-    return run(*this);
+    // The operation's description and the client are copied into the request's own frame.
+    return run(*this, client);
 }
 
 QueryList ServiceRequest::userQuery(Preferences &preferences)
@@ -117,11 +116,11 @@ QueryList ServiceRequest::userQuery(Preferences &preferences)
     return query;
 }
 
-QCoro::Task<ServiceResult> ServiceRequest::run(ServiceRequest request)
+QCoro::Task<ServiceResult> ServiceRequest::run(ServiceRequest request, ServiceClient service)
 {
     ServiceResult result;
-    Config config;
-    result.context = Registry::get<AppContext>();
+    Config config(service.environment());
+    result.context = service.context();
     if (!result.context || !config.preferences())
         co_return result;
 

@@ -2,6 +2,7 @@
 
 #include "config/http_client.h"
 #include "config/ordered_json.h"
+#include "services/service_client.h"
 
 #include <QCoroTask>
 #include <QJsonArray>
@@ -45,8 +46,8 @@ struct WriteResult
 };
 
 // One request of a service operation, described declaratively: method, path, query or body,
-// and the success test. Every operation sends through here: a fresh Config prepares the
-// client, a failed request is reported once by the error hook, and only a 200 counts as
+// and the success test. Every operation sends through here with its service's client: a fresh
+// Config prepares the HTTP client from the client's environment, a failed request is reported once by the error hook, and only a 200 counts as
 // success. It only answers: what the user sees of it is the screen's to decide.
 class ServiceRequest
 {
@@ -68,14 +69,14 @@ public:
     // An extra condition on a 200 answer (for example "it is a JSON object").
     ServiceRequest &accept(std::function<bool(const HttpResponse &)> test);
 
-    QCoro::Task<ServiceResult> send() const;
+    QCoro::Task<ServiceResult> send(const ServiceClient &client) const;
 
     // The query that names the signed-in shop: "user_id" from the stored session record.
     static QueryList userQuery(Preferences &preferences);
 
 private:
     static ServiceRequest postJson(QString path, QByteArray json);
-    static QCoro::Task<ServiceResult> run(ServiceRequest request);
+    static QCoro::Task<ServiceResult> run(ServiceRequest request, ServiceClient service);
 
     QByteArray m_method = "GET";
     QString m_path;

@@ -1,4 +1,5 @@
 #include "tracking/bill_printer.h"
+#include "kit/app_context.h"
 
 #include "core/delays.h"
 #include "core/detached.h"
@@ -17,7 +18,7 @@ constexpr auto printDelay = 2s;
 BillPrinter::BillPrinter(Screen &host)
     : QObject(&host)
     , m_host(host)
-    , m_bill(new PrintBillTracking(host.config(), host.preferences(), this))
+    , m_bill(new PrintBillTracking(host.config(), host.preferences(), *host.context().images, this))
     , m_printer(new ShopPrinter(host.context(), PrinterChooser::Permission::Required, this))
 {
     connect(m_printer, &ShopPrinter::busyChanged, this, &BillPrinter::busyChanged);

@@ -1,9 +1,8 @@
 #include "tracking/check_tracking_arrived.h"
+#include "services/services.h"
 
 #include "core/console.h"
 #include "core/detached.h"
-#include "services/api_logistics.h"
-#include "services/api_tracking.h"
 #include "tracking/row_actions.h"
 
 #include <QPointer>
@@ -20,7 +19,7 @@ CheckTrackingArrived::CheckTrackingArrived(AppContext &context, Args args, QObje
 
 QCoro::Task<QJsonArray> CheckTrackingArrived::request()
 {
-    co_return co_await ApiTracking::listTrackingCheckingStatus(listedStatuses(), 1, 0);
+    co_return co_await services().tracking.listTrackingCheckingStatus(listedStatuses(), 1, 0);
 }
 
 QVariantList CheckTrackingArrived::notifyPages() const
@@ -32,7 +31,7 @@ void CheckTrackingArrived::notify(int row)
 {
     if (!validRow(row))
         return;
-    const int trackingId = TrackingModel::id(m_rows.record(row));
+    const int trackingId = m_rows.record(row).id();
     // A shipment without its server id cannot be named in the request.
     if (trackingId <= 0) {
         console(QStringLiteral("Notice not cleared: the shipment has no id"));
@@ -44,12 +43,12 @@ void CheckTrackingArrived::notify(int row)
 QCoro::Task<> CheckTrackingArrived::updateNotify(int row, int trackingId)
 {
     QPointer<CheckTrackingArrived> self(this);
-    const std::optional<QJsonObject> accepted = co_await ApiLogistics::updateNotify(QString::number(trackingId));
+    const std::optional<QJsonObject> accepted = co_await services().logistics.updateNotify(QString::number(trackingId));
     if (!self)
         co_return;
     // Only a notice the server cleared shows as done; after a failure the server keeps it and
     // the row stays as it was.
-    if (accepted && TrackingModel::id(m_rows.record(row)) == trackingId)
+    if (accepted && m_rows.record(row).id() == trackingId)
         m_rows.setNotified(row);
     highlight(-1);
 }

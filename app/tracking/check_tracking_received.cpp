@@ -1,6 +1,6 @@
 #include "tracking/check_tracking_received.h"
+#include "services/services.h"
 
-#include "services/api_tracking.h"
 
 CheckTrackingReceived::CheckTrackingReceived(AppContext &context, Args args, QObject *parent) : NoticeList(context, std::move(args), parent)
 {
@@ -8,5 +8,5 @@ CheckTrackingReceived::CheckTrackingReceived(AppContext &context, Args args, QOb
 
 QCoro::Task<QJsonArray> CheckTrackingReceived::request()
 {
-    co_return co_await ApiTracking::listTrackingCheckingStatus(listedStatuses(), 0, 1);
+    co_return co_await services().tracking.listTrackingCheckingStatus(listedStatuses(), 0, 1);
 }

@@ -1,5 +1,7 @@
 #include "tracking/form_tracking.h"
+#include "services/services.h"
 
+#include "records/record_field.h"
 #include "core/detached.h"
 #include "kit/date_text.h"
 #include "kit/digit_grouping.h"
@@ -8,7 +10,6 @@
 #include "kit/notifier.h"
 #include "kit/route_names.h"
 #include "kit/suggestions.h"
-#include "services/api_tracking.h"
 #include "services/session.h"
 
 #include <QJsonArray>
@@ -17,11 +18,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-const QString recordKey = QStringLiteral("record");
-const QString productDetailKey = QStringLiteral("productDetail");
-const QString amountKey = QStringLiteral("amount");
-const QString paymentCodeKey = QStringLiteral("paymentCode");
 
 // A field of an edited record that the server sends as text; anything else starts empty.
 QString textOf(const QJsonObject &record, const QString &key)
@@ -39,33 +35,6 @@ QJsonValue copied(const QJsonObject &record, const QString &key)
 
 } // namespace
 
-QVariantMap FormTracking::Args::toArgs() const
-{
-    if (record)
-        return {{recordKey, record->toVariantMap()}};
-    QVariantMap args{{productDetailKey, productDetail}, {amountKey, amount}};
-    if (paymentCode)
-        args.insert(paymentCodeKey, *paymentCode);
-    return args;
-}
-
-FormTracking::Args FormTracking::Args::fromArgs(const QVariantMap &args)
-{
-    Args result;
-    const QVariant record = args.value(recordKey);
-    if (record.typeId() == QMetaType::QJsonObject)
-        result.record = record.toJsonObject();
-    else if (record.canConvert<QVariantMap>() && record.isValid())
-        result.record = QJsonObject::fromVariantMap(record.toMap());
-    result.productDetail = args.value(productDetailKey).toString();
-    result.amount = args.value(amountKey).toString();
-    // A sale without a code (or with an empty one) gives none: "payment_code" goes as null.
-    const QString code = args.value(paymentCodeKey).toString();
-    if (!code.isEmpty())
-        result.paymentCode = code;
-    return result;
-}
-
 FormTracking::FormTracking(AppContext &context, const Args &args, QObject *parent)
     : Screen(context, parent), m_record(args.record), m_paymentCode(args.paymentCode)
 {
@@ -73,6 +42,13 @@ FormTracking::FormTracking(AppContext &context, const Args &args, QObject *paren
         m_productDetail = args.productDetail;
         m_salePrice = args.amount;
     }
+    m_errors.required(QStringLiteral("productDetail"), [this] { return m_productDetail; }, QStringLiteral("ກະລຸນາປ້ອນຊື້ສີນຄ້າ"));
+    m_errors.required(QStringLiteral("salePrice"), [this] { return m_salePrice; }, QStringLiteral("ກະລຸນາປ້ອນລາຄາສີນຄ້າ"));
+    m_errors.required(QStringLiteral("clientName"), [this] { return m_clientName; }, QStringLiteral("ກະລຸນາປ້ອນຊື່ລູກຄ້າ"));
+    m_errors.required(QStringLiteral("clientPhone"), [this] { return m_clientPhone; }, QStringLiteral("ກະລຸນາປ້ອນເບິໂທລູກຄ້າ"));
+    m_errors.required(QStringLiteral("companyLogistic"), [this] { return m_companyLogistic; }, QStringLiteral("ກະລຸນາເລືອກບໍລິສັດຂົນສົ່ງ"));
+    m_errors.required(QStringLiteral("clientAddress"), [this] { return m_clientAddress; }, QStringLiteral("ກະລຸນາປ້ອນສາຂາ, ບ້ານ, ເມືອງ, ແຂວງ"));
+    m_errors.required(QStringLiteral("dateOrder"), [this] { return isoDateOrder(); }, QStringLiteral("ກະລຸນາປ້ອນວັນທີ"));
 }
 
 void FormTracking::initState()
@@ -115,7 +91,7 @@ void FormTracking::_loadUpdateTrackingData()
     m_dateOrder = ordered.isValid() ? ordered.toString(dateFormat) : QString();
     m_dateShown = !ordered.isValid();
     // The box is ticked only for "true" (a text or a truth value); anything else is "false".
-    m_payHipping = DigitGrouping::text(record.value(QStringLiteral("pay_hipping"))) == QLatin1String("true") ? QStringLiteral("true")
+    m_payHipping = RecordField::text(record.value(QStringLiteral("pay_hipping"))) == QLatin1String("true") ? QStringLiteral("true")
                                                                                                           : QStringLiteral("false");
     Q_EMIT changed();
 }
@@ -123,12 +99,12 @@ void FormTracking::_loadUpdateTrackingData()
 QCoro::Task<> FormTracking::_loadAddressList()
 {
     QPointer<FormTracking> self(this);
-    const QJsonArray entries = co_await ApiTracking::getAddress();
+    const QJsonArray entries = co_await services().tracking.getAddress();
     if (!self)
         co_return;
     QStringList addresses;
     for (const QJsonValue &entry : entries) {
-        const QString address = DigitGrouping::text(entry.toObject().value(QStringLiteral("client_address")));
+        const QString address = RecordField::text(RecordField::object(entry).value(QStringLiteral("client_address")));
         if (!address.isEmpty())
             addresses.append(address);
     }
@@ -211,45 +187,39 @@ void FormTracking::hideSuggestions()
     Q_EMIT changed();
 }
 
-QString FormTracking::error(const QString &text, const QString &message) const
-{
-    // Only no text at all fails: a text of spaces passes.
-    return m_submitted && text.isEmpty() ? message : QString();
-}
-
 QString FormTracking::productDetailError() const
 {
-    return error(m_productDetail, QStringLiteral("ກະລຸນາປ້ອນຊື້ສີນຄ້າ"));
+    return m_errors.error(QStringLiteral("productDetail"));
 }
 
 QString FormTracking::salePriceError() const
 {
-    return error(m_salePrice, QStringLiteral("ກະລຸນາປ້ອນລາຄາສີນຄ້າ"));
+    return m_errors.error(QStringLiteral("salePrice"));
 }
 
 QString FormTracking::clientNameError() const
 {
-    return error(m_clientName, QStringLiteral("ກະລຸນາປ້ອນຊື່ລູກຄ້າ"));
+    return m_errors.error(QStringLiteral("clientName"));
 }
 
 QString FormTracking::clientPhoneError() const
 {
-    return error(m_clientPhone, QStringLiteral("ກະລຸນາປ້ອນເບິໂທລູກຄ້າ"));
+    return m_errors.error(QStringLiteral("clientPhone"));
 }
 
 QString FormTracking::companyLogisticError() const
 {
-    return error(m_companyLogistic, QStringLiteral("ກະລຸນາເລືອກບໍລິສັດຂົນສົ່ງ"));
+    return m_errors.error(QStringLiteral("companyLogistic"));
 }
 
 QString FormTracking::clientAddressError() const
 {
-    return error(m_clientAddress, QStringLiteral("ກະລຸນາປ້ອນສາຂາ, ບ້ານ, ເມືອງ, ແຂວງ"));
+    return m_errors.error(QStringLiteral("clientAddress"));
 }
 
 QString FormTracking::dateOrderError() const
 {
-    return error(isoDateOrder(), QStringLiteral("ກະລຸນາປ້ອນວັນທີ"));
+    return m_errors.error(QStringLiteral("dateOrder"));
 }
 
 QString FormTracking::isoDateOrder() const
@@ -262,10 +232,10 @@ QString FormTracking::isoDateOrder() const
 
 bool FormTracking::validate()
 {
-    m_submitted = true;
+    // Only no text at all fails: a text of spaces passes.
+    const bool passes = m_errors.submit();
     Q_EMIT changed();
-    return productDetailError().isEmpty() && salePriceError().isEmpty() && clientNameError().isEmpty() && clientPhoneError().isEmpty()
-           && companyLogisticError().isEmpty() && clientAddressError().isEmpty() && dateOrderError().isEmpty();
+    return passes;
 }
 
 OrderedJson FormTracking::body(const QDateTime &updated) const
@@ -305,7 +275,7 @@ QCoro::Task<> FormTracking::_saveTracking()
     m_saving = true;
     Q_EMIT changed();
     if (m_record) {
-        const WriteResult result = co_await ApiTracking::updateTracking(body(QDateTime::currentDateTime()));
+        const WriteResult result = co_await services().tracking.updateTracking(body(QDateTime::currentDateTime()));
         if (result.ok && notifier)
             notifier->success(QStringLiteral("ແກ້ໄຂສຳເລັດແລ້ວ"), 22, Notifier::Then::CloseNoticeAndScreen, 2s);
     } else {
@@ -316,7 +286,7 @@ QCoro::Task<> FormTracking::_saveTracking()
             m_sentUpdate = QDateTime::currentDateTime();
         }
         const OrderedJson record = body(m_sentUpdate);
-        const WriteResult attempt = co_await ApiTracking::createTracking(record, m_createKey.forRequest(record.toJson()));
+        const WriteResult attempt = co_await services().tracking.createTracking(record, m_createKey.forRequest(record.toJson()));
         // Recorded: the notice, and two seconds later every screen replaced by a fresh
         // shipment list.
         if (attempt.ok && notifier)

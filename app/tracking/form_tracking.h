@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/route_args.h"
+#include "kit/field_errors.h"
 #include "config/ordered_json.h"
 #include "kit/screen.h"
 #include "services/idempotency_key.h"
@@ -48,18 +50,7 @@ class FormTracking : public Screen
     Q_PROPERTY(bool outcomeUnknown READ outcomeUnknown NOTIFY changed)
     Q_PROPERTY(QString outcomeUnknownText READ outcomeUnknownText CONSTANT)
 public:
-    // The route's arguments: a new parcel from a sale ("productDetail", "amount" as a whole
-    // number, "paymentCode"), or "record", the shipment to edit (its "Tracking" object, a
-    // QVariantMap or a QJsonObject).
-    struct Args
-    {
-        std::optional<QJsonObject> record;
-        QString productDetail;
-        QString amount;
-        std::optional<QString> paymentCode;
-        QVariantMap toArgs() const;
-        static Args fromArgs(const QVariantMap &args);
-    };
+    using Args = RouteArgs::FormTracking;
 
     // How the order date is held while the form is open.
     static inline const QString dateFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
@@ -132,7 +123,6 @@ Q_SIGNALS:
     void changed();
 
 private:
-    QString error(const QString &text, const QString &message) const;
     // The order date as the server takes it, or an empty text when it cannot be read.
     QString isoDateOrder() const;
 
@@ -151,7 +141,7 @@ private:
     QString m_trackingStatus;
     QStringList m_addresses;
     bool m_suggestionsOpen = false;
-    bool m_submitted = false;
+    FieldErrors m_errors{FieldErrors::Shown::AsTyped};
     bool m_saving = false;
     bool m_outcomeUnknown = false;
     bool m_recorded = false;

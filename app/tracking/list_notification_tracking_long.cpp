@@ -1,8 +1,8 @@
 #include "tracking/list_notification_tracking_long.h"
+#include "services/services.h"
 
 #include "core/console.h"
 #include "core/detached.h"
-#include "services/api_tracking.h"
 #include "tracking/tracking_writes.h"
 
 #include <QPointer>
@@ -14,7 +14,7 @@ ListNotificationTrackingLong::ListNotificationTrackingLong(AppContext &context, 
 
 QCoro::Task<QJsonArray> ListNotificationTrackingLong::request()
 {
-    co_return co_await ApiTracking::listNotificationTrackingLong(listedStatuses());
+    co_return co_await services().tracking.listNotificationTrackingLong(listedStatuses());
 }
 
 QStringList ListNotificationTrackingLong::statusChoices() const
@@ -28,7 +28,7 @@ void ListNotificationTrackingLong::chooseStatus(int row, int choice)
     if (!validRow(row) || choice < 0 || choice >= choices.size())
         return;
     highlight(-1);
-    const int trackingId = TrackingModel::id(m_rows.record(row));
+    const int trackingId = m_rows.record(row).id();
     // A shipment without its server id cannot be named in the request.
     if (trackingId <= 0) {
         console(QStringLiteral("Status not changed: the shipment has no id"));

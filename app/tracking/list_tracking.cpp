@@ -1,5 +1,6 @@
 #include "tracking/list_tracking.h"
 
+#include "services/services.h"
 #include "config/config.h"
 #include "core/console.h"
 #include "core/delays.h"
@@ -12,8 +13,6 @@
 #include "kit/notifier.h"
 #include "kit/route_module.h"
 #include "kit/route_names.h"
-#include "services/api_logistics.h"
-#include "services/api_tracking.h"
 #include "tracking/tracking_number_dialog.h"
 #include "tracking/tracking_writes.h"
 
@@ -27,22 +26,7 @@ namespace {
 const QString kWhatsAppText = QStringLiteral("ນິ້ແມ່ນບີນຮັບເຄື່ອງເດີເຈົ້າ.");
 const QColor kDarkRed(0xFFB71C1C);
 
-QString searchKey()
-{
-    return QStringLiteral("search");
-}
-
 } // namespace
-
-QVariantMap ListTracking::Args::toArgs() const
-{
-    return {{searchKey(), search}};
-}
-
-ListTracking::Args ListTracking::Args::fromArgs(const QVariantMap &args)
-{
-    return Args{args.value(searchKey()).toString()};
-}
 
 ListTracking::ListTracking(AppContext &context, Args args, QObject *parent)
     : Screen(context, parent)
@@ -85,33 +69,18 @@ QCoro::Task<> ListTracking::loadListTracking()
     Q_EMIT changed();
 }
 
-QCoro::Task<std::optional<QJsonArray>> ListTracking::fetch(int offset, int limit, bool takeOver)
+PagedLoader::Fetch ListTracking::listRequest() const
 {
-    QPointer<ListTracking> self(this);
-    if (takeOver)
-        ++m_generation;
-    const int generation = m_generation;
-    m_requestInFlight = true;
-    const QJsonArray answer = co_await ApiTracking::listTracking(offset, limit, m_listedKeyword);
-    if (!self || generation != m_generation)
-        co_return std::nullopt;
-    m_requestInFlight = false;
-    co_return answer;
+    return [tracking = services().tracking, keyword = m_listedKeyword](int offset, int limit) { return tracking.listTracking(offset, limit, keyword); };
 }
 
 QCoro::Task<> ListTracking::getListTracking()
 {
     QPointer<ListTracking> self(this);
-    // One list request at a time: a second page for the same offset would show its rows twice,
-    // and a page asked for during a reload would not be counted in it.
-    if (!m_moreExpected || m_requestInFlight)
-        co_return;
-    const std::optional<QJsonArray> page = co_await fetch(m_nextOffset, kPageSize, false);
-    if (!self || !page || page->isEmpty())
+    const std::optional<QJsonArray> page = co_await m_pages.nextPage(listRequest());
+    if (!self || !page)
         co_return;
     m_rows.appendEntries(*page);
-    m_nextOffset += kPageSize;
-    m_moreExpected = page->size() >= kPageSize;
     Q_EMIT changed();
 }
 
@@ -119,21 +88,18 @@ QCoro::Task<> ListTracking::getSearchListTracking()
 {
     QPointer<ListTracking> self(this);
     m_listedKeyword = m_searchText;
-    const std::optional<QJsonArray> found = co_await fetch(0, kPageSize, true);
+    const std::optional<QJsonArray> found = co_await m_pages.firstPage(listRequest());
     if (!self || !found)
         co_return;
     m_rows.setEntries(*found);
-    m_nextOffset = kPageSize;
-    m_moreExpected = true;
     Q_EMIT changed();
 }
 
 QCoro::Task<> ListTracking::getListTrackingUpdate()
 {
     QPointer<ListTracking> self(this);
-    const int limit = m_nextOffset < 1 ? kPageSize : m_nextOffset;
-    const std::optional<QJsonArray> all = co_await fetch(0, limit, true);
-    if (!self || !all || all->isEmpty())
+    const std::optional<QJsonArray> all = co_await m_pages.reload(listRequest());
+    if (!self || !all)
         co_return;
     m_rows.setEntries(*all);
     Q_EMIT changed();
@@ -141,7 +107,7 @@ QCoro::Task<> ListTracking::getListTrackingUpdate()
 
 void ListTracking::loadMore()
 {
-    if (m_moreExpected && !m_requestInFlight)
+    if (m_pages.canLoadMore())
         startDetached(getListTracking(), "shipment page");
 }
 
@@ -209,7 +175,7 @@ void ListTracking::printBill(int row)
     if (!validRow(row))
         return;
     highlight(row);
-    m_billPrinter->print(m_rows.record(row).toVariantMap());
+    m_billPrinter->print(m_rows.record(row).json().toVariantMap());
 }
 
 void ListTracking::editTracking(int row)
@@ -217,8 +183,8 @@ void ListTracking::editTracking(int row)
     if (!validRow(row))
         return;
     highlight(row);
-    const QVariantMap args{{QStringLiteral("record"), m_rows.record(row).toVariantMap()}};
-    startDetached(openAndReload(RouteNames::FormTracking, args), "shipment form");
+    const RouteArgs::FormTracking args{m_rows.record(row).json()};
+    startDetached(openAndReload(RouteNames::FormTracking, args.toArgs()), "shipment form");
 }
 
 QCoro::Task<> ListTracking::openAndReload(QString name, QVariantMap args)
@@ -234,15 +200,15 @@ void ListTracking::deleteTracking(int row)
 {
     if (!validRow(row))
         return;
-    const QJsonObject record = m_rows.record(row);
-    const QString status = TrackingModel::text(record, QStringLiteral("tracking_status"));
+    const ShipmentRecord record = m_rows.record(row);
+    const QString status = record.status();
     const Config *shared = config();
     // Only a parcel not yet handed over may be deleted.
     const bool deletable = shared
         && ((!shared->status(Config::WaitingPack).isEmpty() && status.contains(shared->status(Config::WaitingPack)))
             || (!shared->status(Config::Packed).isEmpty() && status.contains(shared->status(Config::Packed))));
     if (deletable)
-        startDetached(confirmDelete(TrackingModel::text(record, QStringLiteral("payment_code"))), "shipment delete");
+        startDetached(confirmDelete(record.paymentCode()), "shipment delete");
     else
         startDetached(refuseDelete(), "shipment delete");
 }
@@ -259,7 +225,7 @@ QCoro::Task<> ListTracking::confirmDelete(QString paymentCode)
     if (!self || !choice.isValid() || choice.toInt() != 1)
         co_return;
     QPointer<Notifier> notifier = context().notifier;
-    const WriteResult deleted = co_await ApiTracking::deleteTrackingByPaymentCode(paymentCode);
+    const WriteResult deleted = co_await services().tracking.deleteTrackingByPaymentCode(paymentCode);
     if (deleted.ok && notifier)
         notifier->success(QStringLiteral("ສຳເລັດການປ້ອນລະຫັດ"), 22);
     if (!self)
@@ -302,12 +268,12 @@ void ListTracking::chooseStatus(int row, int index)
         highlight(-1);
     else
         highlight(row);
-    const QJsonObject record = m_rows.record(row);
-    if (!TrackingModel::hasTrackingNumber(record) && index != Config::WaitingPack && index != Config::Packed) {
+    const ShipmentRecord record = m_rows.record(row);
+    if (!record.hasTrackingNumber() && index != Config::WaitingPack && index != Config::Packed) {
         startDetached(showStatusError(), "status error");
         return;
     }
-    startDetached(updateStatus(TrackingModel::id(record), all.at(index)), "status change");
+    startDetached(updateStatus(record.id(), all.at(index)), "status change");
 }
 
 QCoro::Task<> ListTracking::showStatusError()
@@ -336,8 +302,8 @@ void ListTracking::enterTrackingNumber(int row)
     if (!validRow(row))
         return;
     highlight(row);
-    const QJsonObject record = m_rows.record(row);
-    startDetached(showDialogInputTrackingNumber(TrackingModel::id(record), TrackingModel::text(record, QStringLiteral("tracking_number"))), "tracking number");
+    const ShipmentRecord record = m_rows.record(row);
+    startDetached(showDialogInputTrackingNumber(record.id(), record.trackingNumber()), "tracking number");
 }
 
 QCoro::Task<> ListTracking::showDialogInputTrackingNumber(int trackingId, QString number)
@@ -362,8 +328,8 @@ void ListTracking::notifyCustomer(int row, int page)
 {
     if (!validRow(row) || page < Facebook || page > TikTok)
         return;
-    const QJsonObject record = m_rows.record(row);
-    if (!TrackingModel::hasTrackingNumber(record)) {
+    const ShipmentRecord record = m_rows.record(row);
+    if (!record.hasTrackingNumber()) {
         startDetached(Helpers::showAlert(context()), "alert");
         return;
     }
@@ -373,7 +339,7 @@ void ListTracking::notifyCustomer(int row, int page)
 void ListTracking::copyOrderCode(int row)
 {
     if (validRow(row))
-        RowActions::copyWithBar(context(), TrackingModel::text(m_rows.record(row), QStringLiteral("payment_code")), QStringLiteral("Copy ແລ້ວ"),
+        RowActions::copyWithBar(context(), m_rows.record(row).paymentCode(), QStringLiteral("Copy ແລ້ວ"),
                                 QStringLiteral("Copy ລະຫັດສັ່ງຊື້ແລ້ວ"));
 }
 
@@ -381,17 +347,14 @@ void ListTracking::showOrderSummary(int row)
 {
     if (!validRow(row))
         return;
-    const QJsonObject record = m_rows.record(row);
-    navigator().pushNamed(RouteNames::ReportTrackingByNumber, QVariantMap{
-                                                                  {QStringLiteral("paymentCode"), TrackingModel::text(record, QStringLiteral("payment_code"))},
-                                                                  {QStringLiteral("dateOrder"), TrackingModel::dateOrder(record)},
-                                                              });
+    const ShipmentRecord record = m_rows.record(row);
+    navigator().pushNamed(RouteNames::ReportTrackingByNumber, RouteArgs::ReportTrackingByNumber{record.paymentCode(), record.dateOrder()}.toArgs());
 }
 
-QVariantMap ListTracking::webViewArgs(int row, WebMode mode) const
+std::optional<RouteArgs::WebViewURL> ListTracking::webViewArgs(int row, WebMode mode) const
 {
     if (!validRow(row) || !config())
-        return {};
+        return std::nullopt;
     return RowActions::webViewArgs(*config(), m_rows.record(row), mode);
 }
 
@@ -399,14 +362,14 @@ void ListTracking::openWebView(int row, int mode)
 {
     if (mode < int(WebMode::Tracking) || mode > int(WebMode::FetchOnly))
         return;
-    const QVariantMap args = webViewArgs(row, WebMode(mode));
-    if (args.isEmpty())
+    const std::optional<RouteArgs::WebViewURL> args = webViewArgs(row, WebMode(mode));
+    if (!args)
         return;
     highlight(row);
     if (WebMode(mode) == WebMode::Tracking)
-        navigator().pushNamed(RouteNames::WebViewURL, args);
+        navigator().pushNamed(RouteNames::WebViewURL, args->toArgs());
     else
-        startDetached(openAndReload(RouteNames::WebViewURL, args), "carrier page");
+        startDetached(openAndReload(RouteNames::WebViewURL, args->toArgs()), "carrier page");
 }
 
 void ListTracking::synchronise()
@@ -423,13 +386,13 @@ QCoro::Task<> ListTracking::runSynchronisation()
     navigator().push(dialog);
     // A failure under the loading dialog is told by its own error dialog.
     QPointer<Notifier> notifier = context().notifier;
-    const ServiceResult connected = co_await ApiLogistics::getListLogicsConnected();
+    const ServiceResult connected = co_await services().logistics.getListLogicsConnected();
     if (notifier)
         notifier->reportFailureUnderDialog(connected.response);
     if (!self)
         co_return;
     if (!connected.list().isEmpty()) {
-        const ServiceResult saved = co_await ApiLogistics::saveAllTrackingID();
+        const ServiceResult saved = co_await services().logistics.saveAllTrackingID();
         if (notifier)
             notifier->reportFailureUnderDialog(saved.response);
         if (!self)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/paged_loader.h"
+#include "records/route_args.h"
 #include "kit/screen.h"
 #include "tracking/bill_printer.h"
 #include "tracking/row_actions.h"
@@ -32,12 +34,7 @@ class ListTracking : public Screen
     Q_PROPERTY(QVariantList rowMenu READ rowMenu CONSTANT)
     Q_PROPERTY(QVariantList notifyPages READ notifyPages CONSTANT)
 public:
-    struct Args
-    {
-        QString search; // the initial search text; empty for none
-        QVariantMap toArgs() const;
-        static Args fromArgs(const QVariantMap &args);
-    };
+    using Args = RouteArgs::ListTracking;
 
     static constexpr int kPageSize = 10;
     static constexpr int kPanelOffset = 140;
@@ -59,8 +56,8 @@ public:
     QString searchText() const { return m_searchText; }
     void setSearchText(const QString &text);
     QStringList statuses() const;
-    int nextOffset() const { return m_nextOffset; }
-    bool moreExpected() const { return m_moreExpected; }
+    int nextOffset() const { return m_pages.offset(); }
+    bool moreExpected() const { return !m_pages.atEnd(); }
 
     // The hidden bill's area: 375 wide on a window wider than 500, else the window's width.
     static int billAreaWidthFor(int windowWidth) { return windowWidth > 500 ? 375 : windowWidth; }
@@ -100,7 +97,7 @@ public:
 
     // The web view's arguments for a row in a mode; empty when the row's carrier is unknown or
     // has no such page.
-    QVariantMap webViewArgs(int row, WebMode mode) const;
+    std::optional<RouteArgs::WebViewURL> webViewArgs(int row, WebMode mode) const;
 
 Q_SIGNALS:
     void changed();
@@ -109,10 +106,8 @@ Q_SIGNALS:
     void scrollToTopRequested(int durationMs);
 
 private:
-    // One list request. Empty when a newer search or reload took over while it was in
-    // flight: its answer belongs to a list no longer shown. `takeOver` starts such a newer
-    // request.
-    QCoro::Task<std::optional<QJsonArray>> fetch(int offset, int limit, bool takeOver);
+    // The list request for the keyword of the rows shown.
+    PagedLoader::Fetch listRequest() const;
     QCoro::Task<> confirmDelete(QString paymentCode);
     QCoro::Task<> refuseDelete();
     QCoro::Task<> showStatusError();
@@ -129,11 +124,8 @@ private:
     BillPrinter *m_billPrinter = nullptr; // owned by the screen
     QString m_searchText;
     QString m_listedKeyword; // the keyword of the rows shown
-    int m_nextOffset = 0;
-    bool m_moreExpected = true;
+    PagedLoader m_pages{kPageSize, PagedLoader::ReloadOffset::OnePage};
     bool m_loading = false;
     bool m_panelShown = false;
     int m_highlightedRow = -1;
-    bool m_requestInFlight = false;
-    int m_generation = 0; // counts the searches and reloads started
 };

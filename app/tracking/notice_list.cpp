@@ -10,20 +10,9 @@
 
 namespace {
 
-const QString kStatusesKey = QStringLiteral("statuses");
 const QString kCopied = QStringLiteral("ສຳເລັດ");
 
 } // namespace
-
-QVariantMap NoticeList::Args::toArgs() const
-{
-    return {{kStatusesKey, statuses}};
-}
-
-NoticeList::Args NoticeList::Args::fromArgs(const QVariantMap &args)
-{
-    return Args{args.value(kStatusesKey).toStringList()};
-}
 
 NoticeList::NoticeList(AppContext &context, Args args, QObject *parent)
     : Screen(context, parent)
@@ -63,14 +52,14 @@ QCoro::Task<> NoticeList::getList()
 void NoticeList::copyOrderCode(int row)
 {
     if (validRow(row))
-        RowActions::copyWithBar(context(), TrackingModel::text(m_rows.record(row), QStringLiteral("payment_code")), kCopied,
+        RowActions::copyWithBar(context(), m_rows.record(row).paymentCode(), kCopied,
                                 QStringLiteral("Copy ລະຫັດສັ່ງຊື້ແລ້ວ"));
 }
 
 void NoticeList::copyTrackingNumber(int row)
 {
     if (validRow(row))
-        RowActions::copyWithBar(context(), TrackingModel::text(m_rows.record(row), QStringLiteral("tracking_number")), kCopied,
+        RowActions::copyWithBar(context(), m_rows.record(row).trackingNumber(), kCopied,
                                 QStringLiteral("Copy ລະຫັດຂົນສົ່ງແລ້ວ"));
 }
 
@@ -78,11 +67,11 @@ void NoticeList::openWebView(int row)
 {
     if (!validRow(row) || !config())
         return;
-    const QVariantMap args = RowActions::webViewArgs(*config(), m_rows.record(row), RowActions::WebMode::Tracking);
-    if (args.isEmpty())
+    const std::optional<RouteArgs::WebViewURL> args = RowActions::webViewArgs(*config(), m_rows.record(row), RowActions::WebMode::Tracking);
+    if (!args)
         return;
     highlight(row);
-    navigator().pushNamed(RouteNames::WebViewURL, args);
+    navigator().pushNamed(RouteNames::WebViewURL, args->toArgs());
 }
 
 void NoticeList::back()

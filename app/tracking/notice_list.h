@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/route_args.h"
 #include "kit/screen.h"
 #include "tracking/tracking_model.h"
 
@@ -21,12 +22,7 @@ class NoticeList : public Screen
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(int highlightedRow READ highlightedRow NOTIFY changed)
 public:
-    struct Args
-    {
-        QStringList statuses; // the statuses whose shipments are listed
-        QVariantMap toArgs() const;
-        static Args fromArgs(const QVariantMap &args);
-    };
+    using Args = RouteArgs::NoticeList;
 
     NoticeList(AppContext &context, Args args, QObject *parent = nullptr);
 

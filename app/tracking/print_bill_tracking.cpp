@@ -1,5 +1,6 @@
 #include "tracking/print_bill_tracking.h"
 
+#include "records/record_field.h"
 #include "config/config.h"
 #include "kit/digit_grouping.h"
 #include "kit/image_store.h"
@@ -8,10 +9,11 @@
 
 #include <QLocale>
 
-PrintBillTracking::PrintBillTracking(Config *config, Preferences &preferences, QObject *parent)
+PrintBillTracking::PrintBillTracking(Config *config, Preferences &preferences, ImageStore &images, QObject *parent)
     : QObject(parent)
     , m_config(config)
     , m_preferences(preferences)
+    , m_images(images)
 {
 }
 
@@ -19,7 +21,7 @@ void PrintBillTracking::setRecord(const QJsonObject &record)
 {
     m_record = record;
     m_user = Session::record(m_preferences);
-    m_logoSource = ImageStore::instance().shopLogoSource(m_user.value(QStringLiteral("logo")));
+    m_logoSource = m_images.shopLogoSource(m_user.value(QStringLiteral("logo")));
     m_qrSource.clear();
     m_qrSide = qrBaseSide;
     const QImage modules = hasRecord() ? QrCode::modules(qrText(), qrMargin) : QImage();
@@ -29,23 +31,23 @@ void PrintBillTracking::setRecord(const QJsonObject &record)
         m_qrSide = qMax(qrBaseSide, modules.width() * 2);
         // The key follows the content, so the layout loads the new picture.
         key = QStringLiteral("bill-qr-%1-%2").arg(qHash(qrText()), 0, 16).arg(m_qrSide);
-        ImageStore::instance().put(key, QrCode::render(qrText(), m_qrSide, qrMargin));
+        m_images.put(key, QrCode::render(qrText(), m_qrSide, qrMargin));
         m_qrSource = ImageStore::url(key);
     }
     if (!m_qrKey.isEmpty() && m_qrKey != key)
-        ImageStore::instance().remove(m_qrKey);
+        m_images.remove(m_qrKey);
     m_qrKey = key;
     Q_EMIT changed();
 }
 
 QString PrintBillTracking::field(const QString &key) const
 {
-    return DigitGrouping::text(m_record.value(key));
+    return RecordField::text(m_record.value(key));
 }
 
 QString PrintBillTracking::userField(const QString &key) const
 {
-    return DigitGrouping::text(m_user.value(key));
+    return RecordField::text(m_user.value(key));
 }
 
 QString PrintBillTracking::carrierLine() const

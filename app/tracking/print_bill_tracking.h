@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QQuickItem>
 
+class ImageStore;
 class Preferences;
 
 // The parcel bill of one shipment, as the label on the parcel shows it: the shop as sender with
@@ -41,7 +42,7 @@ public:
     // Blank modules around the code, inside its side.
     static constexpr int qrMargin = 2;
 
-    PrintBillTracking(Config *config, Preferences &preferences, QObject *parent = nullptr);
+    PrintBillTracking(Config *config, Preferences &preferences, ImageStore &images, QObject *parent = nullptr);
 
     // Shows `record` (a shipment), with the sender read from the session record now. An empty
     // record empties the bill.
@@ -86,6 +87,7 @@ private:
 
     Config *m_config;
     Preferences &m_preferences;
+    ImageStore &m_images;
     QJsonObject m_record;
     QJsonObject m_user;
     QString m_logoSource;

@@ -6,13 +6,12 @@
 #include "kit/app_context.h"
 #include "kit/helpers.h"
 #include "kit/navigator.h"
-#include "tracking/tracking_model.h"
 
 using namespace std::chrono_literals;
 
-QVariantMap RowActions::webViewArgs(const Config &config, const QJsonObject &record, WebMode mode)
+std::optional<RouteArgs::WebViewURL> RowActions::webViewArgs(const Config &config, const ShipmentRecord &record, WebMode mode)
 {
-    const QString company = TrackingModel::text(record, QStringLiteral("company_logistic"));
+    const QString company = record.company();
     const QList<Config::LogisticLink> &carriers = config.logisticLinks;
     qsizetype carrier = -1;
     for (qsizetype i = 0; i < carriers.size() && carrier < 0; ++i) {
@@ -20,21 +19,21 @@ QVariantMap RowActions::webViewArgs(const Config &config, const QJsonObject &rec
             carrier = i;
     }
     if (carrier < 0)
-        return {};
+        return std::nullopt;
     const bool tracking = mode == WebMode::Tracking;
-    const QString url = tracking ? carriers.at(carrier).trackingPage + TrackingModel::text(record, QStringLiteral("tracking_number"))
+    const QString url = tracking ? carriers.at(carrier).trackingPage + record.trackingNumber()
                                  : carriers.at(carrier).secondPage;
     // A carrier with no second page still opens the web view: its invalid-address panel, under
     // the carrier's own title, says there is nothing to fetch there.
-    return QVariantMap{
-        {QStringLiteral("url"), url},
-        {QStringLiteral("title"), QString(QStringLiteral("ຂົນສົ່ງ") + company)},
-        {QStringLiteral("logisticIndex"), int(carrier)},
-        {QStringLiteral("tracking"), tracking},
-        {QStringLiteral("clientPhone"), tracking ? QString() : TrackingModel::text(record, QStringLiteral("client_phone"))},
-        {QStringLiteral("id"), tracking ? 0 : TrackingModel::id(record)},
-        {QStringLiteral("saving"), mode == WebMode::FetchAndSave},
-    };
+    RouteArgs::WebViewURL args;
+    args.url = url;
+    args.title = QStringLiteral("ຂົນສົ່ງ") + company;
+    args.logisticIndex = int(carrier);
+    args.tracking = tracking;
+    args.clientPhone = tracking ? QString() : record.clientPhone();
+    args.id = tracking ? 0 : record.id();
+    args.saving = mode == WebMode::FetchAndSave;
+    return args;
 }
 
 QVariantList RowActions::notifyPages()
@@ -47,7 +46,7 @@ QVariantList RowActions::notifyPages()
     };
 }
 
-void RowActions::tellCustomer(AppContext &context, int page, const QJsonObject &record, const QString &whatsAppText)
+void RowActions::tellCustomer(AppContext &context, int page, const ShipmentRecord &record, const QString &whatsAppText)
 {
     QString address;
     switch (page) {
@@ -55,7 +54,7 @@ void RowActions::tellCustomer(AppContext &context, int page, const QJsonObject &
         address = QStringLiteral(BRISKO_FACEBOOK_PAGE);
         break;
     case WhatsApp:
-        address = Config::whatsAppWebLink(QStringLiteral("85620") + TrackingModel::text(record, QStringLiteral("client_phone")), whatsAppText).toString(QUrl::FullyEncoded);
+        address = Config::whatsAppWebLink(QStringLiteral("85620") + record.clientPhone(), whatsAppText).toString(QUrl::FullyEncoded);
         break;
     case TikTok:
         address = QStringLiteral(BRISKO_TIKTOK_PAGE);
@@ -64,7 +63,7 @@ void RowActions::tellCustomer(AppContext &context, int page, const QJsonObject &
         return;
     }
     if (Clipboard *clipboard = context.platform.clipboard)
-        clipboard->setText(TrackingModel::text(record, QStringLiteral("payment_code")));
+        clipboard->setText(record.paymentCode());
     startDetached(Helpers::openExternal(context, address), "outside page");
 }
 

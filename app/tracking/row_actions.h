@@ -1,6 +1,9 @@
 #pragma once
 
-#include <QJsonObject>
+#include "records/route_args.h"
+#include "records/shipment_record.h"
+
+#include <optional>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
@@ -17,17 +20,16 @@ enum class WebMode { Tracking, FetchAndSave, FetchOnly };
 // The outside pages of the "tell the customer" buttons, in the order the buttons stand.
 enum Page { Facebook = 0, WhatsApp = 1, TikTok = 2 };
 
-// The web view's route arguments ("url", "title", "logisticIndex", "tracking", "clientPhone",
-// "id", "saving") for a shipment in a mode; empty when the shipment's carrier is unknown or
-// has no such page.
-QVariantMap webViewArgs(const Config &config, const QJsonObject &record, WebMode mode);
+// The web view's route arguments for a shipment in a mode; none when the shipment's carrier is
+// unknown.
+std::optional<RouteArgs::WebViewURL> webViewArgs(const Config &config, const ShipmentRecord &record, WebMode mode);
 
 // The buttons' pages and images, in order, for the view.
 QVariantList notifyPages();
 // Copies the shipment's "payment_code" and opens the page: Facebook's or TikTok's, or the
 // WhatsApp chat with "85620" and the customer's phone holding `whatsAppText`. Nothing for a
 // page out of range.
-void tellCustomer(AppContext &context, int page, const QJsonObject &record, const QString &whatsAppText);
+void tellCustomer(AppContext &context, int page, const ShipmentRecord &record, const QString &whatsAppText);
 
 // Copies `text` and shows, at the top for two seconds, the dark green bar that says so.
 void copyWithBar(AppContext &context, const QString &text, const QString &title, const QString &message);

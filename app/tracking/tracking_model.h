@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <optional>
 
+#include "records/shipment_record.h"
+
 // The shipment list's rows, one per list entry in server order. A row's texts are made when
 // the row asks for them, so only the rows in view cost anything. Entries are read defensively:
 // a missing or mistyped key shows as empty (or as it came), never as a fault.
@@ -52,28 +54,8 @@ public:
     // Drops the rows of the sale `paymentCode`; true when there were any.
     bool removePaymentCode(const QString &paymentCode);
     int count() const { return int(m_entries.size()); }
-    // The row's "Tracking" object; empty when it has none.
-    QJsonObject record(int row) const;
-
-    // Reading a record the way the rows show it.
-    static QJsonObject record(const QJsonValue &entry);
-    // A text value as it is; a number written out; anything else empty.
-    static QString text(const QJsonObject &record, const QString &key);
-    static int id(const QJsonObject &record);
-    static bool hasTrackingNumber(const QJsonObject &record);
-    // "date_order" as a local date and time; invalid when it cannot be read. The server may
-    // separate date and time with a space instead of "T".
-    static QDateTime orderDate(const QJsonObject &record);
-    // "date_order" written "dd/MM/yyyy hh:mm:ss AM"; a date that cannot be read shows as it came.
-    static QString dateOrder(const QJsonObject &record);
-    // The whole days from "date_order" to `now`, truncated toward zero (negative for a date
-    // more than a day ahead); empty when the date cannot be read.
-    static std::optional<qint64> ageDays(const QJsonObject &record, const QDateTime &now);
-    // "sale_price" in the money format with " ກີບ"; a price that is not a whole number shows as
-    // it came.
-    static QString amount(const QJsonObject &record);
-    // The online order's platform; empty when there is no order or no platform.
-    static QString platform(const QJsonValue &entry);
+    // The row's shipment; an empty one out of range.
+    ShipmentRecord record(int row) const;
 
 Q_SIGNALS:
     void countChanged();

@@ -32,9 +32,9 @@ QStringList dialogTexts(Navigator &nav)
     return texts;
 }
 
-QJsonArray listLong()
+QJsonArray listLong(TestApp &t)
 {
-    return QCoro::waitFor(ApiTracking::listNotificationTrackingLong({QStringLiteral("a"), QStringLiteral("b")}));
+    return QCoro::waitFor(t.services().tracking.listNotificationTrackingLong({QStringLiteral("a"), QStringLiteral("b")}));
 }
 
 // Moves the clock on to the time limit `limit` of the request that `task` waits for: nothing
@@ -80,7 +80,7 @@ private Q_SLOTS:
         TestApp t;
         t.signIn();
         t.server.onJson("GET", kLong, 200, QJsonArray{QJsonObject{{QStringLiteral("Tracking"), QJsonObject{}}}});
-        QCOMPARE(listLong().size(), 1);
+        QCOMPARE(listLong(t).size(), 1);
         const RecordedRequest request = t.server.requestsTo(kLong).value(0);
         QCOMPARE(request.headers.value("authorization"), QByteArray("Bearer token-1"));
         QCOMPARE(request.headers.value("accept"), QByteArray("application/json"));
@@ -123,7 +123,7 @@ private Q_SLOTS:
         TestApp t;
         t.signIn();
         t.server.on("GET", kLong, ScriptedAnswer::raw(status, body, "application/json"));
-        QCOMPARE(listLong().size(), items);
+        QCOMPARE(listLong(t).size(), items);
         if (dialog.isEmpty())
             QVERIFY(dialogTexts(t.nav()).isEmpty());
         else
@@ -139,7 +139,7 @@ private Q_SLOTS:
         for (int i = 0; i < 20000; ++i)
             many.append(QJsonObject{{QStringLiteral("Tracking"), QJsonObject{{QStringLiteral("id"), i}, {QStringLiteral("product_detail"), filler}}}});
         t.server.onJson("GET", kLong, 200, many);
-        QCOMPARE(listLong().size(), 20000);
+        QCOMPARE(listLong(t).size(), 20000);
     }
 
     void transportFailures_data()
@@ -169,7 +169,7 @@ private Q_SLOTS:
         QStringList lines;
         setConsoleSink([&lines](const QString &line) { lines << line; });
         auto restore = qScopeGuard([] { setConsoleSink({}); });
-        auto task = ApiTracking::listNotificationTrackingLong({QStringLiteral("a"), QStringLiteral("b")});
+        auto task = t.services().tracking.listNotificationTrackingLong({QStringLiteral("a"), QStringLiteral("b")});
         if (kind != 0)
             QVERIFY(endsAtLimit(t, task, 60s)); // the receive time limit
         QCOMPARE(QCoro::waitFor(std::move(task)).size(), 0);
@@ -201,7 +201,7 @@ private Q_SLOTS:
         QStringList lines;
         setConsoleSink([&lines](const QString &line) { lines << line; });
         auto restore = qScopeGuard([] { setConsoleSink({}); });
-        auto task = ApiTracking::listNotificationTrackingLong({QStringLiteral("a"), QStringLiteral("b")});
+        auto task = t.services().tracking.listNotificationTrackingLong({QStringLiteral("a"), QStringLiteral("b")});
         QVERIFY(endsAtLimit(t, task, 30s)); // the connect time limit
         QCOMPARE(QCoro::waitFor(std::move(task)).size(), 0);
         QVERIFY2(lines.join(QLatin1Char('|')).contains(QStringLiteral("The connection took longer than 30 s")), qPrintable(lines.join(QLatin1Char('|'))));
@@ -215,7 +215,7 @@ private Q_SLOTS:
         ScriptedAnswer late = ScriptedAnswer::json(200, QJsonArray{1, 2});
         late.delay = 300ms;
         t.server.on("GET", kLong, late);
-        auto task = ApiTracking::listNotificationTrackingLong({QStringLiteral("a"), QStringLiteral("b")});
+        auto task = t.services().tracking.listNotificationTrackingLong({QStringLiteral("a"), QStringLiteral("b")});
         // The answer comes while the program's clock stands one millisecond short of the limit.
         QTRY_VERIFY(t.clock->untilNext() == 60s);
         t.clock->advance(60s - 1ms);
@@ -230,7 +230,7 @@ private Q_SLOTS:
         t.server.on("GET", kLong, ScriptedAnswer::json(401, QJsonObject{{QStringLiteral("detail"), QStringLiteral("expired")}}));
         t.server.on("GET", kLong, ScriptedAnswer::json(200, QJsonArray{1, 2, 3}));
         t.server.onJson("POST", kRefresh, 200, refreshAnswer(QStringLiteral("token-2")));
-        QCOMPARE(listLong().size(), 3);
+        QCOMPARE(listLong(t).size(), 3);
         const auto attempts = t.server.requestsTo(kLong);
         QCOMPARE(attempts.size(), 2);
         QCOMPARE(attempts.at(0).headers.value("authorization"), QByteArray("Bearer token-1"));
@@ -262,7 +262,7 @@ private Q_SLOTS:
         t.nav().replaceAllWith(QStringLiteral("Signup"));
         t.server.on("GET", kLong, ScriptedAnswer::json(401, QJsonObject{}));
         t.server.on("POST", kRefresh, ScriptedAnswer::raw(status, body, "application/json"));
-        QCOMPARE(listLong().size(), 0);
+        QCOMPARE(listLong(t).size(), 0);
         QCOMPARE(t.server.countTo(kRefresh), 1); // never a second refresh
         QCOMPARE(t.server.countTo(kLong), 1);
         QTRY_VERIFY(t.routes().contains(QStringLiteral("Login")));
@@ -276,7 +276,7 @@ private Q_SLOTS:
         TestApp t;
         t.useServer();
         t.server.on("POST", QStringLiteral("/user/login"), ScriptedAnswer::json(401, QJsonObject{{QStringLiteral("detail"), QStringLiteral("wrong")}}));
-        QCOMPARE(QCoro::waitFor(ApiUser::login(QJsonObject{})), QJsonObject());
+        QCOMPARE(QCoro::waitFor(t.services().user.login(QJsonObject{})), QJsonObject());
         QCOMPARE(t.server.countTo(kRefresh), 0);
         QVERIFY(dialogTexts(t.nav()).isEmpty());
     }
@@ -294,8 +294,8 @@ private Q_SLOTS:
         ScriptedAnswer refresh = ScriptedAnswer::json(200, refreshAnswer(QStringLiteral("token-2")));
         refresh.delay = 50ms;
         t.server.on("POST", kRefresh, refresh);
-        auto first = ApiTracking::listNotificationTrackingLong({QStringLiteral("a")});
-        auto second = ApiTracking::listNotificationTrackingLong({QStringLiteral("a")});
+        auto first = t.services().tracking.listNotificationTrackingLong({QStringLiteral("a")});
+        auto second = t.services().tracking.listNotificationTrackingLong({QStringLiteral("a")});
         QCOMPARE(QCoro::waitFor(std::move(first)).size(), 1);
         QCOMPARE(QCoro::waitFor(std::move(second)).size(), 1);
         // One refresh in flight serves both; each request is repeated once with the new token.
@@ -309,7 +309,7 @@ private Q_SLOTS:
         t.signIn();
         t.nav().replaceAllWith(QStringLiteral("Signup"));
         t.server.onJson("GET", kLong, 403, QJsonObject{{QStringLiteral("detail"), QStringLiteral("blocked")}});
-        QCOMPARE(listLong().size(), 0);
+        QCOMPARE(listLong(t).size(), 0);
         QCOMPARE(t.routes(), QStringList{QStringLiteral("Login")});
         QVERIFY(!t.prefs().contains(QStringLiteral("apiKey")));
         t.runAll();
@@ -321,8 +321,8 @@ private Q_SLOTS:
         TestApp t;
         t.signIn();
         t.server.onJson("GET", kLong, 500, QJsonObject{{QStringLiteral("detail"), QStringLiteral("down")}});
-        auto first = ApiTracking::listNotificationTrackingLong({});
-        auto second = ApiTracking::listNotificationTrackingLong({});
+        auto first = t.services().tracking.listNotificationTrackingLong({});
+        auto second = t.services().tracking.listNotificationTrackingLong({});
         QCoro::waitFor(std::move(first));
         QCoro::waitFor(std::move(second));
         QCOMPARE(dialogTexts(t.nav()), QStringList{QStringLiteral("down! ")});
@@ -346,13 +346,13 @@ private Q_SLOTS:
         TestApp t;
         t.signIn();
         t.app->clientEnvironment().apiServers = {deadA, deadB};
-        QCOMPARE(QCoro::waitFor(ApiUser::protectedRoute()).answer, QJsonObject());
+        QCOMPARE(QCoro::waitFor(t.services().user.protectedRoute()).answer, QJsonObject());
         QCOMPARE(t.prefs().string(QStringLiteral("urlAPI")), t.server.baseUrl());
 
         // With a working second address, it is chosen and kept.
         t.app->clientEnvironment().apiServers = {deadA, t.server.baseUrl()};
         t.server.onJson("GET", QStringLiteral("/user/protected"), 200, QJsonObject{{QStringLiteral("ok"), true}});
-        QCOMPARE(QCoro::waitFor(ApiUser::protectedRoute()).answer, (QJsonObject{{QStringLiteral("ok"), true}}));
+        QCOMPARE(QCoro::waitFor(t.services().user.protectedRoute()).answer, (QJsonObject{{QStringLiteral("ok"), true}}));
         QCOMPARE(t.prefs().string(QStringLiteral("urlAPI")), t.server.baseUrl());
     }
 
@@ -377,7 +377,7 @@ private Q_SLOTS:
         QStringList lines;
         setConsoleSink([&lines](const QString &line) { lines << line; });
         auto restore = qScopeGuard([] { setConsoleSink({}); });
-        auto task = ApiUser::protectedRoute();
+        auto task = t.services().user.protectedRoute();
         QTRY_VERIFY(quiet.hasPendingConnections());
         QCOMPARE(t.prefs().string(QStringLiteral("urlAPI")), inUse);
         t.clock->advance(5s); // the quiet address's limit
@@ -395,7 +395,7 @@ private Q_SLOTS:
         QStringList lines;
         setConsoleSink([&lines](const QString &line) { lines << line; });
         auto restore = qScopeGuard([] { setConsoleSink({}); });
-        auto task = ApiUser::protectedRoute();
+        auto task = t.services().user.protectedRoute();
         QVERIFY(endsAtLimit(t, task, 5s));
         QCOMPARE(QCoro::waitFor(std::move(task)).answer, QJsonObject());
         // The 5 s limit of the server choice, not the usual 60 s one.
@@ -407,7 +407,7 @@ private Q_SLOTS:
     {
         TestApp t;
         t.prefs().setString(QStringLiteral("user"), QStringLiteral(R"({"id":1})"));
-        QCOMPARE(listLong().size(), 0);
+        QCOMPARE(listLong(t).size(), 0);
         QCOMPARE(t.server.requests().size(), 0);
     }
 };

@@ -90,7 +90,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, date);
         QFETCH(QString, shown);
-        QCOMPARE(OrderModel::time(date), shown);
+        QCOMPARE(OrderRecord::time(date), shown);
     }
 
     void emptyOrFailedLoad_data()

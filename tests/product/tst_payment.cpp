@@ -4,12 +4,11 @@
 
 #include "kit/amount_format.h"
 #include "product/calculator.h"
-#include "product/catalogue_model.h"
-#include "product/product_record.h"
-#include "tracking/tracking_model.h"
 #include "product/payment.h"
 #include "product/pos.h"
 #include "product/receipt.h"
+#include "records/product_record.h"
+#include "records/shipment_record.h"
 
 #include <QJsonArray>
 #include <cmath>
@@ -32,7 +31,9 @@ QJsonObject product(int id, const QString &name, const QString &stock, const QSt
 Payment *openPayment(TestApp &t, const QJsonArray &products, const QList<int> &taps, bool forOrder = false)
 {
     t.server.onJson("GET", QStringLiteral("/product/list"), 200, products);
-    t.nav().replaceAllWith(QStringLiteral("Pos"), {{QStringLiteral("forOrder"), forOrder}});
+    // An online order is sold under its number, handed from screen to screen.
+    const RouteArgs::Pos args{forOrder, forOrder ? std::optional<QString>(QStringLiteral("ORD-7")) : std::nullopt};
+    t.nav().replaceAllWith(QStringLiteral("Pos"), args.toArgs());
     auto *pos = qobject_cast<Pos *>(t.nav().topScreen()->screen());
     if (!QTest::qWaitFor([&] { return pos->products()->count() == products.size(); }, 5000))
         return nullptr;
@@ -129,11 +130,12 @@ private Q_SLOTS:
         QCOMPARE(AmountFormat::fromJson(sent).has_value(), readable);
         if (readable)
             QCOMPARE(*AmountFormat::fromJson(sent), amount);
-        bool counterRead = false;
-        QCOMPARE(ProductRecord::realNumber(sent, &counterRead), readable ? amount : 0.0);
-        QCOMPARE(counterRead, readable);
-        QCOMPARE(CatalogueModel::price(QJsonObject{{QStringLiteral("sale_price"), sent}}, QStringLiteral("sale_price")), shown);
-        QCOMPARE(TrackingModel::amount(QJsonObject{{QStringLiteral("sale_price"), sent}}), shown + QStringLiteral(" ກີບ"));
+        const QJsonObject priced{{QStringLiteral("sale_price"), sent}};
+        const ProductRecord atCounter = ProductRecord::fromJson(priced);
+        QCOMPARE(atCounter.salePrice, readable ? amount : 0.0);
+        QCOMPARE(atCounter.salePriceReadable, readable);
+        QCOMPARE(ProductRecord::salePriceText(priced), shown);
+        QCOMPARE(ShipmentRecord(priced).amount(), shown + QStringLiteral(" ກີບ"));
     }
 
     void typedDigitsGrouped_data()
@@ -238,7 +240,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, tail);
         TestApp t;
         t.signIn();
-        t.prefs().setString(QStringLiteral("order_number"), QStringLiteral("ORD-7"));
+        // A number left in the preferences by an earlier order sale is not this sale's.
+        t.prefs().setString(QStringLiteral("order_number"), QStringLiteral("ORD-OLD"));
         Payment *payment = openPayment(t,
                                        {product(2, QStringLiteral("ນ້ຳດື່ມ"), QStringLiteral("9"), QStringLiteral("3000"), QStringLiteral("5000")),
                                         product(5, QStringLiteral("ເຂົ້າ \"ໜຽວ\""), QStringLiteral("9"), QStringLiteral("1000.25"), QStringLiteral("2500000000.5"))},

@@ -257,7 +257,7 @@ private Q_SLOTS:
             const QString url = model->data(model->index(row), ProductModel::PhotoRole).toString();
             QVERIFY(url.startsWith(QStringLiteral("image://store/")));
             QSize size;
-            QVERIFY(ImageStore::instance().image(url.mid(QStringLiteral("image://store/").size()), &size, {}).isNull());
+            QVERIFY(t.app->images().image(url.mid(QStringLiteral("image://store/").size()), &size, {}).isNull());
         }
     }
 

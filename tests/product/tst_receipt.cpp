@@ -115,9 +115,13 @@ private Q_SLOTS:
         QVariantMap seen;
         registerStub(t, QStringLiteral("ListOrder"), &seen);
         t.server.onJson("GET", QStringLiteral("/product/list"), 200, QJsonArray{});
+        // The receipt goes by the sale it was handed, not by a number an earlier order sale left
+        // in the preferences.
+        t.prefs().setString(QStringLiteral("order_number"), QStringLiteral("ORD-OLD"));
+        QVariantMap args = saleArgs();
         if (fromOrder)
-            t.prefs().setString(QStringLiteral("order_number"), QStringLiteral("ORD-1"));
-        openReceipt(t)->nextSale();
+            args.insert(QStringLiteral("orderNumber"), QStringLiteral("ORD-1"));
+        openReceipt(t, args)->nextSale();
         QCOMPARE(t.routes(), QStringList{next});
         if (!fromOrder)
             QCOMPARE(t.nav().topScreen()->screen()->property("forOrder").toBool(), false);

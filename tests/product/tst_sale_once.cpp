@@ -80,7 +80,7 @@ private Q_SLOTS:
     {
         LiveShop shop;
         QVERIFY2(shop.open(QStringLiteral(BRISKO_SERVER_BINARY)), shop.server.output().constData());
-        const int before = int(QCoro::waitFor(ApiProduct::listOrder()).size());
+        const int before = int(QCoro::waitFor(shop.t.services().product.listOrder()).size());
         shop.t.nav().replaceAllWith(u"ListOrder"_s);
         auto *list = qobject_cast<ListOrder *>(shop.t.nav().topScreen()->screen());
         QTRY_VERIFY(!list->loading());
@@ -94,14 +94,14 @@ private Q_SLOTS:
         QVERIFY(!shop.t.nav().isDialogOpen());
         QCoro::waitFor(list->createOrder());
         QTRY_COMPARE(shop.server.count(u"/product/create-order 200"_s), 2); // the first and its replay
-        QCOMPARE(int(QCoro::waitFor(ApiProduct::listOrder()).size()), before + 1);
+        QCOMPARE(int(QCoro::waitFor(shop.t.services().product.listOrder()).size()), before + 1);
     }
 
     void lostParcelAnswerMakesOneParcel()
     {
         LiveShop shop;
         QVERIFY2(shop.open(QStringLiteral(BRISKO_SERVER_BINARY)), shop.server.output().constData());
-        const int before = int(QCoro::waitFor(ApiTracking::listTracking(0, 1000, QString())).size());
+        const int before = int(QCoro::waitFor(shop.t.services().tracking.listTracking(0, 1000, QString())).size());
         // The demo shop's id is whatever the server gave it.
         const QJsonObject user = QJsonDocument::fromJson(shop.t.prefs().string(u"user"_s).toUtf8()).object();
         OrderedJson record;
@@ -121,14 +121,14 @@ private Q_SLOTS:
             .add(u"tracking_number"_s, QString());
         IdempotencyKey key;
         shop.proxy->loseNextAnswerTo("POST /tracking/create", LosingProxy::Mode::Silence);
-        auto first = ApiTracking::createTracking(record, key.forRequest(record.toJson()));
+        auto first = shop.t.services().tracking.createTracking(record, key.forRequest(record.toJson()));
         QTRY_VERIFY(shop.proxy->lost());
         shop.t.clock->advance(60s); // the client's time limit
         QCOMPARE(QCoro::waitFor(std::move(first)).answer.value(u"status"_s).toBool(), false);
         shop.t.clock->advance(2s); // the error dialog closes
         QVERIFY(!shop.t.nav().isDialogOpen());
-        QCOMPARE(QCoro::waitFor(ApiTracking::createTracking(record, key.forRequest(record.toJson()))).answer.value(u"status"_s).toBool(), true);
-        QCOMPARE(int(QCoro::waitFor(ApiTracking::listTracking(0, 1000, QString())).size()), before + 1);
+        QCOMPARE(QCoro::waitFor(shop.t.services().tracking.createTracking(record, key.forRequest(record.toJson()))).answer.value(u"status"_s).toBool(), true);
+        QCOMPARE(int(QCoro::waitFor(shop.t.services().tracking.listTracking(0, 1000, QString())).size()), before + 1);
     }
 };
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-using Call = std::function<QJsonValue()>;
+using Call = std::function<QJsonValue(Services &)>;
 
 QJsonValue value(const std::optional<QJsonObject> &object)
 {
@@ -49,31 +49,31 @@ private Q_SLOTS:
         const QJsonValue emptyMap = QJsonObject();
         QTest::newRow("sales, before any date") << QStringLiteral("/product/report-sale")
                                                 << QStringList{QStringLiteral("user_id=7"), QStringLiteral("limit=10"), QStringLiteral("offset=0"), QStringLiteral("date=")}
-                                                << Call([] { return QJsonValue(QCoro::waitFor(ApiReport::reportSale(10, 0, QString()))); })
+                                                << Call([](Services &services) { return QJsonValue(QCoro::waitFor(services.report.reportSale(10, 0, QString()))); })
                                                 << QJsonValue(aList) << QJsonValue(aMap) << emptyList << emptyList;
         QTest::newRow("sales of one day, reload of thirty")
             << QStringLiteral("/product/report-sale")
             << QStringList{QStringLiteral("user_id=7"), QStringLiteral("limit=30"), QStringLiteral("offset=0"), QStringLiteral("date=2026-12-01")}
-            << Call([] { return QJsonValue(QCoro::waitFor(ApiReport::reportSale(30, 0, QStringLiteral("2026-12-01")))); }) << QJsonValue(aList)
+            << Call([](Services &services) { return QJsonValue(QCoro::waitFor(services.report.reportSale(30, 0, QStringLiteral("2026-12-01")))); }) << QJsonValue(aList)
             << QJsonValue(aMap) << emptyList << emptyList;
         QTest::newRow("periods") << QStringLiteral("/payment/report-sale-summary-dmy") << QStringList{QStringLiteral("user_id=7")}
-                                 << Call([] { return QJsonValue(QCoro::waitFor(ApiReport::reportSaleSummaryDMY())); }) << QJsonValue(aList)
+                                 << Call([](Services &services) { return QJsonValue(QCoro::waitFor(services.report.reportSaleSummaryDMY())); }) << QJsonValue(aList)
                                  << QJsonValue(aMap) << emptyList << emptyList;
         QTest::newRow("range, start after end")
             << QStringLiteral("/payment/report-sale-summary-by-search")
             << QStringList{QStringLiteral("user_id=7"), QStringLiteral("date_start=2026-12-31"), QStringLiteral("date_end=2026-01-01")}
-            << Call([] { return QJsonValue(QCoro::waitFor(ApiReport::reportSaleSummarySearch(QStringLiteral("2026-12-31"), QStringLiteral("2026-01-01")))); })
+            << Call([](Services &services) { return QJsonValue(QCoro::waitFor(services.report.reportSaleSummarySearch(QStringLiteral("2026-12-31"), QStringLiteral("2026-01-01")))); })
             << QJsonValue(aList) << QJsonValue(aMap) << emptyList << emptyList;
         QTest::newRow("shop's shipments") << QStringLiteral("/tracking/summary-report") << QStringList{QStringLiteral("user_id=7")}
-                                          << Call([] { return QJsonValue(QCoro::waitFor(ApiReport::summaryReportTracking())); }) << QJsonValue(aMap)
+                                          << Call([](Services &services) { return QJsonValue(QCoro::waitFor(services.report.summaryReportTracking())); }) << QJsonValue(aMap)
                                           << QJsonValue(aList) << emptyMap << emptyMap;
         QTest::newRow("one status, as its Lao text")
             << QStringLiteral("/tracking/report-tracking-by-status") << QStringList{QStringLiteral("user_id=7"), QStringLiteral("status=ສໍາເລັດ")}
-            << Call([] { return value(QCoro::waitFor(ApiReport::reportTrackingByStatus(QStringLiteral("ສໍາເລັດ")))); }) << QJsonValue(aMap)
+            << Call([](Services &services) { return value(QCoro::waitFor(services.report.reportTrackingByStatus(QStringLiteral("ສໍາເລັດ")))); }) << QJsonValue(aMap)
             << QJsonValue(aList) << emptyMap << QJsonValue(QJsonValue::Null); // shown as an error, apart from "no data"
         QTest::newRow("one order") << QStringLiteral("/tracking/report-by-order-number")
                                    << QStringList{QStringLiteral("user_id=7"), QStringLiteral("order_number=PM-9")}
-                                   << Call([] { return QJsonValue(QCoro::waitFor(ApiReport::ReportTrackingByOrderNumber(QStringLiteral("PM-9")))); })
+                                   << Call([](Services &services) { return QJsonValue(QCoro::waitFor(services.report.ReportTrackingByOrderNumber(QStringLiteral("PM-9")))); })
                                    << QJsonValue(aMap) << QJsonValue(aList) << emptyMap << emptyMap;
     }
 
@@ -90,7 +90,7 @@ private Q_SLOTS:
         t.signIn();
 
         t.server.onJson("GET", path, 200, answer);
-        QCOMPARE(call(), answer);
+        QCOMPARE(call(t.services()), answer);
         const RecordedRequest sent = t.server.requestsTo(path).value(0);
         QCOMPARE(sent.method, QByteArray("GET"));
         QCOMPARE(sentQuery(sent), query);
@@ -100,18 +100,18 @@ private Q_SLOTS:
         // A failed request: the error dialog tells the user, the caller gets the default.
         t.server.clearScript();
         t.server.onJson("GET", path, 500, QJsonObject{{QStringLiteral("detail"), QStringLiteral("down")}});
-        QCOMPARE(call(), fallback);
+        QCOMPARE(call(t.services()), fallback);
         t.runAll(); // the error dialog closes
         QVERIFY(!t.nav().isDialogOpen());
 
         // A 2xx other than 200 is not an answer.
         t.server.clearScript();
         t.server.onJson("GET", path, 201, answer);
-        QCOMPARE(call(), fallback);
+        QCOMPARE(call(t.services()), fallback);
 
         t.server.clearScript();
         t.server.onJson("GET", path, 200, otherKind);
-        QCOMPARE(call(), otherKindGives);
+        QCOMPARE(call(t.services()), otherKindGives);
         t.runAll();
         QVERIFY(t.routes().isEmpty()); // no notice, no dialog left
     }
@@ -120,8 +120,8 @@ private Q_SLOTS:
     {
         TestApp t;
         t.useServer();
-        QCOMPARE(QCoro::waitFor(ApiReport::reportSale(10, 0, QString())), QJsonArray());
-        QCOMPARE(QCoro::waitFor(ApiReport::summaryReportTracking()), QJsonObject());
+        QCOMPARE(QCoro::waitFor(t.services().report.reportSale(10, 0, QString())), QJsonArray());
+        QCOMPARE(QCoro::waitFor(t.services().report.summaryReportTracking()), QJsonObject());
         QVERIFY(t.server.requests().isEmpty());
     }
 };

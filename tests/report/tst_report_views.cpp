@@ -1,7 +1,6 @@
 // The report menu, the sales summary, the shipment report and the order summary sheet.
 #include "test_app.h"
 
-#include "config/registry.h"
 #include "kit/app_context.h"
 #include "kit/nav_table.h"
 #include "report/menu_report.h"
@@ -79,7 +78,7 @@ private Q_SLOTS:
         t.nav().replaceAllWith(QStringLiteral("Home"));
         t.nav().pushNamed(QStringLiteral("ListOrder"));
         // The side menu's entry opens the sheet over the screen.
-        NavTable::open(*Registry::get<AppContext>(), NavTable::sideMenu(), 4);
+        NavTable::open(t.app->context(), NavTable::sideMenu(), 4);
         QCOMPARE(t.routes(), (QStringList{QStringLiteral("Home"), QStringLiteral("ListOrder"), QStringLiteral("MenuReport")}));
         auto *menu = top<MenuReport>(t);
         QVERIFY(menu);
@@ -104,7 +103,7 @@ private Q_SLOTS:
         answerReports(t);
         t.nav().replaceAllWith(QStringLiteral("ReportSummarySale"));
         t.nav().pushNamed(QStringLiteral("MenuReport"));
-        NavTable::open(*Registry::get<AppContext>(), NavTable::footer(), 4);
+        NavTable::open(t.app->context(), NavTable::footer(), 4);
         QCOMPARE(t.routes(), (QStringList{QStringLiteral("ReportSummarySale"), QStringLiteral("MenuReport")}));
         QVERIFY(t.nav().isSheetOpen());
     }

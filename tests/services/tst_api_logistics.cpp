@@ -25,28 +25,28 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QStringList>("query");
-        QTest::addColumn<std::function<int()>>("call"); // the number of accounts listed
+        QTest::addColumn<std::function<int(Services &)>>("call"); // the number of accounts listed
         // The signed-in user is 7; another user's id is asked for by the profile screen.
         QTest::newRow("connected: id in the path and as user_id")
             << QStringLiteral("/logistics/7") << QStringList{QStringLiteral("user_id=7")}
-            << std::function<int()>([] { return int(QCoro::waitFor(ApiLogistics::getListLogicsConnected()).list().size()); });
+            << std::function<int(Services &)>([](Services &services) { return int(QCoro::waitFor(services.logistics.getListLogicsConnected()).list().size()); });
         QTest::newRow("by user: the path only") << QStringLiteral("/logistics/12") << QStringList{}
-                                               << std::function<int()>([] { return int(QCoro::waitFor(ApiLogistics::getLogisticsByUser(12)).size()); });
+                                               << std::function<int(Services &)>([](Services &services) { return int(QCoro::waitFor(services.logistics.getLogisticsByUser(12)).size()); });
     }
 
     void reads()
     {
         QFETCH(QString, path);
         QFETCH(QStringList, query);
-        QFETCH(std::function<int()>, call);
+        QFETCH(std::function<int(Services &)>, call);
         TestApp t;
         t.signIn();
         t.server.onJson("GET", path, 200, accounts());
         t.server.onJson("GET", path, 200, QJsonObject{{QStringLiteral("id"), 3}}); // not a list
-        QCOMPARE(call(), 1);
+        QCOMPARE(call(t.services()), 1);
         QCOMPARE(t.server.requestsTo(path).value(0).method, QByteArray("GET"));
         QCOMPARE(t.server.requestsTo(path).value(0).queryLines(), query);
-        QCOMPARE(call(), 0);
+        QCOMPARE(call(t.services()), 0);
     }
 
     // A failure counts as no account; the error hook's dialog is the only one it brings (the
@@ -57,7 +57,7 @@ private Q_SLOTS:
         t.signIn();
         t.nav().replaceAllWith(QStringLiteral("Login"));
         t.server.onJson("GET", QStringLiteral("/logistics/7"), 500, QJsonObject{{QStringLiteral("detail"), QStringLiteral("down")}});
-        const ServiceResult result = QCoro::waitFor(ApiLogistics::getListLogicsConnected());
+        const ServiceResult result = QCoro::waitFor(t.services().logistics.getListLogicsConnected());
         QVERIFY(!result.ok);
         QVERIFY(result.response.failed());
         QCOMPARE(result.list().size(), 0);
@@ -71,7 +71,7 @@ private Q_SLOTS:
         TestApp t;
         t.signIn();
         t.server.onJson("GET", QStringLiteral("/logistics/all-logistics-processing"), 200, QJsonObject{{QStringLiteral("updated"), 4}});
-        QVERIFY(QCoro::waitFor(ApiLogistics::saveAllTrackingID()).ok);
+        QVERIFY(QCoro::waitFor(t.services().logistics.saveAllTrackingID()).ok);
         QCOMPARE(t.server.requestsTo(QStringLiteral("/logistics/all-logistics-processing")).value(0).queryLines(), QStringList{QStringLiteral("user_id=7")});
     }
 
@@ -82,12 +82,12 @@ private Q_SLOTS:
         t.server.onJson("POST", QStringLiteral("/logistics/update-notify"), 200, QJsonObject{{QStringLiteral("status"), true}});
         t.server.onJson("POST", QStringLiteral("/logistics/update-notify"), 404, QJsonObject{{QStringLiteral("detail"), QStringLiteral("no")}});
         t.server.onJson("POST", QStringLiteral("/logistics/update-notify"), 200, QJsonArray{}); // accepted, not an object
-        QCOMPARE(QCoro::waitFor(ApiLogistics::updateNotify(QStringLiteral("42"))), std::optional(QJsonObject{{QStringLiteral("status"), true}}));
+        QCOMPARE(QCoro::waitFor(t.services().logistics.updateNotify(QStringLiteral("42"))), std::optional(QJsonObject{{QStringLiteral("status"), true}}));
         QCOMPARE(t.server.requestsTo(QStringLiteral("/logistics/update-notify")).value(0).body,
                  QByteArray(R"({"tracking_id":"42","notify_arrived":0,"notify_delivered":0})"));
         // A failure is told apart from an accepted request with nothing to say.
-        QCOMPARE(QCoro::waitFor(ApiLogistics::updateNotify(QStringLiteral("42"))), std::optional<QJsonObject>());
-        QCOMPARE(QCoro::waitFor(ApiLogistics::updateNotify(QStringLiteral("42"))), std::optional(QJsonObject()));
+        QCOMPARE(QCoro::waitFor(t.services().logistics.updateNotify(QStringLiteral("42"))), std::optional<QJsonObject>());
+        QCOMPARE(QCoro::waitFor(t.services().logistics.updateNotify(QStringLiteral("42"))), std::optional(QJsonObject()));
         t.runAll();
     }
 
@@ -103,8 +103,8 @@ private Q_SLOTS:
             .add(QStringLiteral("token"), QJsonValue());
         t.server.onJson("POST", QStringLiteral("/logistics/"), 500, QJsonObject{{QStringLiteral("detail"), QStringLiteral("down")}});
         t.server.onJson("POST", QStringLiteral("/logistics/"), 200, QJsonObject{{QStringLiteral("id"), 9}});
-        QVERIFY(!QCoro::waitFor(ApiLogistics::saveLogistics(account)).ok);
-        const ServiceResult saved = QCoro::waitFor(ApiLogistics::saveLogistics(account));
+        QVERIFY(!QCoro::waitFor(t.services().logistics.saveLogistics(account)).ok);
+        const ServiceResult saved = QCoro::waitFor(t.services().logistics.saveLogistics(account));
         QVERIFY(saved.ok);
         QCOMPARE(saved.object(), (QJsonObject{{QStringLiteral("id"), 9}}));
         QCOMPARE(t.server.requestsTo(QStringLiteral("/logistics/")).last().body,
@@ -118,8 +118,8 @@ private Q_SLOTS:
         t.signIn();
         t.server.onJson("DELETE", QStringLiteral("/logistics/3"), 404, QJsonObject{{QStringLiteral("detail"), QStringLiteral("no")}});
         t.server.onJson("DELETE", QStringLiteral("/logistics/3"), 200, QJsonObject{{QStringLiteral("status"), true}});
-        QCOMPARE(QCoro::waitFor(ApiLogistics::deleteLogistics(3)), false);
-        QCOMPARE(QCoro::waitFor(ApiLogistics::deleteLogistics(3)), true);
+        QCOMPARE(QCoro::waitFor(t.services().logistics.deleteLogistics(3)), false);
+        QCOMPARE(QCoro::waitFor(t.services().logistics.deleteLogistics(3)), true);
         const RecordedRequest sent = t.server.requestsTo(QStringLiteral("/logistics/3")).last();
         QCOMPARE(sent.method, QByteArray("DELETE"));
         QVERIFY(sent.query.isEmpty());

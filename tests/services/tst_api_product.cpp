@@ -18,21 +18,21 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<std::function<int()>>("call");
+        QTest::addColumn<std::function<int(Services &)>>("call");
         QTest::newRow("delete product") << QStringLiteral("/product/inactive") << QByteArray(R"({"product_id":12,"product_status":0})")
-                                        << std::function<int()>([] { return QCoro::waitFor(ApiProduct::deleteProduct(12)); });
+                                        << std::function<int(Services &)>([](Services &services) { return QCoro::waitFor(services.product.deleteProduct(12)); });
         QTest::newRow("stock reduction as typed") << QStringLiteral("/product/update-quantity") << QByteArray(R"({"product_id":12,"product_quantity":"-5"})")
-                                                  << std::function<int()>([] { return QCoro::waitFor(ApiProduct::updateProductQuantity(12, QStringLiteral("-5"))); });
-        QTest::newRow("photo") << QStringLiteral("/product/edit_image") << QByteArray(R"({"product_id":"12","product_photo":"QUJD"})") << std::function<int()>([] { return QCoro::waitFor(ApiProduct::editImage(QStringLiteral("12"), QStringLiteral("QUJD"))); });
+                                                  << std::function<int(Services &)>([](Services &services) { return QCoro::waitFor(services.product.updateProductQuantity(12, QStringLiteral("-5"))); });
+        QTest::newRow("photo") << QStringLiteral("/product/edit_image") << QByteArray(R"({"product_id":"12","product_photo":"QUJD"})") << std::function<int(Services &)>([](Services &services) { return QCoro::waitFor(services.product.editImage(QStringLiteral("12"), QStringLiteral("QUJD"))); });
         QTest::newRow("delete order") << QStringLiteral("/product/delete-order") << QByteArray(R"({"order_id":3})")
-                                      << std::function<int()>([] { return QCoro::waitFor(ApiProduct::deleteOrder(3)); });
+                                      << std::function<int(Services &)>([](Services &services) { return QCoro::waitFor(services.product.deleteOrder(3)); });
     }
 
     void changes()
     {
         QFETCH(QString, path);
         QFETCH(QByteArray, body);
-        QFETCH(std::function<int()>, call);
+        QFETCH(std::function<int(Services &)>, call);
         TestApp t;
         t.signIn();
         t.nav().replaceAllWith(QStringLiteral("Login"));
@@ -40,11 +40,11 @@ private Q_SLOTS:
         // A refused change returns 0; the error hook shows the failure.
         t.server.onJson("POST", path, 400, QJsonObject{{QStringLiteral("detail"), QStringLiteral("no")}});
         t.server.onJson("POST", path, 200, QJsonObject{{QStringLiteral("status"), true}});
-        QCOMPARE(call(), 0);
+        QCOMPARE(call(t.services()), 0);
         QVERIFY(t.nav().isDialogOpen());
         t.clock->advance(2s); // the error dialog closes by itself
         QVERIFY(!t.nav().isDialogOpen());
-        QCOMPARE(call(), 1);
+        QCOMPARE(call(t.services()), 1);
         QCOMPARE(t.server.requestsTo(path).last().body, body);
         // The service only answers: the screens show the notice (tst_dialog_buttons).
         QCOMPARE(t.routes(), QStringList{QStringLiteral("Login")});
@@ -59,17 +59,17 @@ private Q_SLOTS:
         t.server.on("POST", QStringLiteral("/product/create"), ScriptedAnswer::raw(200, "not json"));
         OrderedJson product;
         product.add(QStringLiteral("user_id"), 7).add(QStringLiteral("product_name"), QStringLiteral("ນ້ຳ")).add(QStringLiteral("buy_price"), QStringLiteral("1000"));
-        QCOMPARE(QCoro::waitFor(ApiProduct::createProduct(product)).size(), 1);
+        QCOMPARE(QCoro::waitFor(t.services().product.createProduct(product)).size(), 1);
         QCOMPARE(t.server.requestsTo(QStringLiteral("/product/create")).value(0).body,
                  QStringLiteral(R"({"user_id":7,"product_name":"ນ້ຳ","buy_price":"1000"})").toUtf8());
         QCOMPARE(t.routes(), QStringList{QStringLiteral("Login")});
 
         t.server.on("POST", QStringLiteral("/product/update"), ScriptedAnswer::drop());
-        QVERIFY(!QCoro::waitFor(ApiProduct::updateProduct(product)));
+        QVERIFY(!QCoro::waitFor(t.services().product.updateProduct(product)));
         t.runAll();
         t.server.clearScript();
         t.server.onJson("POST", QStringLiteral("/product/update"), 200, QJsonObject{});
-        QVERIFY(QCoro::waitFor(ApiProduct::updateProduct(product)));
+        QVERIFY(QCoro::waitFor(t.services().product.updateProduct(product)));
     }
 
     void lists()
@@ -78,10 +78,10 @@ private Q_SLOTS:
         t.signIn();
         t.server.onJson("GET", QStringLiteral("/product/list"), 200, QJsonArray{QJsonObject{{QStringLiteral("id"), 1}}});
         t.server.onJson("GET", QStringLiteral("/product/group_by_unit"), 200, QJsonObject{{QStringLiteral("product_unit"), QStringLiteral("ກັບ")}});
-        QCOMPARE(QCoro::waitFor(ApiProduct::listProduct()).size(), 1);
+        QCOMPARE(QCoro::waitFor(t.services().product.listProduct()).size(), 1);
         QCOMPARE(t.server.requestsTo(QStringLiteral("/product/list")).value(0).queryValues(QStringLiteral("user_id")), QStringList{QStringLiteral("7")});
-        QCOMPARE(QCoro::waitFor(ApiProduct::getUnitProduct()).size(), 0); // an object where a list belongs
-        QCOMPARE(QCoro::waitFor(ApiProduct::listOrder()).size(), 0);      // 404
+        QCOMPARE(QCoro::waitFor(t.services().product.getUnitProduct()).size(), 0); // an object where a list belongs
+        QCOMPARE(QCoro::waitFor(t.services().product.listOrder()).size(), 0);      // 404
     }
 
     void createOrder()
@@ -90,7 +90,7 @@ private Q_SLOTS:
         t.signIn();
         t.nav().replaceAllWith(QStringLiteral("Login"));
         t.server.onJson("GET", QStringLiteral("/product/create-order"), 200, QJsonObject{{QStringLiteral("order_number"), QStringLiteral("OD-0042")}});
-        const QJsonObject order = QCoro::waitFor(ApiProduct::createOrder(QString()));
+        const QJsonObject order = QCoro::waitFor(t.services().product.createOrder(QString()));
         QCOMPARE(order.value(QStringLiteral("order_number")).toString(), QStringLiteral("OD-0042"));
         const RecordedRequest request = t.server.requestsTo(QStringLiteral("/product/create-order")).value(0);
         QCOMPARE(request.queryKeys(), (QStringList{QStringLiteral("user_id"), QStringLiteral("platform_order")}));
@@ -108,11 +108,11 @@ private Q_SLOTS:
         t.signIn();
         t.nav().replaceAllWith(QStringLiteral("Login"));
         t.server.onJson("POST", QStringLiteral("/product/cancle-order"), 200, QJsonObject{{QStringLiteral("status"), true}});
-        QCOMPARE(QCoro::waitFor(ApiProduct::cancleOrder(QStringLiteral("PAY-1"))).answer.value(QStringLiteral("status")).toBool(), true);
+        QCOMPARE(QCoro::waitFor(t.services().product.cancleOrder(QStringLiteral("PAY-1"))).answer.value(QStringLiteral("status")).toBool(), true);
         QCOMPARE(t.routes(), QStringList{QStringLiteral("Login")}); // the report shows the notice
         t.server.clearScript();
         t.server.onJson("POST", QStringLiteral("/product/cancle-order"), 500, QJsonObject{});
-        QCOMPARE(QCoro::waitFor(ApiProduct::cancleOrder(QStringLiteral("PAY-1"))).answer, (QJsonObject{{QStringLiteral("status"), false}}));
+        QCOMPARE(QCoro::waitFor(t.services().product.cancleOrder(QStringLiteral("PAY-1"))).answer, (QJsonObject{{QStringLiteral("status"), false}}));
     }
 
     void payment()
@@ -127,17 +127,17 @@ private Q_SLOTS:
             .add(QStringLiteral("payment_code"), QString());
         t.server.onJson("POST", QStringLiteral("/payment/create"), 200,
                         QJsonObject{{QStringLiteral("status"), true}, {QStringLiteral("payment_code"), QStringLiteral("P1")}});
-        QCOMPARE(QCoro::waitFor(ApiPayment::createPayment(body)).value(QStringLiteral("payment_code")).toString(), QStringLiteral("P1"));
+        QCOMPARE(QCoro::waitFor(t.services().payment.createPayment(body)).value(QStringLiteral("payment_code")).toString(), QStringLiteral("P1"));
         QCOMPARE(t.server.requestsTo(QStringLiteral("/payment/create")).value(0).body,
                  QStringLiteral(R"({"user_id":7,"items":[{"id":5,"product_name":"ເຂົ້າ","product_quantity":2,"buy_price":1500,"sale_price":2500.5}],"discount_amount":"10","payment_code":""})")
                      .toUtf8());
         // A list where an object belongs, and a refused sale, both give {"status": false}.
         t.server.clearScript();
         t.server.onJson("POST", QStringLiteral("/payment/create"), 200, QJsonArray{1});
-        QCOMPARE(QCoro::waitFor(ApiPayment::createPayment(body)), (QJsonObject{{QStringLiteral("status"), false}}));
+        QCOMPARE(QCoro::waitFor(t.services().payment.createPayment(body)), (QJsonObject{{QStringLiteral("status"), false}}));
         t.server.clearScript();
         t.server.onJson("POST", QStringLiteral("/payment/create"), 409, QJsonObject{{QStringLiteral("detail"), QStringLiteral("stock")}});
-        QCOMPARE(QCoro::waitFor(ApiPayment::createPayment(body)), (QJsonObject{{QStringLiteral("status"), false}}));
+        QCOMPARE(QCoro::waitFor(t.services().payment.createPayment(body)), (QJsonObject{{QStringLiteral("status"), false}}));
     }
 };
 

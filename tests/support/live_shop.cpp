@@ -18,7 +18,7 @@ bool LiveShop::open(const QString &binary)
 
 std::pair<int, int> LiveShop::stockedProduct()
 {
-    for (const QJsonValue &value : QCoro::waitFor(ApiProduct::listProduct())) {
+    for (const QJsonValue &value : QCoro::waitFor(t.services().product.listProduct())) {
         const QJsonObject product = value.toObject();
         const int stock = product.value(QStringLiteral("product_quantity")).toVariant().toInt();
         if (stock >= 2)
@@ -29,7 +29,7 @@ std::pair<int, int> LiveShop::stockedProduct()
 
 int LiveShop::stockOf(int id)
 {
-    for (const QJsonValue &value : QCoro::waitFor(ApiProduct::listProduct())) {
+    for (const QJsonValue &value : QCoro::waitFor(t.services().product.listProduct())) {
         if (value.toObject().value(QStringLiteral("id")).toInt() == id)
             return value.toObject().value(QStringLiteral("product_quantity")).toVariant().toInt();
     }

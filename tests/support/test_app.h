@@ -8,6 +8,7 @@
 #include "kit/app_context.h"
 #include "kit/navigator.h"
 #include "main.h"
+#include "services/services.h"
 
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -49,6 +50,7 @@ public:
 
     Navigator &nav() { return app->navigator(); }
     Preferences &prefs() { return app->preferences(); }
+    Services &services() { return app->services(); }
     QStringList routes() { return nav().routeNames(); }
     // The texts of the message bars shown now.
     QStringList barTexts();

@@ -47,10 +47,10 @@ FormTracking *deliver(LiveShop &shop, Receipt *receipt)
 }
 
 // The shop's shipments of one sale, as the server lists them.
-QList<QJsonObject> parcelsOf(const QString &paymentCode)
+QList<QJsonObject> parcelsOf(TestApp &t, const QString &paymentCode)
 {
     QList<QJsonObject> found;
-    for (const QJsonValue &entry : QCoro::waitFor(ApiTracking::listTracking(0, 1000, QString()))) {
+    for (const QJsonValue &entry : QCoro::waitFor(t.services().tracking.listTracking(0, 1000, QString()))) {
         const QJsonObject record = entry.toObject().value(u"Tracking"_s).toObject();
         if (record.value(u"payment_code"_s).toString() == paymentCode)
             found << record;
@@ -97,7 +97,7 @@ private Q_SLOTS:
         shop.t.clock->advance(2s);
         QCOMPARE(shop.t.routes(), QStringList{u"ListTracking"_s});
 
-        const QList<QJsonObject> parcels = parcelsOf(code);
+        const QList<QJsonObject> parcels = parcelsOf(shop.t, code);
         QCOMPARE(parcels.size(), 1);
         const QJsonObject parcel = parcels.first();
         QCOMPARE(parcel.value(u"tracking_status"_s).toString(), u"ລໍຖ້າແພັກເຄື່ອງ"_s);
@@ -150,7 +150,7 @@ private Q_SLOTS:
         QTRY_COMPARE(shop.server.count(u"/tracking/create 200"_s), 2); // the first and its replay
         shop.t.clock->advance(2s);
         QCOMPARE(shop.t.routes(), QStringList{u"ListTracking"_s});
-        QCOMPARE(parcelsOf(code).size(), 1);
+        QCOMPARE(parcelsOf(shop.t, code).size(), 1);
     }
 };
 

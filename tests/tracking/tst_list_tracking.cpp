@@ -237,7 +237,7 @@ private Q_SLOTS:
         QCOMPARE(list->rows()->count(), rows);
         // Every row once, in order.
         for (int row = 0; row < rows; ++row)
-            QCOMPARE(list->rows()->record(row).value(QStringLiteral("id")).toInt(), row + 1);
+            QCOMPARE(list->rows()->record(row).id(), row + 1);
         t.server.clearRequests();
         QCoro::waitFor(list->getListTracking());
         QCOMPARE(listRequests(t), QStringList{nextPage});

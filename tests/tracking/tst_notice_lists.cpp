@@ -419,7 +419,7 @@ private Q_SLOTS:
         QCOMPARE(t.server.requests().at(0).body, QByteArray(R"({"tracking_id":12,"tracking_status":"ສໍາເລັດ"})"));
         QCOMPARE(t.server.requests().at(1).path, kLong);
         QCOMPARE(pending->rows()->count(), 1);
-        QCOMPARE(TrackingModel::id(pending->rows()->record(0)), 13);
+        QCOMPARE(pending->rows()->record(0).id(), 13);
         // The reading came while the confirmation was up.
         if (notice.isEmpty())
             QVERIFY(t.nav().top()->kind() != Route::Kind::Dialog || t.nav().top()->name() == QStringLiteral("ErrorDialog"));

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "services/api_logistics.h"
+#include "services/api_product.h"
+#include "services/api_report.h"
+#include "services/api_tracking.h"
+#include "services/api_user.h"
+#include "services/service_client.h"
+
+// The program's services, made once by the application with the client they send through and
+// reached through the application context (`AppContext::services`, `Screen::services()`).
+struct Services
+{
+    explicit Services(const ServiceClient &client)
+        : client(client), user(client), product(client), payment(client), report(client), tracking(client), logistics(client)
+    {
+    }
+
+    // What the services send through, for a request of the program's own (the event channel).
+    ServiceClient client;
+    ApiUser user;
+    ApiProduct product;
+    ApiPayment payment;
+    ApiReport report;
+    ApiTracking tracking;
+    ApiLogistics logistics;
+};
