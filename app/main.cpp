@@ -9,7 +9,8 @@
 #include "core/console.h"
 #include "core/delays.h"
 #include "core/detached.h"
-#include "home.h"
+#include "home/home.h"
+#include "home/home_routes.h"
 #include "kit/app_context.h"
 #include "kit/fonts.h"
 #include "kit/helpers.h"
@@ -30,8 +31,8 @@
 #include "services/session.h"
 #include "session_guard.h"
 #include "config/preference_keys.h"
-#include "watermark.h"
-#include "web.h"
+#include "watermark/watermark_routes.h"
+#include "web/web.h"
 
 #include <QPointer>
 #include <QQmlComponent>
@@ -42,14 +43,14 @@
 void Brisko::registerScreens(AppContext &context)
 {
     Navigator &nav = *context.navigator;
-    RouteModule::add<Home>(nav, context, RouteNames::Home, QStringLiteral("Home.qml"));
+    HomeRoutes::registerRoutes(nav, context);
     ProfileRoutes::registerRoutes(nav, context);
     LogisticsRoutes::registerRoutes(nav, context);
     MenuRoutes::registerRoutes(nav, context);
     ProductRoutes::registerRoutes(nav, context);
     TrackingRoutes::registerRoutes(nav, context);
     ReportRoutes::registerRoutes(nav, context);
-    RouteModule::add<MultiImageWatermark>(nav, context, RouteNames::MultiImageWatermark, QStringLiteral("MultiImageWatermark.qml"));
+    WatermarkRoutes::registerRoutes(nav, context);
     WebRoutes::registerRoutes(nav, context);
 }
 

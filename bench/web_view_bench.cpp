@@ -7,7 +7,7 @@
 #include "test_app.h"
 
 #include "kit/route_names.h"
-#include "web.h"
+#include "web/web.h"
 #include "web_view/web_view_plugin.h"
 
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 #include "render_shots.h"
 #include "test_app.h"
 
-#include "app_update.h"
+#include "home/app_update.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

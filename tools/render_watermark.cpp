@@ -12,7 +12,7 @@
 #include "product/payment.h"
 #include "product/pos.h"
 #include "product/receipt.h"
-#include "watermark.h"
+#include "watermark/watermark.h"
 
 #include <QBuffer>
 #include <QCoroTask>

@@ -9,9 +9,9 @@
 #include "menu/menu_left.h"
 #include "report/report_sale.h"
 #include "services/api_user.h"
-#include "app_update.h"
+#include "home/app_update.h"
 #include "tracking/list_tracking.h"
-#include "watermark.h"
+#include "watermark/watermark.h"
 
 #include <QDate>
 #include <QDir>

@@ -2,7 +2,7 @@
 #include "test_app.h"
 
 #include "config/config.h"
-#include "home.h"
+#include "home/home.h"
 #include "kit/image_store.h"
 #include "menu/menu_left.h"
 

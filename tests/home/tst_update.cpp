@@ -6,7 +6,7 @@
 #include "core/detached.h"
 #include "kit/dialogs.h"
 #include "services/api_user.h"
-#include "app_update.h"
+#include "home/app_update.h"
 
 #include <QCoreApplication>
 #include <QDir>

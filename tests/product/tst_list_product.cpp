@@ -2,7 +2,7 @@
 #include "test_app.h"
 
 #include "config/config.h"
-#include "home.h"
+#include "home/home.h"
 #include "kit/dialogs.h"
 #include "menu/menu_left.h"
 #include "product/form_product.h"

@@ -5,7 +5,7 @@
 #include "test_app.h"
 
 #include "config/config.h"
-#include "home.h"
+#include "home/home.h"
 #include "kit/dialogs.h"
 #include "kit/route_names.h"
 #include "tracking/check_tracking_arrived.h"

@@ -7,8 +7,8 @@
 #include <QThreadPool>
 #include "core/console.h"
 #include "kit/route_names.h"
-#include "watermark.h"
-#include "watermark_progress.h"
+#include "watermark/watermark.h"
+#include "watermark/watermark_progress.h"
 
 #include <QDir>
 #include <QImage>

@@ -8,7 +8,7 @@
 #include "core/console.h"
 #include "kit/helpers.h"
 #include "kit/route_names.h"
-#include "web.h"
+#include "web/web.h"
 #include "web_view/web_view_plugin.h"
 
 #include <QCoroTask>

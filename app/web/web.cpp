@@ -1,4 +1,4 @@
-#include "web.h"
+#include "web/web.h"
 
 #include "core/console.h"
 #include "core/delays.h"

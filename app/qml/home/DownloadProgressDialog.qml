@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import "kit"
+import "../kit"
 import Brisko as Brisko
 
 // The installer download's progress: a bar, the rounded percentage below it, and a button that

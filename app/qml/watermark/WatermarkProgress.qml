@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import "kit"
+import "../kit"
 import Brisko as Brisko
 
 // The watermark run's progress: a spinner as the title, the waiting text and how many photos are

@@ -1,4 +1,4 @@
-#include "watermark.h"
+#include "watermark/watermark.h"
 
 #include "config/preferences.h"
 #include "core/console.h"
@@ -7,8 +7,9 @@
 #include "kit/app_context.h"
 #include "kit/dialogs.h"
 #include "kit/navigator.h"
+#include "kit/route_module.h"
 #include "kit/route_names.h"
-#include "watermark_progress.h"
+#include "watermark/watermark_progress.h"
 #include "watermark_run.h"
 
 #include <QDir>
@@ -141,7 +142,7 @@ QCoro::Task<> MultiImageWatermark::_processAndSaveImages()
 
     auto *progress = new WatermarkProgress(int(m_photos.size()));
     QPointer<Route> progressRoute = new Route(QStringLiteral("WatermarkProgress"), Route::Kind::Dialog, progress,
-                                              QUrl(QStringLiteral("qrc:/qt/qml/Brisko/WatermarkProgress.qml")), true);
+                                              RouteModule::qml(QStringLiteral("watermark/WatermarkProgress.qml")), true);
     navigator().push(progressRoute);
 
     WatermarkJob job;

@@ -1,4 +1,4 @@
-#include "app_update.h"
+#include "home/app_update.h"
 
 #include "services/services.h"
 #include "core/console.h"
@@ -164,7 +164,7 @@ QCoro::Task<bool> AppUpdate::showUpgradeDialog(AppContext &context, QString late
 
 Route *AppUpdate::makeProgressDialog(DownloadProgress *progress)
 {
-    return new Route(QStringLiteral("DownloadProgressDialog"), Route::Kind::Dialog, progress, RouteModule::qml(QStringLiteral("DownloadProgressDialog.qml")), false);
+    return new Route(QStringLiteral("DownloadProgressDialog"), Route::Kind::Dialog, progress, RouteModule::qml(QStringLiteral("home/DownloadProgressDialog.qml")), false);
 }
 
 void AppUpdate::showLaunchFailure(AppContext &context, const QString &downloadUrl)

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "records/route_args.h"
+#include "core/platform.h"
 #include "kit/screen.h"
+#include "records/route_args.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QCoroTask>
@@ -14,7 +15,6 @@
 
 class AppContext;
 class Navigator;
-class WebPage;
 
 // A carrier's own web page inside the program. In tracking mode it opens the carrier's public
 // tracking page, tidied for a narrow window (Mixay). In fetch mode (Anousith, HAL) it types the

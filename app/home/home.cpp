@@ -1,4 +1,4 @@
-#include "home.h"
+#include "home/home.h"
 
 #include "services/services.h"
 #include "records/route_args.h"
@@ -10,7 +10,7 @@
 #include "kit/nav_table.h"
 #include "kit/navigator.h"
 #include "kit/notifier.h"
-#include "app_update.h"
+#include "home/app_update.h"
 #include "kit/route_names.h"
 #include "config/preference_keys.h"
 

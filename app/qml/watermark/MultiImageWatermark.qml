@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import "kit"
+import "../kit"
 import Brisko as Brisko
 
 // The batch logo watermark: the chosen photos two a row, the pick and run buttons, and the side
