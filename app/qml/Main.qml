@@ -35,7 +35,7 @@ Window {
             Rectangle {
                 anchors.fill: parent
                 visible: routeItem.kind !== "screen"
-                color: "#8A000000"
+                color: Theme.scrim
                 MouseArea {
                     anchors.fill: parent
                     onClicked: if (routeItem.route.dismissible) window.navigator.dismissTop()

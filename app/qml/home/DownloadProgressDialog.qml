@@ -14,7 +14,7 @@ Rectangle {
     implicitHeight: column.implicitHeight + 48
     height: implicitHeight
     radius: 16
-    color: "white"
+    color: Theme.surface
 
     MouseArea { anchors.fill: parent }
 
@@ -40,7 +40,7 @@ Rectangle {
             from: 0
             to: 1
             value: dialog.screen.progress
-            Material.accent: "#B71C1C"
+            Material.accent: Theme.primary
         }
         Text {
             objectName: "downloadPercent"
@@ -55,8 +55,8 @@ Rectangle {
             text: "ຍົກເລີກ"
             height: 40
             fontSize: 15
-            face: "white"
-            ink: "#B71C1C"
+            face: Theme.surface
+            ink: Theme.primary
             border.width: 0
             onClicked: window.navigator.close(dialog.route)
         }

@@ -52,7 +52,7 @@ Rectangle {
                     height: page.wide ? 250 : tiles.tileWidth
                     radius: 12
                     color: page.config.surfaceColor
-                    Rectangle { z: -1; x: 0; y: 4; width: parent.width; height: parent.height; radius: 12; color: Qt.rgba(0, 0, 0, 0.22) }
+                    Rectangle { z: -1; x: 0; y: 4; width: parent.width; height: parent.height; radius: 12; color: Theme.tileShadow }
                     Column {
                         anchors.centerIn: parent
                         width: parent.width
@@ -93,13 +93,13 @@ Rectangle {
         width: helpRow.implicitWidth + 36
         height: 48
         radius: height / 2
-        color: helpArea.pressed ? "#2E7D32" : "#1B5E20"
+        color: helpArea.pressed ? Theme.positive : Theme.confirm
         Row {
             id: helpRow
             anchors.centerIn: parent
             spacing: 8
-            Icon { name: "support_agent"; color: "white"; anchors.verticalCenter: parent.verticalCenter }
-            Text { text: "ຊ່ວຍເຫຼຶອ"; color: "white"; font.pixelSize: 15; font.bold: true; anchors.verticalCenter: parent.verticalCenter }
+            Icon { name: "support_agent"; color: Theme.onColor; anchors.verticalCenter: parent.verticalCenter }
+            Text { text: "ຊ່ວຍເຫຼຶອ"; color: Theme.onColor; font.pixelSize: 15; font.bold: true; anchors.verticalCenter: parent.verticalCenter }
         }
         MouseArea { id: helpArea; anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: page.screen.help() }
     }
@@ -147,12 +147,12 @@ Rectangle {
         anchors.fill: parent
         anchors.topMargin: bar.height
         visible: page.screen.loading
-        color: "#73000000"
+        color: Theme.loadingScrim
         z: 4
         BusyIndicator {
             anchors.centerIn: parent
             running: parent.visible
-            Material.accent: "#B71C1C"
+            Material.accent: Theme.primary
         }
     }
 

@@ -4,8 +4,8 @@ import QtQuick
 Rectangle {
     id: bar
     property string title
-    property color background: "#B71C1C"
-    property color foreground: "white"
+    property color background: Theme.primary
+    property color foreground: Theme.onColor
     property string leadingIcon
     property string trailingIcon
     property int trailingBadge: 0

@@ -7,12 +7,12 @@ Rectangle {
     width: Math.max(20, label.implicitWidth + 8)
     height: 20
     radius: 10
-    color: "#F44336"
+    color: Theme.alert
     Text {
         id: label
         anchors.centerIn: parent
         text: parent.count
-        color: "white"
+        color: Theme.onColor
         font.bold: true
         font.pixelSize: 12
     }

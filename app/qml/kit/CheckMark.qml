@@ -4,7 +4,7 @@ import QtQuick
 Item {
     id: box
     property bool checked: false
-    property color color: "white"
+    property color color: Theme.onColor
     signal toggled(bool checked)
     width: 40
     height: 40
@@ -22,7 +22,7 @@ Item {
             visible: box.checked
             name: "check"
             size: 16
-            color: "#C62828"
+            color: Theme.accent
         }
     }
     MouseArea {

@@ -6,7 +6,7 @@ Item {
     property string text
     property bool checked: false
     property bool radio: true
-    property color accent: "#C62828"
+    property color accent: Theme.accent
     signal clicked()
     implicitHeight: Math.max(44, title.implicitHeight + 12)
 
@@ -19,7 +19,7 @@ Item {
         radius: row.radio ? 10 : 2
         color: !row.radio && row.checked ? row.accent : "transparent"
         border.width: 2
-        border.color: row.checked ? row.accent : "#8A000000"
+        border.color: row.checked ? row.accent : Theme.text54
         Rectangle {
             visible: row.radio && row.checked
             anchors.centerIn: parent
@@ -33,7 +33,7 @@ Item {
             anchors.centerIn: parent
             name: "check"
             size: 16
-            color: "white"
+            color: Theme.onColor
         }
     }
     Text {
@@ -44,7 +44,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         text: row.text
         font.pixelSize: 15
-        color: "#DE000000"
+        color: Theme.text87
         wrapMode: Text.Wrap
     }
     MouseArea {

@@ -12,7 +12,7 @@ Rectangle {
     implicitHeight: column.implicitHeight + 32
     height: implicitHeight
     radius: 16
-    color: "white"
+    color: Theme.surface
 
     MouseArea { anchors.fill: parent }
 
@@ -28,7 +28,7 @@ Rectangle {
             text: dialog.picker.selectedText
             font.pixelSize: 22
             font.bold: true
-            color: "#C62828"
+            color: Theme.accent
         }
         Item {
             width: parent.width
@@ -69,7 +69,7 @@ Rectangle {
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                     font.pixelSize: 13
-                    color: "#8A000000"
+                    color: Theme.text54
                 }
             }
             Repeater {
@@ -82,14 +82,14 @@ Rectangle {
                         anchors.centerIn: parent
                         width: 32; height: 32; radius: 16
                         visible: modelData.day > 0 && modelData.selected
-                        color: "#C62828"
+                        color: Theme.accent
                     }
                     Text {
                         anchors.centerIn: parent
                         visible: modelData.day > 0
                         text: modelData.day
                         font.pixelSize: 14
-                        color: modelData.selected ? "white" : (modelData.enabled ? "#DE000000" : "#42000000")
+                        color: modelData.selected ? Theme.onColor : (modelData.enabled ? Theme.text87 : Theme.text26)
                     }
                     MouseArea {
                         anchors.fill: parent
@@ -106,14 +106,14 @@ Rectangle {
                 text: "ຍົກເລີກ"
                 font.pixelSize: 15
                 font.bold: true
-                color: "#2196F3"
+                color: Theme.infoLight
                 MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: dialog.picker.dismiss() }
             }
             Text {
                 text: "ຕົກລົງ"
                 font.pixelSize: 15
                 font.bold: true
-                color: "#C62828"
+                color: Theme.accent
                 MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: dialog.picker.accept() }
             }
         }

@@ -7,8 +7,8 @@ Rectangle {
     property string text
     property string leadingIcon
     property string trailingIcon
-    property color face: "white"
-    property color ink: "#C62828"
+    property color face: Theme.surface
+    property color ink: Theme.accent
     property int fontSize: 16
     property bool bold: true
     signal clicked()
@@ -20,7 +20,7 @@ Rectangle {
     opacity: enabled ? 1 : 0.5
     // A button reached with Tab shows a ring and answers Enter and Space.
     border.width: activeFocus ? 3 : 1
-    border.color: activeFocus ? "#1565C0" : Qt.rgba(0, 0, 0, 0.12)
+    border.color: activeFocus ? Theme.focusRing : Theme.buttonOutline
     Keys.onReturnPressed: if (enabled) button.clicked()
     Keys.onEnterPressed: if (enabled) button.clicked()
     Keys.onSpacePressed: if (enabled) button.clicked()

@@ -10,10 +10,10 @@ Column {
     property bool password: false
     property bool obscured: true
     property int inputHints: Qt.ImhNone
-    property color surfaceColor: "white"
-    property color textColor: "black"
-    property color errorColor: "white"
-    property color errorBorderColor: "white"
+    property color surfaceColor: Theme.surface
+    property color textColor: Theme.textBlack
+    property color errorColor: Theme.onColor
+    property color errorBorderColor: Theme.onColor
     signal toggleObscure()
     signal edited(string value)
     spacing: 4
@@ -29,7 +29,7 @@ Column {
         Icon {
             id: leading
             name: field.icon
-            color: "#8A000000"
+            color: Theme.text54
             anchors.left: parent.left
             anchors.leftMargin: 12
             anchors.verticalCenter: parent.verticalCenter
@@ -44,7 +44,7 @@ Column {
             anchors.bottom: parent.bottom
             verticalAlignment: TextInput.AlignVCenter
             color: field.textColor
-            selectionColor: "#80C62828"
+            selectionColor: Theme.selection
             selectByMouse: true
             clip: true
             echoMode: field.password && field.obscured ? TextInput.Password : TextInput.Normal
@@ -55,7 +55,7 @@ Column {
                 anchors.verticalCenter: parent.verticalCenter
                 visible: input.text.length === 0 && !input.activeFocus
                 text: field.hint
-                color: "#8A000000"
+                color: Theme.text54
                 font.pixelSize: 16
             }
             MouseArea {
@@ -68,7 +68,7 @@ Column {
             id: eye
             visible: field.password
             name: field.obscured ? "visibility_off" : "visibility"
-            color: "#8A000000"
+            color: Theme.text54
             anchors.right: parent.right
             anchors.rightMargin: 12
             anchors.verticalCenter: parent.verticalCenter

@@ -15,8 +15,8 @@ Column {
     property int inputHints: Qt.ImhNone
     property alias validator: input.validator
     property alias inputActiveFocus: input.activeFocus
-    property color errorColor: "#D32F2F"
-    property color accent: "#C62828"
+    property color errorColor: Theme.error
+    property color accent: Theme.accent
     property string leadingIcon
     property bool password: false
     property bool obscured: true
@@ -29,7 +29,7 @@ Column {
         visible: field.label.length > 0
         width: field.width
         text: field.label
-        color: field.error.length > 0 ? field.errorColor : input.activeFocus ? field.accent : "#99000000"
+        color: field.error.length > 0 ? field.errorColor : input.activeFocus ? field.accent : Theme.fieldLabel
         font.pixelSize: 13
         elide: Text.ElideRight
     }
@@ -37,15 +37,15 @@ Column {
         width: field.width
         height: shown.visible ? Math.max(48, shown.implicitHeight + 24) : 48
         radius: 6
-        color: field.readOnly ? "#F2F2F2" : "white"
+        color: field.readOnly ? Theme.readOnlyFill : Theme.surface
         border.width: input.activeFocus || field.error.length > 0 ? 2 : 1
-        border.color: field.error.length > 0 ? field.errorColor : input.activeFocus ? field.accent : "#61000000"
+        border.color: field.error.length > 0 ? field.errorColor : input.activeFocus ? field.accent : Theme.fieldOutline
 
         Icon {
             id: leading
             visible: field.leadingIcon.length > 0
             name: field.leadingIcon
-            color: "#8A000000"
+            color: Theme.text54
             anchors.left: parent.left
             anchors.leftMargin: 12
             anchors.verticalCenter: parent.verticalCenter
@@ -57,7 +57,7 @@ Column {
             anchors.right: input.right
             anchors.verticalCenter: parent.verticalCenter
             text: input.text
-            color: "#DE000000"
+            color: Theme.text87
             font.pixelSize: 16
             wrapMode: Text.Wrap
         }
@@ -72,8 +72,8 @@ Column {
             anchors.rightMargin: 12
             echoMode: field.password && field.obscured ? TextInput.Password : TextInput.Normal
             verticalAlignment: TextInput.AlignVCenter
-            color: "#DE000000"
-            selectionColor: "#80C62828"
+            color: Theme.text87
+            selectionColor: Theme.selection
             selectByMouse: true
             clip: true
             readOnly: field.readOnly
@@ -86,7 +86,7 @@ Column {
                 width: parent.width
                 visible: input.text.length === 0
                 text: field.hint
-                color: "#8A000000"
+                color: Theme.text54
                 font.pixelSize: 16
                 elide: Text.ElideRight
             }
@@ -96,7 +96,7 @@ Column {
             objectName: "obscureToggle"
             visible: field.password
             name: field.obscured ? "visibility_off" : "visibility"
-            color: "#8A000000"
+            color: Theme.text54
             anchors.right: parent.right
             anchors.rightMargin: 12
             anchors.verticalCenter: parent.verticalCenter

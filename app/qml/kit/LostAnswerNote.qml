@@ -4,7 +4,7 @@ import QtQuick
 // button again is safe.
 Text {
     objectName: "outcomeUnknown"
-    color: "#E65100"
+    color: Theme.warning
     font.bold: true
     font.pixelSize: 15
     wrapMode: Text.Wrap

@@ -12,7 +12,7 @@ Drawer {
     height: parent ? parent.height : 0
     onAboutToShow: menu.getUser()
 
-    background: Rectangle { color: "white" }
+    background: Rectangle { color: Theme.surface }
 
     Column {
         anchors.fill: parent
@@ -39,8 +39,8 @@ Drawer {
                     Rectangle {
                         anchors.fill: parent
                         radius: 40
-                        color: "#4D000000"
-                        Icon { anchors.centerIn: parent; name: "photo_camera"; color: "white" }
+                        color: Theme.logoScrim
+                        Icon { anchors.centerIn: parent; name: "photo_camera"; color: Theme.onColor }
                         MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: drawer.menu.changeLogo() }
                     }
                 }
@@ -55,7 +55,7 @@ Drawer {
                         id: nameText
                         x: Math.max(0, (parent.parent.width - implicitWidth) / 2)
                         text: drawer.menu.shopName
-                        color: "white"
+                        color: Theme.onColor
                         font.bold: true
                         font.pixelSize: 16
                     }
@@ -84,7 +84,7 @@ Drawer {
                         text: modelData.title
                         font.bold: true
                         font.pixelSize: 15
-                        color: "black"
+                        color: Theme.textBlack
                         elide: Text.ElideRight
                         anchors.verticalCenter: parent.verticalCenter
                     }
@@ -106,7 +106,7 @@ Drawer {
                     id: terms
                     width: parent.width - version.implicitWidth - 8
                     text: "ຂໍ້ກໍານົດ ແລະ ເງື່ອນໄຂການນໍາໃຊ້ "
-                    color: "blue"
+                    color: Theme.link
                     font.bold: true
                     font.pixelSize: 12
                     wrapMode: Text.Wrap
@@ -117,7 +117,7 @@ Drawer {
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     text: "ເວິເຊັນ: " + drawer.menu.version
-                    color: "red"
+                    color: Theme.notice
                     font.pixelSize: 10
                 }
             }
@@ -125,10 +125,10 @@ Drawer {
                 objectName: "shortcutHelpLink"
                 width: parent.width - 24
                 spacing: 4
-                Icon { name: "keyboard"; size: 20; color: "blue"; anchors.verticalCenter: parent.verticalCenter }
+                Icon { name: "keyboard"; size: 20; color: Theme.link; anchors.verticalCenter: parent.verticalCenter }
                 Text {
                     text: " ປຸ່ມລັດແປ້ນພິມ"
-                    color: "blue"
+                    color: Theme.link
                     font.bold: true
                     font.pixelSize: 12
                     anchors.verticalCenter: parent.verticalCenter

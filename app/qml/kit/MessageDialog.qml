@@ -10,7 +10,7 @@ Rectangle {
     implicitHeight: column.implicitHeight + 48
     height: implicitHeight
     radius: 16
-    color: "white"
+    color: Theme.surface
 
     // Taps on the card itself do not reach the dimmed layer below.
     MouseArea { anchors.fill: parent }
@@ -37,7 +37,7 @@ Rectangle {
             text: dialog.screen.title
             font.pixelSize: 20
             font.bold: true
-            color: "#DE000000"
+            color: Theme.text87
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             bottomPadding: 8
@@ -68,8 +68,8 @@ Rectangle {
                     leadingIcon: dialog.screen.buttonIcons.length > index ? dialog.screen.buttonIcons[index] : ""
                     height: 40
                     fontSize: dialog.screen.buttonFontSize
-                    face: primary && !plain ? dialog.screen.primaryColor : "white"
-                    ink: plain ? dialog.screen.buttonColors[index] : primary ? "white" : dialog.screen.primaryColor
+                    face: primary && !plain ? dialog.screen.primaryColor : Theme.surface
+                    ink: plain ? dialog.screen.buttonColors[index] : primary ? Theme.onColor : dialog.screen.primaryColor
                     border.width: 0
                     onClicked: window.navigator.close(dialog.route, index)
                 }

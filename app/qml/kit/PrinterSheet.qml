@@ -8,7 +8,7 @@ Rectangle {
     property var route
     readonly property var chooser: screen.chooser
     implicitHeight: window.height * 0.8
-    color: "white"
+    color: Theme.surface
     radius: 16
 
     MouseArea { anchors.fill: parent }
@@ -22,7 +22,7 @@ Rectangle {
         font.pixelSize: 16
         font.bold: true
     }
-    Rectangle { id: divider; anchors.top: title.bottom; anchors.topMargin: 12; width: parent.width; height: 1; color: "#E0E0E0" }
+    Rectangle { id: divider; anchors.top: title.bottom; anchors.topMargin: 12; width: parent.width; height: 1; color: Theme.border }
 
     Text {
         objectName: "printerSheetEmpty"
@@ -36,7 +36,7 @@ Rectangle {
         wrapMode: Text.Wrap
         text: sheet.chooser ? sheet.chooser.emptyText : ""
         font.pixelSize: 15
-        color: "#8A000000"
+        color: Theme.text54
     }
 
     ListView {
@@ -57,7 +57,7 @@ Rectangle {
                 anchors.leftMargin: 16
                 anchors.rightMargin: 16
                 spacing: 16
-                Icon { id: icon; name: sheet.chooser ? sheet.chooser.icon : ""; color: "#2196F3"; anchors.verticalCenter: parent.verticalCenter }
+                Icon { id: icon; name: sheet.chooser ? sheet.chooser.icon : ""; color: Theme.infoLight; anchors.verticalCenter: parent.verticalCenter }
                 Column {
                     width: parent.width - icon.width - parent.spacing
                     anchors.verticalCenter: parent.verticalCenter
@@ -71,14 +71,14 @@ Rectangle {
                             width: parent.width - (state.visible ? state.implicitWidth + 8 : 0)
                             text: entry.modelData.detail
                             font.pixelSize: 13
-                            color: "#8A000000"
+                            color: Theme.text54
                             elide: Text.ElideRight
                         }
-                        Text { id: state; anchors.right: parent.right; visible: entry.connected; text: "ເຊື່ອມຕໍ່ແລ້ວ"; font.pixelSize: 13; font.bold: true; color: "#4CAF50" }
+                        Text { id: state; anchors.right: parent.right; visible: entry.connected; text: "ເຊື່ອມຕໍ່ແລ້ວ"; font.pixelSize: 13; font.bold: true; color: Theme.success }
                     }
                 }
             }
-            Rectangle { anchors.bottom: parent.bottom; x: 16; width: parent.width - 32; height: 1; color: "#F0F0F0" }
+            Rectangle { anchors.bottom: parent.bottom; x: 16; width: parent.width - 32; height: 1; color: Theme.dividerLight }
             MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: sheet.chooser.choose(entry.modelData.id) }
         }
     }

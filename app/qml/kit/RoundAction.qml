@@ -7,7 +7,7 @@ Item {
     property string iconName
     property string tip
     property int count: 0
-    property color iconColor: "#C62828"
+    property color iconColor: Theme.accent
     signal activated()
     width: 56
     height: 56
@@ -18,12 +18,12 @@ Item {
         x: 0; y: 3
         width: parent.width; height: parent.height
         radius: width / 2
-        color: Qt.rgba(0, 0, 0, 0.25)
+        color: Theme.shadow
     }
     Rectangle {
         anchors.fill: parent
         radius: width / 2
-        color: area.pressed ? "#EEEEEE" : "white"
+        color: area.pressed ? Theme.pressed : Theme.surface
         Icon { anchors.centerIn: parent; name: button.iconName; color: button.iconColor }
     }
     Badge {

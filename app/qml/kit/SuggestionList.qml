@@ -6,9 +6,9 @@ Rectangle {
     property var suggestions: []
     signal picked(string value)
     height: column.implicitHeight
-    color: "white"
+    color: Theme.surface
     border.width: 1
-    border.color: "#33000000"
+    border.color: Theme.menuOutline
     radius: 4
 
     Column {
@@ -20,7 +20,7 @@ Rectangle {
                 required property string modelData
                 width: column.width
                 height: Math.max(44, label.implicitHeight + 16)
-                color: pickArea.pressed ? "#EEEEEE" : "transparent"
+                color: pickArea.pressed ? Theme.pressed : "transparent"
                 Text {
                     id: label
                     anchors.verticalCenter: parent.verticalCenter
@@ -28,7 +28,7 @@ Rectangle {
                     width: parent.width - 32
                     text: modelData
                     font.pixelSize: 15
-                    color: "#DE000000"
+                    color: Theme.text87
                     wrapMode: Text.Wrap
                     maximumLineCount: 2
                     elide: Text.ElideRight

@@ -18,7 +18,7 @@ Item {
         height: parent.height
         anchors.horizontalCenter: parent.horizontalCenter
         radius: 16
-        color: "white"
+        color: Theme.surface
 
         MouseArea { anchors.fill: parent }
 
@@ -41,10 +41,10 @@ Item {
                     text: "ເຊຶ່ອມຕໍ່ກັບຂົນສົງ" + dialog.screen.logisticsName
                     font.pixelSize: 17
                     font.bold: true
-                    color: "#DE000000"
+                    color: Theme.text87
                     wrapMode: Text.Wrap
                 }
-                Rectangle { width: parent.width; height: 1; color: "#1F000000" }
+                Rectangle { width: parent.width; height: 1; color: Theme.divider }
                 LabeledField {
                     objectName: "carrierLogin"
                     width: parent.width
@@ -74,8 +74,8 @@ Item {
                     width: parent.width
                     height: 44
                     text: "ເຊື່ອມຕໍ່"
-                    face: "#B71C1C"
-                    ink: "white"
+                    face: Theme.primary
+                    ink: Theme.onColor
                     border.width: 0
                     onClicked: dialog.screen.submit()
                 }

@@ -8,7 +8,7 @@ Rectangle {
     required property Brisko.ShortcutHelpState screen
     property var route
     implicitHeight: bar.height + body.implicitHeight + 32
-    color: "white"
+    color: Theme.surface
     radius: 16
 
     MouseArea { anchors.fill: parent }
@@ -53,9 +53,9 @@ Rectangle {
                                 width: 110
                                 height: keyText.implicitHeight + 8
                                 radius: 4
-                                color: "#EEEEEE"
+                                color: Theme.keyCap
                                 border.width: 1
-                                border.color: "#BDBDBD"
+                                border.color: Theme.borderStrong
                                 Text { id: keyText; anchors.centerIn: parent; text: modelData.keys; font.pixelSize: 13; font.bold: true }
                             }
                             Text {

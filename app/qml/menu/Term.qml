@@ -8,7 +8,7 @@ Rectangle {
     required property Brisko.ScreenState screen
     property var route
     implicitHeight: bar.height + body.implicitHeight + 48
-    color: "white"
+    color: Theme.surface
     radius: 16
 
     MouseArea { anchors.fill: parent }

@@ -16,14 +16,14 @@ Column {
     function takeFocus() { input.forceActiveFocus() }
     spacing: 4
 
-    Text { text: field.label; font.pixelSize: 13; color: field.editable ? "#DE000000" : "#61000000" }
+    Text { text: field.label; font.pixelSize: 13; color: field.editable ? Theme.text87 : Theme.text38 }
     Rectangle {
         width: field.width
         height: 52
         radius: 8
-        color: field.editable ? "white" : "#E0E0E0"
+        color: field.editable ? Theme.surface : Theme.disabledFill
         border.width: 1
-        border.color: input.activeFocus ? "#C62828" : "#BDBDBD"
+        border.color: input.activeFocus ? Theme.accent : Theme.borderStrong
         TextInput {
             id: input
             objectName: "amountInput"
@@ -36,7 +36,7 @@ Column {
             verticalAlignment: TextInput.AlignVCenter
             text: field.value
             readOnly: !field.editable
-            color: field.editable ? "black" : "#8A000000"
+            color: field.editable ? Theme.textBlack : Theme.text54
             selectByMouse: true
             clip: true
             activeFocusOnTab: true
@@ -53,7 +53,7 @@ Column {
                 anchors.verticalCenter: parent.verticalCenter
                 visible: input.text.length === 0
                 text: field.label
-                color: "#8A000000"
+                color: Theme.text54
                 font.pixelSize: 16
             }
         }
@@ -66,8 +66,8 @@ Column {
             width: 40
             height: 40
             radius: 8
-            color: trailArea.pressed ? "#FFCDD2" : "#FFEBEE"
-            Icon { anchors.centerIn: parent; name: field.trailingIcon; color: "#C62828" }
+            color: trailArea.pressed ? Theme.accentTintPressed : Theme.accentTint
+            Icon { anchors.centerIn: parent; name: field.trailingIcon; color: Theme.accent }
             MouseArea { id: trailArea; anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: field.trailing() }
         }
     }

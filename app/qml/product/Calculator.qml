@@ -8,7 +8,7 @@ Rectangle {
     required property Brisko.CalculatorState screen
     property var route
     implicitHeight: window.height * 0.65
-    color: "white"
+    color: Theme.surface
     radius: 16
 
     MouseArea { anchors.fill: parent }
@@ -20,13 +20,13 @@ Rectangle {
         anchors.top: parent.top
         anchors.margins: 16
         spacing: 4
-        Rectangle { width: 40; height: 4; radius: 2; color: "#BDBDBD"; anchors.horizontalCenter: parent.horizontalCenter }
+        Rectangle { width: 40; height: 4; radius: 2; color: Theme.borderStrong; anchors.horizontalCenter: parent.horizontalCenter }
         Text {
             width: parent.width
             text: sheet.screen.expression
             horizontalAlignment: Text.AlignRight
             font.pixelSize: 16
-            color: "#8A000000"
+            color: Theme.text54
             elide: Text.ElideLeft
         }
         Text {
@@ -60,13 +60,13 @@ Rectangle {
                 height: keypad.keyHeight
                 radius: 8
                 color: keyArea.pressed ? Qt.darker(face, 1.15) : face
-                readonly property color face: modelData === "=" ? "#C62828" : operator ? "#FFEBEE" : "#F5F5F5"
+                readonly property color face: modelData === "=" ? Theme.accent : operator ? Theme.accentTint : Theme.softFill
                 Text {
                     anchors.centerIn: parent
                     text: parent.modelData
                     font.pixelSize: 22
                     font.bold: true
-                    color: parent.modelData === "=" ? "white" : parent.operator ? "#C62828" : "#DE000000"
+                    color: parent.modelData === "=" ? Theme.onColor : parent.operator ? Theme.accent : Theme.text87
                 }
                 MouseArea { id: keyArea; anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: sheet.screen.press(parent.modelData) }
             }

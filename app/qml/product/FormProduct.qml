@@ -7,7 +7,7 @@ Rectangle {
     id: page
     required property Brisko.FormProductState screen
     readonly property var config: screen.config
-    color: "#F5F5F5"
+    color: Theme.background
 
     AppBar {
         id: bar
@@ -106,7 +106,7 @@ Rectangle {
                 text: "ບັນທຶກ"
                 leadingIcon: "save"
                 face: page.config.primaryColor
-                ink: "white"
+                ink: Theme.onColor
                 border.width: 0
                 onClicked: page.screen.save()
             }

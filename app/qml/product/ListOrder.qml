@@ -9,7 +9,7 @@ Rectangle {
     id: page
     required property Brisko.ListOrderState screen
     readonly property var config: screen.config
-    color: "#F5F5F5"
+    color: Theme.background
 
     AppBar {
         id: bar
@@ -33,7 +33,7 @@ Rectangle {
         text: "ຍັງບໍ່ມີລາຍການສັ່ງຊື້.!"
         font.pixelSize: 16
         font.bold: true
-        color: "#DE000000"
+        color: Theme.text87
     }
 
     ListView {
@@ -66,8 +66,8 @@ Rectangle {
         z: 3
         opacity: page.screen.busy ? 0.6 : 1
         color: addArea.pressed ? Qt.darker(page.config.primaryColor, 1.2) : page.config.primaryColor
-        Rectangle { z: -1; y: 3; width: parent.width; height: parent.height; radius: parent.radius; color: Qt.rgba(0, 0, 0, 0.25) }
-        Icon { anchors.centerIn: parent; name: "add"; color: "white" }
+        Rectangle { z: -1; y: 3; width: parent.width; height: parent.height; radius: parent.radius; color: Theme.shadow }
+        Icon { anchors.centerIn: parent; name: "add"; color: Theme.onColor }
         MouseArea { id: addArea; anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: page.screen.addOrder() }
     }
 

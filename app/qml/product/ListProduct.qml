@@ -9,7 +9,7 @@ Rectangle {
     id: page
     required property Brisko.ListProductState screen
     readonly property var config: screen.config
-    color: "#F5F5F5"
+    color: Theme.background
 
     AppBar {
         id: bar
@@ -32,7 +32,7 @@ Rectangle {
         visible: !page.screen.loading && page.screen.products.count === 0
         text: "ບໍ່ມີລາຍການສີນຄ້າ"
         font.pixelSize: 16
-        color: "#DE000000"
+        color: Theme.text87
     }
 
     ListView {
@@ -81,8 +81,8 @@ Rectangle {
         width: 56; height: 56; radius: 16
         z: 3
         color: addArea.pressed ? Qt.darker(page.config.primaryColor, 1.2) : page.config.primaryColor
-        Rectangle { z: -1; y: 3; width: parent.width; height: parent.height; radius: parent.radius; color: Qt.rgba(0, 0, 0, 0.25) }
-        Icon { anchors.centerIn: parent; name: "add"; color: "white" }
+        Rectangle { z: -1; y: 3; width: parent.width; height: parent.height; radius: parent.radius; color: Theme.shadow }
+        Icon { anchors.centerIn: parent; name: "add"; color: Theme.onColor }
         MouseArea { id: addArea; anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: page.screen.addProduct() }
     }
 

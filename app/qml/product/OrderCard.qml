@@ -21,9 +21,9 @@ Item {
         width: card.width - 24
         height: column.implicitHeight + 16
         radius: 8
-        color: "white"
+        color: Theme.surface
         border.width: 1
-        border.color: "#1F000000"
+        border.color: Theme.divider
 
         Column {
             id: column
@@ -43,7 +43,7 @@ Item {
                     text: "ລະຫັດສັ່ງຊື້: " + card.orderNumber
                     font.pixelSize: 15
                     font.bold: true
-                    color: "#DE000000"
+                    color: Theme.text87
                     elide: Text.ElideRight
                 }
                 Item {
@@ -51,11 +51,11 @@ Item {
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     width: 32; height: 32
-                    Icon { anchors.centerIn: parent; name: "remove_circle"; color: "#F44336" }
+                    Icon { anchors.centerIn: parent; name: "remove_circle"; color: Theme.alert }
                     MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: card.screen.deleteOrder(card.index) }
                 }
             }
-            Rectangle { width: parent.width; height: 1; color: "#F44336" }
+            Rectangle { width: parent.width; height: 1; color: Theme.titleRule }
 
             Item {
                 width: parent.width
@@ -67,7 +67,7 @@ Item {
                     text: card.runningNumber
                     font.pixelSize: 18
                     font.bold: true
-                    color: "#AD1457"
+                    color: Theme.highlightDark
                     horizontalAlignment: Text.AlignHCenter
                 }
                 Column {
@@ -78,16 +78,16 @@ Item {
                     anchors.rightMargin: 8
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 2
-                    Text { width: parent.width; text: "ລະຫັດ: " + card.orderNumber; font.pixelSize: 13; color: "#DE000000"; elide: Text.ElideRight }
+                    Text { width: parent.width; text: "ລະຫັດ: " + card.orderNumber; font.pixelSize: 13; color: Theme.text87; elide: Text.ElideRight }
                     Text {
                         visible: card.hasPlatform
                         width: parent.width
                         text: "ສັ່ງຊື້ມາຈາກ: " + card.platform
                         font.pixelSize: 13
-                        color: "#E91E63"
+                        color: Theme.highlight
                         elide: Text.ElideRight
                     }
-                    Text { width: parent.width; text: "ເວລາສັ່ງຊື້: " + card.time; font.pixelSize: 13; color: "#DE000000"; elide: Text.ElideRight }
+                    Text { width: parent.width; text: "ເວລາສັ່ງຊື້: " + card.time; font.pixelSize: 13; color: Theme.text87; elide: Text.ElideRight }
                 }
                 MouseArea {
                     anchors.fill: details
@@ -100,8 +100,8 @@ Item {
                     anchors.rightMargin: 4
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 2
-                    Icon { name: "more_vert"; size: 20; color: "#0D47A1"; anchors.verticalCenter: parent.verticalCenter }
-                    Text { text: "ຂາຍແລະຈັດສົ່ງ"; font.pixelSize: 14; font.bold: true; color: "#0D47A1"; anchors.verticalCenter: parent.verticalCenter }
+                    Icon { name: "more_vert"; size: 20; color: Theme.infoDark; anchors.verticalCenter: parent.verticalCenter }
+                    Text { text: "ຂາຍແລະຈັດສົ່ງ"; font.pixelSize: 14; font.bold: true; color: Theme.infoDark; anchors.verticalCenter: parent.verticalCenter }
                 }
                 MouseArea {
                     anchors.fill: sellRow
@@ -110,7 +110,7 @@ Item {
                     onClicked: card.screen.sell(card.index)
                 }
             }
-            Rectangle { width: parent.width; height: 1; color: "#1F000000" }
+            Rectangle { width: parent.width; height: 1; color: Theme.divider }
 
             Row {
                 width: parent.width
@@ -131,7 +131,7 @@ Item {
                                 sourceSize.height: 48
                                 source: modelData.image
                             }
-                            Text { text: "ແຈ້ງລະຫັດສັ່ງຊື້"; font.pixelSize: 12; color: "#DE000000"; anchors.horizontalCenter: parent.horizontalCenter }
+                            Text { text: "ແຈ້ງລະຫັດສັ່ງຊື້"; font.pixelSize: 12; color: Theme.text87; anchors.horizontalCenter: parent.horizontalCenter }
                         }
                         MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: card.screen.share(card.index, modelData.page) }
                     }

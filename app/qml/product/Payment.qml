@@ -10,7 +10,7 @@ Rectangle {
     // The keyboard shortcuts by name (a map: their names are not checked here).
     readonly property var keys: screen.keys
     readonly property var config: screen.config
-    color: "#F5F5F5"
+    color: Theme.background
 
     AppBar {
         id: bar
@@ -46,7 +46,7 @@ Rectangle {
             Row {
                 spacing: 8
                 Text { text: "ລາຄາທັງຫມົດ:"; font.pixelSize: 16; font.bold: true }
-                Text { text: page.screen.money(page.screen.total); font.pixelSize: 16; font.bold: true; color: "#B71C1C" }
+                Text { text: page.screen.money(page.screen.total); font.pixelSize: 16; font.bold: true; color: Theme.primary }
             }
             AmountField {
                 objectName: "discountField"
@@ -72,9 +72,9 @@ Rectangle {
                 width: parent.width
                 height: summary.implicitHeight + 24
                 radius: 8
-                color: "white"
+                color: Theme.surface
                 border.width: 1
-                border.color: "#E0E0E0"
+                border.color: Theme.border
                 Column {
                     id: summary
                     x: 12
@@ -83,10 +83,10 @@ Rectangle {
                     spacing: 8
                     Repeater {
                         model: [
-                            { label: "ລວມຈໍານວນເງິນທັງຫມົດ:", amount: page.screen.total, colour: "#DE000000" },
-                            { label: "ສ່ວນຫຼຸດ:", amount: page.screen.discount, colour: "#FFA000" },
-                            { label: "ຈໍານວນເງິນຕ້ອງຈ່າຍ:", amount: page.screen.toPay, colour: "#F44336" },
-                            { label: "ຈໍານວນເງິນທອນ:", amount: page.screen.change, colour: "#4CAF50" }
+                            { label: "ລວມຈໍານວນເງິນທັງຫມົດ:", amount: page.screen.total, colour: Theme.text87 },
+                            { label: "ສ່ວນຫຼຸດ:", amount: page.screen.discount, colour: Theme.figureAmber },
+                            { label: "ຈໍານວນເງິນຕ້ອງຈ່າຍ:", amount: page.screen.toPay, colour: Theme.alert },
+                            { label: "ຈໍານວນເງິນທອນ:", amount: page.screen.change, colour: Theme.success }
                         ]
                         delegate: Item {
                             required property var modelData
@@ -102,7 +102,7 @@ Rectangle {
                 width: parent.width
                 visible: page.screen.inconsistent
                 text: "ທ່ານກວດຄືນ (ປ້ອນ ຈໍານວນເງິນສ່ວນຫຼຸດ ຫື ຈໍານວນເງີນທີ່ຈ່າຍຜິດພາດ)"
-                color: "#F44336"
+                color: Theme.alert
                 font.bold: true
                 font.pixelSize: 15
                 wrapMode: Text.Wrap
@@ -118,8 +118,8 @@ Rectangle {
                 height: 52
                 text: "ຢຶນຢັນການຂາຍ"
                 leadingIcon: "verified_user"
-                face: "#2E7D32"
-                ink: "white"
+                face: Theme.positive
+                ink: Theme.onColor
                 enabled: !page.screen.inconsistent && !page.screen.submitting
                 activeFocusOnTab: true
                 onClicked: page.screen.confirm()

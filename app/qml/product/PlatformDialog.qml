@@ -11,7 +11,7 @@ Rectangle {
     implicitHeight: column.implicitHeight + 48
     height: implicitHeight
     radius: 16
-    color: "white"
+    color: Theme.surface
 
     MouseArea { anchors.fill: parent }
 
@@ -28,10 +28,10 @@ Rectangle {
             text: "ເລືອກຊ່ອງທາງສັ່ງຊື້ມາຈາກ"
             font.pixelSize: 16
             font.bold: true
-            color: "#DE000000"
+            color: Theme.text87
             wrapMode: Text.Wrap
         }
-        Rectangle { width: parent.width; height: 1; color: "#F44336" }
+        Rectangle { width: parent.width; height: 1; color: Theme.titleRule }
         Repeater {
             model: dialog.screen.platforms
             delegate: Item {
@@ -46,13 +46,13 @@ Rectangle {
                     x: 4
                     width: 20; height: 20; radius: 10
                     border.width: 2
-                    border.color: entry.selected ? "#B71C1C" : "#8A000000"
+                    border.color: entry.selected ? Theme.primary : Theme.text54
                     color: "transparent"
                     Rectangle {
                         visible: entry.selected
                         anchors.centerIn: parent
                         width: 10; height: 10; radius: 5
-                        color: "#B71C1C"
+                        color: Theme.primary
                     }
                 }
                 Text {
@@ -63,7 +63,7 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "ສັ່ງມາຈາກ " + modelData
                     font.pixelSize: 15
-                    color: "#DE000000"
+                    color: Theme.text87
                     wrapMode: Text.Wrap
                 }
                 MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: dialog.screen.choose(modelData) }
@@ -78,15 +78,15 @@ Rectangle {
                 height: 40
                 fontSize: 15
                 border.width: 0
-                ink: "#1976D2"
+                ink: Theme.textAction
                 onClicked: dialog.screen.cancel()
             }
             FilledButton {
                 text: "ຢຶນຢັນສັ່ງຊື້"
                 height: 40
                 fontSize: 15
-                face: "#B71C1C"
-                ink: "white"
+                face: Theme.primary
+                ink: Theme.onColor
                 border.width: 0
                 onClicked: dialog.screen.confirm()
             }

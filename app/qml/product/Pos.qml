@@ -12,7 +12,7 @@ Rectangle {
     readonly property var keys: screen.keys
     readonly property var config: screen.config
     readonly property bool wide: width > 500
-    color: "#F5F5F5"
+    color: Theme.background
 
     AppBar {
         id: bar
@@ -30,9 +30,9 @@ Rectangle {
         anchors.left: parent.left
         width: page.wide ? 500 : page.width
         height: page.wide ? page.height - 140 : 250
-        color: "white"
+        color: Theme.surface
         border.width: 1
-        border.color: "#E0E0E0"
+        border.color: Theme.border
 
         ListView {
             id: lines
@@ -61,7 +61,7 @@ Rectangle {
                     spacing: 8
                     Icon {
                         name: "remove_circle"
-                        color: "#F44336"
+                        color: Theme.alert
                         anchors.verticalCenter: parent.verticalCenter
                         MouseArea { anchors.fill: parent; anchors.margins: -6; cursorShape: Qt.PointingHandCursor; onClicked: page.screen.removeFromCart(line.lineId) }
                         HoverHandler { id: removeHover }
@@ -82,7 +82,7 @@ Rectangle {
                         height: 28
                         radius: 6
                         border.width: 1
-                        border.color: "#BDBDBD"
+                        border.color: Theme.borderStrong
                         anchors.verticalCenter: parent.verticalCenter
                         Text { id: quantityText; anchors.centerIn: parent; text: line.quantity; font.pixelSize: 14; font.bold: true }
                         MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: page.screen._showDialogInputQuantity(line.index) }
@@ -107,7 +107,7 @@ Rectangle {
             visible: page.screen.cart.count === 0
             text: "ເລຶອກສີ້ນຄ້າທີ່ຈະຂາຍ.!"
             font.pixelSize: 16
-            color: "#8A000000"
+            color: Theme.text54
         }
 
         Row {
@@ -118,9 +118,9 @@ Rectangle {
             height: 34
             spacing: 8
             Text { text: "ລາຄາທັງຫມົດ:"; font.pixelSize: 16; font.bold: true; anchors.verticalCenter: parent.verticalCenter }
-            Text { text: page.screen.totalText; font.pixelSize: 16; font.bold: true; color: "#B71C1C"; anchors.verticalCenter: parent.verticalCenter }
+            Text { text: page.screen.totalText; font.pixelSize: 16; font.bold: true; color: Theme.primary; anchors.verticalCenter: parent.verticalCenter }
         }
-        Rectangle { id: divider; anchors.left: parent.left; anchors.right: parent.right; anchors.bottom: buttons.top; anchors.bottomMargin: 6; height: 1; color: "#E0E0E0" }
+        Rectangle { id: divider; anchors.left: parent.left; anchors.right: parent.right; anchors.bottom: buttons.top; anchors.bottomMargin: 6; height: 1; color: Theme.border }
         Item {
             id: buttons
             anchors.left: parent.left
@@ -134,8 +134,8 @@ Rectangle {
                 height: parent.height
                 text: "ຈ່າຍເງິນ"
                 leadingIcon: "payments"
-                face: "#1B5E20"
-                ink: "white"
+                face: Theme.confirm
+                ink: Theme.onColor
                 enabled: page.screen.cart.count > 0
                 activeFocusOnTab: true
                 onClicked: page.screen.pay()
@@ -150,8 +150,8 @@ Rectangle {
                 height: parent.height
                 text: "ລຶບທັງໝົດ"
                 leadingIcon: "delete"
-                face: "#B71C1C"
-                ink: "white"
+                face: Theme.primary
+                ink: Theme.onColor
                 activeFocusOnTab: true
                 onClicked: page.screen.removeAllFromCart()
             }
@@ -166,7 +166,7 @@ Rectangle {
         anchors.left: page.wide ? cartPanel.right : parent.left
         anchors.right: parent.right
         height: 56
-        color: "#F5F5F5"
+        color: Theme.background
 
         Rectangle {
             anchors.fill: parent
@@ -175,14 +175,14 @@ Rectangle {
             anchors.topMargin: 8
             anchors.bottomMargin: 4
             radius: 8
-            color: "white"
+            color: Theme.surface
             border.width: search.activeFocus ? 2 : 1
-            border.color: search.activeFocus ? page.config.primaryColor : "#BDBDBD"
+            border.color: search.activeFocus ? page.config.primaryColor : Theme.borderStrong
 
             Icon {
                 id: searchIcon
                 name: "search"
-                color: "#8A000000"
+                color: Theme.text54
                 anchors.left: parent.left
                 anchors.leftMargin: 10
                 anchors.verticalCenter: parent.verticalCenter
@@ -219,7 +219,7 @@ Rectangle {
                     width: parent.width
                     visible: search.text.length === 0
                     text: "ຄົ້ນຫາ ຫຼື ສະແກນລະຫັດສິນຄ້າ"
-                    color: "#8A000000"
+                    color: Theme.text54
                     font.pixelSize: 16
                     elide: Text.ElideRight
                 }
@@ -233,7 +233,7 @@ Rectangle {
                 visible: !page.screen.loading
                 text: page.screen.matchCountText
                 font.pixelSize: 13
-                color: "#8A000000"
+                color: Theme.text54
             }
             Item {
                 id: clearSearch
@@ -244,7 +244,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 36
                 height: 36
-                Icon { anchors.centerIn: parent; name: "close"; color: "#8A000000" }
+                Icon { anchors.centerIn: parent; name: "close"; color: Theme.text54 }
                 MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: page.screen.clearSearch() }
             }
         }
@@ -303,7 +303,7 @@ Rectangle {
             visible: !page.screen.loading && page.screen.products.count === 0
             text: "ບໍ່ມີລາຍການສີນຄ້າ"
             font.pixelSize: 16
-            color: "#8A000000"
+            color: Theme.text54
         }
         Text {
             objectName: "noMatch"
@@ -314,7 +314,7 @@ Rectangle {
             visible: !page.screen.loading && page.screen.noMatch
             text: "ບໍ່ພົບສິນຄ້າທີ່ຄົ້ນຫາ"
             font.pixelSize: 16
-            color: "#8A000000"
+            color: Theme.text54
         }
 
         // Only the tiles in view (and a row beyond) exist at any time.
@@ -347,9 +347,9 @@ Rectangle {
                     anchors.fill: parent
                     anchors.margins: 4
                     radius: 8
-                    color: "white"
+                    color: Theme.surface
                     border.width: tile.index === page.screen.highlightedMatch ? 3 : 1
-                    border.color: tile.index === page.screen.highlightedMatch ? page.config.primaryColor : "#E0E0E0"
+                    border.color: tile.index === page.screen.highlightedMatch ? page.config.primaryColor : Theme.border
                     clip: true
 
                     Item {
@@ -373,7 +373,7 @@ Rectangle {
                             visible: tile.photo.length === 0 || photoImage.status === Image.Error
                             name: "image"
                             size: 150
-                            color: "#9E9E9E"
+                            color: Theme.inactive
                         }
                     }
                     Column {
@@ -394,7 +394,7 @@ Rectangle {
                             width: parent.width
                             text: tile.priceText
                             font.pixelSize: 14
-                            color: "#B71C1C"
+                            color: Theme.primary
                             elide: Text.ElideRight
                         }
                     }
@@ -405,13 +405,13 @@ Rectangle {
                         width: Math.min(badgeText.implicitWidth + 12, parent.width - 12)
                         height: badgeText.implicitHeight + 4
                         radius: height / 2
-                        color: "#F44336"
+                        color: Theme.alert
                         Text {
                             id: badgeText
                             anchors.centerIn: parent
                             width: Math.min(implicitWidth, parent.width - 8)
                             text: tile.badge
-                            color: "white"
+                            color: Theme.onColor
                             font.pixelSize: 12
                             font.bold: true
                             elide: Text.ElideRight

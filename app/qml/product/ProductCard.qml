@@ -25,9 +25,9 @@ Item {
         width: card.width - 24
         height: Math.max(84, info.implicitHeight + 24)
         radius: 8
-        color: card.index === card.screen.selectedRow ? "#D7CCC8" : "white"
+        color: card.index === card.screen.selectedRow ? Theme.selectedRow : Theme.surface
         border.width: 1
-        border.color: "#1F000000"
+        border.color: Theme.divider
 
         Item {
             id: photoBox
@@ -51,7 +51,7 @@ Item {
                 visible: picture.status !== Image.Ready
                 name: "image_not_supported"
                 size: 60
-                color: "#9E9E9E"
+                color: Theme.inactive
             }
         }
 
@@ -68,7 +68,7 @@ Item {
                 text: "ສີນຄ້າ: " + card.name
                 font.pixelSize: 16
                 font.bold: true
-                color: "#DE000000"
+                color: Theme.text87
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
@@ -77,19 +77,19 @@ Item {
                 width: parent.width
                 text: "ລະຫັດ: " + card.code
                 font.pixelSize: 14
-                color: "#DE000000"
+                color: Theme.text87
                 elide: Text.ElideRight
             }
             Row {
                 width: parent.width
-                Text { text: "ຈຳນວນ: "; font.pixelSize: 14; color: "#DE000000" }
+                Text { text: "ຈຳນວນ: "; font.pixelSize: 14; color: Theme.text87 }
                 Text {
                     objectName: "stockFigure"
                     text: card.quantity
                     font.pixelSize: 14
                     font.bold: true
                     font.underline: true
-                    color: "#DE000000"
+                    color: Theme.text87
                     MouseArea {
                         anchors.fill: parent
                         anchors.margins: -8
@@ -97,20 +97,20 @@ Item {
                         onClicked: card.screen.changeStock(card.index)
                     }
                 }
-                Text { text: " " + card.unit; font.pixelSize: 14; color: "#DE000000" }
+                Text { text: " " + card.unit; font.pixelSize: 14; color: Theme.text87 }
             }
             Text {
                 width: parent.width
                 text: "ລາຄາຊື້: " + card.buyPrice + " ກີບ/" + card.unit
                 font.pixelSize: 14
-                color: "#DE000000"
+                color: Theme.text87
                 elide: Text.ElideRight
             }
             Text {
                 width: parent.width
                 text: "ລາຄາຂາຍ: " + card.salePrice + " ກີບ/" + card.unit
                 font.pixelSize: 14
-                color: "#DE000000"
+                color: Theme.text87
                 elide: Text.ElideRight
             }
         }
@@ -121,7 +121,7 @@ Item {
             anchors.top: parent.top
             width: 40
             height: 40
-            Icon { anchors.centerIn: parent; name: "more_vert"; color: "#8A000000" }
+            Icon { anchors.centerIn: parent; name: "more_vert"; color: Theme.text54 }
             MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: menu.open() }
         }
 
@@ -133,7 +133,7 @@ Item {
             padding: 0
             modal: false
             width: 180
-            background: Rectangle { color: "white"; radius: 4; border.width: 1; border.color: "#33000000" }
+            background: Rectangle { color: Theme.surface; radius: 4; border.width: 1; border.color: Theme.menuOutline }
             contentItem: Column {
                 Repeater {
                     model: card.screen.rowMenu
@@ -141,13 +141,13 @@ Item {
                         required property var modelData
                         width: 180
                         height: 48
-                        color: entryArea.pressed ? "#EEEEEE" : "white"
+                        color: entryArea.pressed ? Theme.pressed : Theme.surface
                         Row {
                             anchors.verticalCenter: parent.verticalCenter
                             x: 16
                             spacing: 12
                             Icon { name: modelData.icon; size: 18; color: modelData.ink; anchors.verticalCenter: parent.verticalCenter }
-                            Text { text: modelData.title; font.pixelSize: 15; color: "#DE000000"; anchors.verticalCenter: parent.verticalCenter }
+                            Text { text: modelData.title; font.pixelSize: 15; color: Theme.text87; anchors.verticalCenter: parent.verticalCenter }
                         }
                         MouseArea {
                             id: entryArea

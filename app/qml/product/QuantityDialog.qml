@@ -12,7 +12,7 @@ Rectangle {
     implicitHeight: column.implicitHeight + 48
     height: implicitHeight
     radius: 16
-    color: "white"
+    color: Theme.surface
 
     MouseArea { anchors.fill: parent }
 
@@ -30,12 +30,12 @@ Rectangle {
             font.bold: true
             wrapMode: Text.Wrap
         }
-        Text { text: "ປ້ອນຈຳນວນ"; font.pixelSize: 12; color: "#8A000000" }
+        Text { text: "ປ້ອນຈຳນວນ"; font.pixelSize: 12; color: Theme.text54 }
         FormField {
             width: parent.width
             hint: "ປ້ອນຈຳນວນ"
             icon: "edit"
-            surfaceColor: "#F5F5F5"
+            surfaceColor: Theme.softFill
             inputHints: Qt.ImhDigitsOnly
             text: dialog.pos ? dialog.pos.quantityText : ""
             onEdited: value => dialog.pos.quantityText = value
@@ -48,15 +48,15 @@ Rectangle {
                 text: "ຍົກເລີກ"
                 height: 40
                 fontSize: 15
-                ink: "#B71C1C"
+                ink: Theme.primary
                 onClicked: dialog.pos.cancelQuantity()
             }
             FilledButton {
                 text: "ຢຶນຢັນແກ້ໄຂ"
                 height: 40
                 fontSize: 15
-                face: "#1B5E20"
-                ink: "white"
+                face: Theme.confirm
+                ink: Theme.onColor
                 onClicked: dialog.pos.confirmQuantity()
             }
         }

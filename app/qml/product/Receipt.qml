@@ -10,7 +10,7 @@ Rectangle {
     // The keyboard shortcuts by name (a map: their names are not checked here).
     readonly property var keys: screen.keys
     readonly property var config: screen.config
-    color: "white"
+    color: Theme.surface
 
     // The keyboard: Enter starts the next sale, the print shortcut prints; only while nothing
     // lies over the receipt.
@@ -38,7 +38,7 @@ Rectangle {
         y: bar.height
         width: page.screen.paperWidth
         height: printableBody.implicitHeight + 20
-        color: "white"
+        color: Theme.paper
         z: -1
         ReceiptBody {
             id: printableBody
@@ -67,7 +67,7 @@ Rectangle {
         contentHeight: visibleBody.implicitHeight + 32
         boundsBehavior: Flickable.StopAtBounds
         clip: true
-        Rectangle { width: visibleCopy.width; height: Math.max(visibleCopy.height, visibleCopy.contentHeight); color: "white" }
+        Rectangle { width: visibleCopy.width; height: Math.max(visibleCopy.height, visibleCopy.contentHeight); color: Theme.paper }
         ReceiptBody {
             id: visibleBody
             x: 16

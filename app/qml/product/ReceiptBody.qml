@@ -86,7 +86,7 @@ Column {
         font.bold: body.printable
         wrapMode: Text.Wrap
     }
-    Rectangle { width: body.width; height: body.printable ? 2 : 1; color: body.printable ? "black" : "#BDBDBD" }
+    Rectangle { width: body.width; height: body.printable ? 2 : 1; color: body.printable ? Theme.printInk : Theme.borderStrong }
 
     // Item lines: the name in half of what the quantity leaves, the quantity, the amount.
     Repeater {
@@ -128,9 +128,9 @@ Column {
         width: 200
         height: 80
         radius: 12
-        color: "white"
+        color: Theme.paper
         border.width: body.boxBorder
-        border.color: "black"
+        border.color: Theme.printInk
         Text { anchors.centerIn: parent; text: "ຂອບໃຈ.!"; font.pixelSize: body.boxTextSize; font.bold: true }
     }
 }

@@ -11,7 +11,7 @@ Rectangle {
     implicitHeight: column.implicitHeight + 48
     height: implicitHeight
     radius: 16
-    color: "white"
+    color: Theme.surface
 
     MouseArea { anchors.fill: parent }
 
@@ -28,7 +28,7 @@ Rectangle {
             text: "ແກ້ໄຂຈຳນວນສີນຄ້າ"
             font.pixelSize: 16
             font.bold: true
-            color: "#DE000000"
+            color: Theme.text87
             wrapMode: Text.Wrap
         }
         LabeledField {
@@ -57,15 +57,15 @@ Rectangle {
                 height: 40
                 fontSize: 15
                 border.width: 0
-                ink: "#1976D2"
+                ink: Theme.textAction
                 onClicked: dialog.screen.cancel()
             }
             FilledButton {
                 text: "ຢຶນຢັນແກ້ໄຂ"
                 height: 40
                 fontSize: 15
-                face: "#B71C1C"
-                ink: "white"
+                face: Theme.primary
+                ink: Theme.onColor
                 border.width: 0
                 onClicked: dialog.screen.confirm()
             }

@@ -11,7 +11,7 @@ Rectangle {
     implicitHeight: column.implicitHeight + 48
     height: implicitHeight
     radius: 16
-    color: "white"
+    color: Theme.surface
 
     MouseArea { anchors.fill: parent }
 
@@ -28,14 +28,14 @@ Rectangle {
             text: dialog.screen.title
             font.pixelSize: 18
             font.bold: true
-            color: "#DE000000"
+            color: Theme.text87
             wrapMode: Text.Wrap
         }
         Text {
             width: parent.width
             text: "ທ່ານຕ້ອງການປິດການເຊື່ອມຕໍ່ກັບຂົນສົ່ງນີ້ແມ່ນບໍ່?"
             font.pixelSize: 16
-            color: "#DE000000"
+            color: Theme.text87
             wrapMode: Text.Wrap
         }
         Flow {
@@ -46,8 +46,8 @@ Rectangle {
                 text: "ປິດການເຊື່ອມຕໍ່"
                 height: 40
                 fontSize: 15
-                face: "#D32F2F"
-                ink: "white"
+                face: Theme.error
+                ink: Theme.onColor
                 border.width: 0
                 onClicked: dialog.screen.confirm()
             }
@@ -56,7 +56,7 @@ Rectangle {
                 height: 40
                 fontSize: 15
                 border.width: 0
-                ink: "#1976D2"
+                ink: Theme.textAction
                 onClicked: dialog.screen.cancel()
             }
         }

@@ -9,7 +9,7 @@ Rectangle {
     id: page
     required property Brisko.ListProfileState screen
     readonly property var config: screen.config
-    color: "#F5F5F5"
+    color: Theme.background
 
     AppBar {
         id: bar
@@ -39,7 +39,7 @@ Rectangle {
             width: 20; height: 20; radius: 10
             anchors.verticalCenter: parent.verticalCenter
             border.width: 2
-            border.color: radio.selected ? page.config.primaryColor : "#8A000000"
+            border.color: radio.selected ? page.config.primaryColor : Theme.text54
             Rectangle {
                 anchors.centerIn: parent
                 width: 10; height: 10; radius: 5
@@ -51,7 +51,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             text: radio.text
             font.pixelSize: 15
-            color: "#DE000000"
+            color: Theme.text87
         }
         TapHandler { onTapped: radio.picked() }
     }
@@ -65,9 +65,9 @@ Rectangle {
         width: parent ? parent.width : 0
         implicitHeight: panelColumn.implicitHeight + 32
         radius: 12
-        color: "white"
+        color: Theme.surface
         border.width: 1
-        border.color: "#1F000000"
+        border.color: Theme.divider
         Column {
             id: panelColumn
             anchors.left: parent.left
@@ -93,7 +93,7 @@ Rectangle {
                     text: panel.title
                     font.pixelSize: 17
                     font.bold: true
-                    color: "#DE000000"
+                    color: Theme.text87
                     wrapMode: Text.Wrap
                 }
                 Item {
@@ -103,7 +103,7 @@ Rectangle {
                     height: parent.height
                 }
             }
-            Rectangle { width: parent.width; height: 1; color: "#1F000000" }
+            Rectangle { width: parent.width; height: 1; color: Theme.divider }
             Column {
                 id: panelBody
                 width: parent.width
@@ -119,7 +119,7 @@ Rectangle {
         property bool boldValue: false
         width: parent ? parent.width : 0
         spacing: 4
-        Text { text: parent.label; font.pixelSize: 15; color: "#DE000000" }
+        Text { text: parent.label; font.pixelSize: 15; color: Theme.text87 }
         TextEdit {
             width: Math.min(implicitWidth, parent.width)
             text: parent.value
@@ -128,7 +128,7 @@ Rectangle {
             wrapMode: TextEdit.Wrap
             font.pixelSize: 15
             font.bold: parent.boldValue
-            color: "#DE000000"
+            color: Theme.text87
         }
     }
 
@@ -176,8 +176,8 @@ Rectangle {
                     Rectangle {
                         anchors.fill: parent
                         radius: 40
-                        color: "#66000000"
-                        Icon { anchors.centerIn: parent; name: "photo_camera"; color: "white" }
+                        color: Theme.logoScrimStrong
+                        Icon { anchors.centerIn: parent; name: "photo_camera"; color: Theme.onColor }
                         MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: page.screen.changeLogo() }
                     }
                 }
@@ -191,7 +191,7 @@ Rectangle {
                         verticalAlignment: Text.AlignVCenter
                         text: "ເລຶອກປະເພດເຄື່ອງພິມ: "
                         font.pixelSize: 15
-                        color: "#DE000000"
+                        color: Theme.text87
                     }
                     Repeater {
                         model: page.screen.printerOptions
@@ -212,7 +212,7 @@ Rectangle {
                         verticalAlignment: Text.AlignVCenter
                         text: "ຂະໜາດເຈ້ຍ: "
                         font.pixelSize: 15
-                        color: "#DE000000"
+                        color: Theme.text87
                     }
                     Repeater {
                         model: [58, 80]
@@ -277,7 +277,7 @@ Rectangle {
                         visible: page.screen.networkSaved
                         text: page.screen.networkMessage
                         font.pixelSize: 13
-                        color: "#2E7D32"
+                        color: Theme.positive
                     }
                 }
             }
@@ -304,7 +304,7 @@ Rectangle {
                             text: row.modelData.title
                             font.pixelSize: 15
                             font.bold: true
-                            color: "#DE000000"
+                            color: Theme.text87
                             wrapMode: Text.Wrap
                         }
                         FilledButton {
@@ -316,8 +316,8 @@ Rectangle {
                             fontSize: 14
                             border.width: 0
                             text: row.modelData.connected ? "ເຊື່ອມຕໍ່ແລ້ວ" : "ປິດເຊື່ອມຕໍ່"
-                            face: row.modelData.connected ? "#2E7D32" : "#9E9E9E"
-                            ink: "white"
+                            face: row.modelData.connected ? Theme.positive : Theme.inactive
+                            ink: Theme.onColor
                             onClicked: page.screen.openCarrier(row.index)
                         }
                     }

@@ -11,7 +11,7 @@ Rectangle {
     implicitHeight: Math.min(column.implicitHeight + 48, (Window.height > 0 ? Window.height : 800) - 48)
     height: implicitHeight
     radius: 16
-    color: "white"
+    color: Theme.surface
 
     MouseArea { anchors.fill: parent }
 
@@ -32,7 +32,7 @@ Rectangle {
                 text: "ແກ້ໄຂຂໍ້ມູນຮ້ານ"
                 font.pixelSize: 18
                 font.bold: true
-                color: "#DE000000"
+                color: Theme.text87
                 wrapMode: Text.Wrap
             }
             LabeledField {
@@ -77,8 +77,8 @@ Rectangle {
                     text: "ຢຶນຢັນແກ້ໄຂ"
                     height: 40
                     fontSize: 15
-                    face: "#B71C1C"
-                    ink: "white"
+                    face: Theme.primary
+                    ink: Theme.onColor
                     border.width: 0
                     onClicked: dialog.screen.confirm()
                 }
@@ -87,7 +87,7 @@ Rectangle {
                     height: 40
                     fontSize: 15
                     border.width: 0
-                    ink: "#1976D2"
+                    ink: Theme.textAction
                     onClicked: dialog.screen.cancel()
                 }
             }

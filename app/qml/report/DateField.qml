@@ -15,7 +15,7 @@ Column {
     Text {
         text: field.label
         font.pixelSize: 12
-        color: "#8A000000"
+        color: Theme.text54
     }
     TextField {
         id: input
@@ -30,7 +30,7 @@ Column {
             anchors.rightMargin: 12
             anchors.verticalCenter: parent.verticalCenter
             name: "calendar_today"
-            color: "#757575"
+            color: Theme.fieldIcon
             MouseArea { anchors.fill: parent; anchors.margins: -10; cursorShape: Qt.PointingHandCursor; onClicked: field.calendar() }
         }
     }

@@ -9,7 +9,7 @@ Rectangle {
     property var route
     readonly property var config: screen.config
     implicitHeight: cards.implicitHeight + 32 + footer.height
-    color: "#F5F5F5"
+    color: Theme.background
     radius: 16
 
     MouseArea { anchors.fill: parent }
@@ -33,8 +33,8 @@ Rectangle {
                 width: cards.cardWidth
                 height: 120
                 radius: 12
-                color: entryArea.pressed ? "#EEEEEE" : "white"
-                border.color: "#E0E0E0"
+                color: entryArea.pressed ? Theme.pressed : Theme.surface
+                border.color: Theme.border
                 Column {
                     anchors.centerIn: parent
                     width: parent.width - 16

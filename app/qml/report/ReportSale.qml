@@ -9,7 +9,7 @@ Rectangle {
     id: page
     required property Brisko.ReportSaleState screen
     readonly property var config: screen.config
-    color: "#F5F5F5"
+    color: Theme.background
 
     AppBar {
         id: bar
@@ -37,7 +37,7 @@ Rectangle {
         text: "ບໍ່ມີຂໍ້ມູນ"
         font.pixelSize: 16
         font.bold: true
-        color: "#8A000000"
+        color: Theme.text54
     }
 
     ListView {
@@ -84,7 +84,7 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         height: 140
-        color: "white"
+        color: Theme.surface
         z: 4
         Column {
             anchors.fill: parent

@@ -9,7 +9,7 @@ Rectangle {
     id: page
     required property Brisko.ReportSummarySaleState screen
     readonly property var config: screen.config
-    color: "#F5F5F5"
+    color: Theme.background
 
     AppBar {
         id: bar
@@ -107,13 +107,13 @@ Rectangle {
                 width: parent.width
                 height: 120
                 radius: 8
-                color: "white"
+                color: Theme.surface
                 Text {
                     anchors.centerIn: parent
                     text: "ບໍ່ມີຂໍ້ມູນ"
                     font.pixelSize: 16
                     font.bold: true
-                    color: "#9E9E9E"
+                    color: Theme.inactive
                 }
             }
             SummaryCard {

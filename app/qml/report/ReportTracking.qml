@@ -9,7 +9,7 @@ Rectangle {
     id: page
     required property Brisko.ReportTrackingState screen
     readonly property var config: screen.config
-    color: "#F5F5F5"
+    color: Theme.background
 
     AppBar {
         id: bar
@@ -36,8 +36,8 @@ Rectangle {
             width: parent.width - 16
             height: 114
             radius: 8
-            color: "white"
-            border.color: "#E0E0E0"
+            color: Theme.surface
+            border.color: Theme.border
             BusyIndicator {
                 anchors.centerIn: parent
                 visible: page.screen.accountRows.length === 0

@@ -11,7 +11,7 @@ Rectangle {
     property var route
     readonly property var config: screen.config
     implicitHeight: header.height + 16 + panel.height + 24
-    color: "white"
+    color: Theme.surface
     radius: 16
 
     MouseArea { anchors.fill: parent }
@@ -26,8 +26,8 @@ Rectangle {
         Row {
             anchors.centerIn: parent
             spacing: 8
-            Icon { name: "list"; color: "white"; anchors.verticalCenter: parent.verticalCenter }
-            Text { text: "ສະຫຼຸບລາຍການຂາຍນີ້"; color: "white"; font.pixelSize: 18; font.bold: true; anchors.verticalCenter: parent.verticalCenter }
+            Icon { name: "list"; color: Theme.onColor; anchors.verticalCenter: parent.verticalCenter }
+            Text { text: "ສະຫຼຸບລາຍການຂາຍນີ້"; color: Theme.onColor; font.pixelSize: 18; font.bold: true; anchors.verticalCenter: parent.verticalCenter }
         }
     }
 
@@ -62,7 +62,7 @@ Rectangle {
                 text: "ບໍ່ມີຂໍ້ມູນ"
                 font.pixelSize: 16
                 font.bold: true
-                color: "#9E9E9E"
+                color: Theme.inactive
             }
         }
     }

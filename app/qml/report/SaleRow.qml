@@ -29,7 +29,7 @@ Item {
         x: 8
         width: parent.width - 16
         height: dayText.implicitHeight + 16
-        color: "#0D47A1"
+        color: Theme.infoDark
         radius: 6
         Text {
             id: dayText
@@ -37,7 +37,7 @@ Item {
             x: 12
             width: parent.width - 24
             text: "ວັນທີ: " + row.date
-            color: "white"
+            color: Theme.onColor
             font.pixelSize: 16
             font.bold: true
             elide: Text.ElideRight
@@ -54,7 +54,7 @@ Item {
         Rectangle {
             width: parent.width
             height: 40
-            color: "#E0E0E0"
+            color: Theme.stripe
             Row {
                 anchors.left: parent.left
                 anchors.leftMargin: 12
@@ -62,8 +62,8 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 4
                 Text { text: "ລໍາດັບ: "; font.pixelSize: 14; anchors.verticalCenter: parent.verticalCenter }
-                Text { text: row.number; font.pixelSize: 14; font.bold: true; color: "#E91E63"; anchors.verticalCenter: parent.verticalCenter }
-                Icon { name: "more_vert"; size: 18; color: "#E91E63"; anchors.verticalCenter: parent.verticalCenter }
+                Text { text: row.number; font.pixelSize: 14; font.bold: true; color: Theme.highlight; anchors.verticalCenter: parent.verticalCenter }
+                Icon { name: "more_vert"; size: 18; color: Theme.highlight; anchors.verticalCenter: parent.verticalCenter }
                 Text {
                     text: "ເລກທີຂາຍ: " + row.code + " "
                     font.pixelSize: 14
@@ -79,7 +79,7 @@ Item {
                 anchors.rightMargin: 12
                 anchors.verticalCenter: parent.verticalCenter
                 name: "cancel"
-                color: row.cancelled ? "#9E9E9E" : "#F44336"
+                color: row.cancelled ? Theme.inactive : Theme.alert
                 MouseArea {
                     anchors.fill: parent
                     anchors.margins: -8
@@ -94,7 +94,7 @@ Item {
         Rectangle {
             width: parent.width
             height: linesColumn.implicitHeight + 8
-            color: "white"
+            color: Theme.surface
             Column {
                 id: linesColumn
                 y: 4
@@ -121,7 +121,7 @@ Item {
                             anchors.verticalCenter: parent.verticalCenter
                             text: "ຈຳນວນ: " + modelData.quantity + "   ລາຄາ: " + modelData.amount + " ກີບ"
                             font.pixelSize: 14
-                            color: "#DE000000"
+                            color: Theme.text87
                         }
                     }
                 }
@@ -132,7 +132,7 @@ Item {
         Rectangle {
             width: parent.width
             height: totals.implicitHeight + 16
-            color: "#F0F0F0"
+            color: Theme.stripeLight
             Column {
                 id: totals
                 y: 8
@@ -140,9 +140,9 @@ Item {
                 anchors.rightMargin: 12
                 width: parent.width - 24
                 spacing: 4
-                Text { anchors.right: parent.right; text: "ລວມທັງໝົດ: " + row.totalAmount + " ກີບ"; font.pixelSize: 15; font.bold: true; color: "black" }
-                Text { anchors.right: parent.right; text: "ສ່ວນຫຼຸດ: " + row.totalDiscount + " ກີບ"; font.pixelSize: 15; color: "#2E7D32" }
-                Text { anchors.right: parent.right; text: "ເງີນຕ້ອງຈ່າຍ: " + row.totalPayment + " ກີບ"; font.pixelSize: 15; color: "#D32F2F" }
+                Text { anchors.right: parent.right; text: "ລວມທັງໝົດ: " + row.totalAmount + " ກີບ"; font.pixelSize: 15; font.bold: true; color: Theme.textBlack }
+                Text { anchors.right: parent.right; text: "ສ່ວນຫຼຸດ: " + row.totalDiscount + " ກີບ"; font.pixelSize: 15; color: Theme.figureGreen }
+                Text { anchors.right: parent.right; text: "ເງີນຕ້ອງຈ່າຍ: " + row.totalPayment + " ກີບ"; font.pixelSize: 15; color: Theme.figureRed }
                 Rectangle { anchors.right: parent.right; width: row.windowWidth * 0.4; height: 2; color: row.screen.config.accentColor }
                 Rectangle {
                     objectName: "shipmentButton"
@@ -150,8 +150,8 @@ Item {
                     width: shipRow.implicitWidth + 24
                     height: 36
                     radius: 18
-                    color: "white"
-                    border.color: "#BDBDBD"
+                    color: Theme.surface
+                    border.color: Theme.borderStrong
                     opacity: row.shipment === 0 ? 0.7 : 1
                     Row {
                         id: shipRow
@@ -161,7 +161,7 @@ Item {
                             anchors.verticalCenter: parent.verticalCenter
                             size: 20
                             name: row.shipment === 1 ? "local_shipping" : "done_all"
-                            color: row.shipment === 0 ? "#F44336" : (row.shipment === 2 ? "#4CAF50" : "#1565C0")
+                            color: row.shipment === 0 ? Theme.alert : (row.shipment === 2 ? Theme.success : Theme.info)
                         }
                         Text {
                             anchors.verticalCenter: parent.verticalCenter

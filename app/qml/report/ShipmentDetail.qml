@@ -8,7 +8,7 @@ Rectangle {
     required property Brisko.ShipmentDetailState screen
     property var route
     implicitHeight: header.height + column.implicitHeight + 32
-    color: "white"
+    color: Theme.surface
     radius: 16
 
     MouseArea { anchors.fill: parent }
@@ -23,8 +23,8 @@ Rectangle {
         Row {
             anchors.centerIn: parent
             spacing: 8
-            Icon { name: "list"; color: "white"; anchors.verticalCenter: parent.verticalCenter }
-            Text { text: "ລາຍລະອຽດການຈັດສົ່ງ"; color: "white"; font.pixelSize: 18; font.bold: true; anchors.verticalCenter: parent.verticalCenter }
+            Icon { name: "list"; color: Theme.onColor; anchors.verticalCenter: parent.verticalCenter }
+            Text { text: "ລາຍລະອຽດການຈັດສົ່ງ"; color: Theme.onColor; font.pixelSize: 18; font.bold: true; anchors.verticalCenter: parent.verticalCenter }
         }
     }
 

@@ -10,8 +10,8 @@ Rectangle {
     property var card
     signal opened()
     radius: 10
-    color: root.card.state === 3 ? "white" : "#B0BEC5"
-    border.color: "#90A4AE"
+    color: root.card.state === 3 ? Theme.surface : Theme.pendingCardFill
+    border.color: Theme.figureCardOutline
     border.width: root.card.state === 3 ? 1 : 0
 
     BusyIndicator {
@@ -24,14 +24,14 @@ Rectangle {
         visible: root.card.state === 1
         name: "error"
         size: 40
-        color: "#D32F2F"
+        color: Theme.error
     }
     Icon {
         anchors.centerIn: parent
         visible: root.card.state === 2
         name: "error_outline"
         size: 40
-        color: "white"
+        color: Theme.onColor
     }
 
     Column {
@@ -42,7 +42,7 @@ Rectangle {
         Row {
             width: parent.width
             spacing: 4
-            Icon { id: chart; name: "bar_chart"; size: 20; color: "#1565C0"; anchors.verticalCenter: parent.verticalCenter }
+            Icon { id: chart; name: "bar_chart"; size: 20; color: Theme.info; anchors.verticalCenter: parent.verticalCenter }
             Text {
                 width: parent.width - chart.width - 4
                 text: root.card.status
@@ -52,13 +52,13 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
             }
         }
-        Rectangle { width: parent.width; height: 1; color: "#E0E0E0" }
+        Rectangle { width: parent.width; height: 1; color: Theme.border }
         Repeater {
             model: [
-                { label: "ຈຳນວນ:", value: root.card.total, unit: "ລາຍການ", color: "#D32F2F" },
-                { label: "ຕົ້ນທຶນ:", value: root.card.buy, unit: "ກີບ", color: "#1565C0" },
-                { label: "ກຳໄລ:", value: root.card.profit, unit: "ກີບ", color: "#2E7D32" },
-                { label: "ລວມເງິນ:", value: root.card.sale, unit: "ກີບ", color: "black" }
+                { label: "ຈຳນວນ:", value: root.card.total, unit: "ລາຍການ", color: Theme.figureRed },
+                { label: "ຕົ້ນທຶນ:", value: root.card.buy, unit: "ກີບ", color: Theme.figureBlue },
+                { label: "ກຳໄລ:", value: root.card.profit, unit: "ກີບ", color: Theme.figureGreen },
+                { label: "ລວມເງິນ:", value: root.card.sale, unit: "ກີບ", color: Theme.textBlack }
             ]
             // A figure too wide for the card scrolls sideways within its row.
             delegate: Flickable {

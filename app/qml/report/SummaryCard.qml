@@ -8,8 +8,8 @@ Rectangle {
     width: parent ? parent.width : 360
     height: column.implicitHeight
     radius: 8
-    color: "white"
-    border.color: "#E0E0E0"
+    color: Theme.surface
+    border.color: Theme.border
     clip: true
 
     Column {
@@ -18,10 +18,10 @@ Rectangle {
         Rectangle {
             width: parent.width
             height: titleText.implicitHeight + 20
-            color: "#FF8F00"
+            color: Theme.secondary
             radius: 8
             Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 8; color: parent.color }
-            Icon { id: icon; x: 12; anchors.verticalCenter: parent.verticalCenter; name: "date_range"; color: "black" }
+            Icon { id: icon; x: 12; anchors.verticalCenter: parent.verticalCenter; name: "date_range"; color: Theme.textBlack }
             Text {
                 id: titleText
                 anchors.left: icon.right
@@ -32,16 +32,16 @@ Rectangle {
                 text: card.summary.title
                 font.pixelSize: 16
                 font.bold: true
-                color: "black"
+                color: Theme.textBlack
                 wrapMode: Text.Wrap
             }
         }
         Repeater {
             model: [
-                { label: "ລາຍການຂາຍ:", value: card.summary.count, color: "#1565C0", bold: false },
-                { label: "ລວມເງີນທັງໝົດ:", value: card.summary.all, color: "black", bold: true },
-                { label: "ລວມເງີນຕົ້ນທືນ:", value: card.summary.capital, color: "#D32F2F", bold: false },
-                { label: "ລວມເງີນກໍາໄລ:", value: card.summary.profit, color: "#2E7D32", bold: false }
+                { label: "ລາຍການຂາຍ:", value: card.summary.count, color: Theme.figureBlue, bold: false },
+                { label: "ລວມເງີນທັງໝົດ:", value: card.summary.all, color: Theme.textBlack, labelColor: Theme.text87, bold: true },
+                { label: "ລວມເງີນຕົ້ນທືນ:", value: card.summary.capital, color: Theme.figureRed, bold: false },
+                { label: "ລວມເງີນກໍາໄລ:", value: card.summary.profit, color: Theme.figureGreen, bold: false }
             ]
             delegate: Item {
                 required property var modelData
@@ -53,7 +53,8 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     text: modelData.label
                     font.pixelSize: 15
-                    color: modelData.color === "black" ? "#DE000000" : modelData.color
+                    // A label takes its figure's colour unless its entry names another.
+                    color: modelData.labelColor ?? modelData.color
                 }
                 Text {
                     anchors.right: parent.right

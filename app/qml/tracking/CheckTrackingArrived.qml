@@ -18,26 +18,26 @@ NoticePage {
 
             Row {
                 spacing: 6
-                Text { text: "ສະຖານະ"; font.pixelSize: 14; color: "#DE000000"; anchors.verticalCenter: parent.verticalCenter }
-                Icon { name: "more_horiz"; size: 18; color: "#8A000000"; anchors.verticalCenter: parent.verticalCenter }
+                Text { text: "ສະຖານະ"; font.pixelSize: 14; color: Theme.text87; anchors.verticalCenter: parent.verticalCenter }
+                Icon { name: "more_horiz"; size: 18; color: Theme.text54; anchors.verticalCenter: parent.verticalCenter }
                 Rectangle {
                     objectName: "noticeButton"
                     width: noticeLabel.implicitWidth + 20
                     height: noticeLabel.implicitHeight + 10
                     radius: 4
-                    color: card.notified ? "#4CAF50" : "#F44336"
+                    color: card.notified ? Theme.success : Theme.alert
                     Text {
                         id: noticeLabel
                         anchors.centerIn: parent
                         text: card.notified ? "ໄດ້ແຈ້ງລູກຄ້າແລ້ວ" : "ຍັງບໍ່ໄດ້ແຈ້ງລູກຄ້າ"
                         font.pixelSize: 12
                         font.bold: true
-                        color: "white"
+                        color: Theme.onColor
                     }
                     TapHandler { onTapped: page.screen.notify(card.index) }
                 }
             }
-            Rectangle { width: parent.width; height: 1; color: "#1F000000" }
+            Rectangle { width: parent.width; height: 1; color: Theme.divider }
             NotifyButtons {
                 width: parent.width
                 pages: page.screen.notifyPages

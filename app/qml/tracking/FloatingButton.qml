@@ -10,7 +10,7 @@ Rectangle {
     width: 56; height: 56; radius: 16
     z: 3
     color: area.pressed ? Qt.darker(face, 1.2) : face
-    Rectangle { z: -1; y: 3; width: parent.width; height: parent.height; radius: parent.radius; color: Qt.rgba(0, 0, 0, 0.25) }
-    Icon { anchors.centerIn: parent; name: button.icon; color: "white" }
+    Rectangle { z: -1; y: 3; width: parent.width; height: parent.height; radius: parent.radius; color: Theme.shadow }
+    Icon { anchors.centerIn: parent; name: button.icon; color: Theme.onColor }
     MouseArea { id: area; anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: button.clicked() }
 }

@@ -9,7 +9,7 @@ Rectangle {
     required property Brisko.FormTrackingState screen
     readonly property var config: screen.config
     property bool carriersOpen: false
-    color: "#F5F5F5"
+    color: Theme.background
 
     AppBar {
         id: bar
@@ -84,7 +84,7 @@ Rectangle {
                 Text {
                     width: parent.width
                     text: "ບໍລິສັດຂົນສົ່ງ"
-                    color: parent.failed ? "#D32F2F" : "#99000000"
+                    color: parent.failed ? Theme.error : Theme.fieldLabel
                     font.pixelSize: 13
                     elide: Text.ElideRight
                 }
@@ -93,9 +93,9 @@ Rectangle {
                     width: parent.width
                     height: 48
                     radius: 6
-                    color: "white"
+                    color: Theme.surface
                     border.width: page.carriersOpen || parent.failed ? 2 : 1
-                    border.color: parent.failed ? "#D32F2F" : page.carriersOpen ? "#C62828" : "#61000000"
+                    border.color: parent.failed ? Theme.error : page.carriersOpen ? Theme.accent : Theme.fieldOutline
                     Text {
                         anchors.left: parent.left
                         anchors.leftMargin: 12
@@ -103,7 +103,7 @@ Rectangle {
                         anchors.rightMargin: 8
                         anchors.verticalCenter: parent.verticalCenter
                         text: page.screen.logisticIndex >= 0 ? page.screen.companyLogistic : "ເລືອກບໍລິສັດຂົນສົ່ງ"
-                        color: page.screen.logisticIndex >= 0 ? "#DE000000" : "#8A000000"
+                        color: page.screen.logisticIndex >= 0 ? Theme.text87 : Theme.text54
                         font.pixelSize: 16
                         elide: Text.ElideRight
                     }
@@ -113,7 +113,7 @@ Rectangle {
                         anchors.rightMargin: 12
                         anchors.verticalCenter: parent.verticalCenter
                         name: page.carriersOpen ? "arrow_drop_up" : "arrow_drop_down"
-                        color: "#8A000000"
+                        color: Theme.text54
                     }
                     MouseArea {
                         anchors.fill: parent
@@ -126,9 +126,9 @@ Rectangle {
                     visible: page.carriersOpen
                     width: parent.width
                     height: carriers.implicitHeight
-                    color: "white"
+                    color: Theme.surface
                     border.width: 1
-                    border.color: "#33000000"
+                    border.color: Theme.menuOutline
                     radius: 4
                     Column {
                         id: carriers
@@ -140,14 +140,14 @@ Rectangle {
                                 required property int index
                                 width: carriers.width
                                 height: 44
-                                color: index === page.screen.logisticIndex ? "#FFEBEE" : chooseArea.pressed ? "#EEEEEE" : "transparent"
+                                color: index === page.screen.logisticIndex ? Theme.accentTint : chooseArea.pressed ? Theme.pressed : "transparent"
                                 Text {
                                     anchors.verticalCenter: parent.verticalCenter
                                     x: 16
                                     width: parent.width - 32
                                     text: modelData
                                     font.pixelSize: 15
-                                    color: "#DE000000"
+                                    color: Theme.text87
                                     elide: Text.ElideRight
                                 }
                                 MouseArea {
@@ -168,7 +168,7 @@ Rectangle {
                     width: parent.width
                     leftPadding: 12
                     text: page.screen.companyLogisticError
-                    color: "#D32F2F"
+                    color: Theme.error
                     font.pixelSize: 12
                     wrapMode: Text.Wrap
                 }
@@ -214,9 +214,9 @@ Rectangle {
                 width: parent.width
                 height: terms.implicitHeight + 16
                 radius: 8
-                color: "white"
+                color: Theme.surface
                 border.width: 1
-                border.color: "#61000000"
+                border.color: Theme.fieldOutline
                 Column {
                     id: terms
                     x: 12
@@ -229,10 +229,10 @@ Rectangle {
                         text: "ເງື່ອນໄຂການຈ່າຍ"
                         font.pixelSize: 16
                         font.bold: true
-                        color: "#DE000000"
+                        color: Theme.text87
                         wrapMode: Text.Wrap
                     }
-                    Rectangle { width: parent.width; height: 1; color: "#1F000000" }
+                    Rectangle { width: parent.width; height: 1; color: Theme.divider }
                     ChoiceRow {
                         objectName: "codChoice"
                         width: parent.width
@@ -273,7 +273,7 @@ Rectangle {
                 text: "ບັນທຶກ"
                 leadingIcon: "save"
                 face: page.config.primaryColor
-                ink: "white"
+                ink: Theme.onColor
                 border.width: 0
                 enabled: !page.screen.saving
                 onClicked: page.screen.save()

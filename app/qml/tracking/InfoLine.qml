@@ -1,4 +1,5 @@
 import QtQuick
+import "../kit"
 
 // One line of a shipment row: a label and its value, the value wrapping under itself.
 Row {
@@ -6,7 +7,7 @@ Row {
     property string label
     property string value
     property bool bold: false
-    property color ink: "#DE000000"
+    property color ink: Theme.text87
     property int maxLines: 0
     property bool selectable: false
     width: parent ? parent.width : 300
@@ -20,7 +21,7 @@ Row {
         id: caption
         text: line.label
         font.pixelSize: 14
-        color: "#DE000000"
+        color: Theme.text87
     }
     TextEdit {
         width: line.width - caption.width

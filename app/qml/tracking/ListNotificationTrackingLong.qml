@@ -22,7 +22,7 @@ NoticePage {
             Row {
                 id: statusLine
                 spacing: 4
-                Text { text: "ສະຖານະ: "; font.pixelSize: 14; color: "#DE000000"; anchors.verticalCenter: parent.verticalCenter }
+                Text { text: "ສະຖານະ: "; font.pixelSize: 14; color: Theme.text87; anchors.verticalCenter: parent.verticalCenter }
                 Row {
                     objectName: "statusMenuButton"
                     anchors.verticalCenter: parent.verticalCenter
@@ -31,9 +31,9 @@ NoticePage {
                         text: card.status
                         font.pixelSize: 14
                         font.bold: true
-                        color: card.statusIndex === 6 ? "#4CAF50" : "#F44336"
+                        color: card.statusIndex === 6 ? Theme.success : Theme.alert
                     }
-                    Icon { name: "arrow_drop_down"; size: 30; color: "#DE000000"; anchors.verticalCenter: parent.verticalCenter }
+                    Icon { name: "arrow_drop_down"; size: 30; color: Theme.text87; anchors.verticalCenter: parent.verticalCenter }
                     TapHandler { onTapped: page.openStatusMenu(card.index, card.status, statusLine) }
                 }
             }

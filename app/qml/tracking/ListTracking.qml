@@ -11,7 +11,7 @@ Rectangle {
     objectName: "listTrackingPage"
     required property Brisko.ListTrackingState screen
     readonly property var config: screen.config
-    color: "#F5F5F5"
+    color: Theme.background
 
     AppBar {
         id: bar
@@ -65,7 +65,7 @@ Rectangle {
                 visible: page.screen.rows.count === 0
                 text: "ບໍ່ພົບລາຍການຈັດສົ່ງ.!"
                 font.pixelSize: 16
-                color: "#DE000000"
+                color: Theme.text87
             }
 
             ListView {
@@ -126,7 +126,7 @@ Rectangle {
         anchors.bottom: footer.top
         anchors.margins: 16
         icon: "all_inclusive"
-        face: "#FF8F00"
+        face: Theme.secondary
         onClicked: page.screen.synchronise()
     }
     // The shipment report.
@@ -157,7 +157,7 @@ Rectangle {
         objectName: "rowMenu"
         padding: 0
         width: 190
-        background: Rectangle { color: "white"; radius: 4; border.width: 1; border.color: "#33000000" }
+        background: Rectangle { color: Theme.surface; radius: 4; border.width: 1; border.color: Theme.menuOutline }
         contentItem: Column {
             Repeater {
                 model: page.screen.rowMenu
@@ -165,13 +165,13 @@ Rectangle {
                     required property var modelData
                     width: 190
                     height: 48
-                    color: entryArea.pressed ? "#EEEEEE" : "white"
+                    color: entryArea.pressed ? Theme.pressed : Theme.surface
                     Row {
                         anchors.verticalCenter: parent.verticalCenter
                         x: 16
                         spacing: 8
                         Icon { name: modelData.icon; size: 18; color: modelData.ink; anchors.verticalCenter: parent.verticalCenter }
-                        Text { text: modelData.title; font.pixelSize: 15; font.bold: true; color: "#DE000000"; anchors.verticalCenter: parent.verticalCenter }
+                        Text { text: modelData.title; font.pixelSize: 15; font.bold: true; color: Theme.text87; anchors.verticalCenter: parent.verticalCenter }
                     }
                     MouseArea {
                         id: entryArea

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import "../kit"
 import Brisko as Brisko
 
 // A progress indicator and its text while the server works.
@@ -12,19 +13,19 @@ Rectangle {
     implicitHeight: 96
     height: implicitHeight
     radius: 16
-    color: "white"
+    color: Theme.surface
 
     MouseArea { anchors.fill: parent }
 
     Row {
         anchors.centerIn: parent
         spacing: 20
-        BusyIndicator { running: true; width: 48; height: 48; Material.accent: "#B71C1C" }
+        BusyIndicator { running: true; width: 48; height: 48; Material.accent: Theme.primary }
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: dialog.screen.text
             font.pixelSize: 16
-            color: "#DE000000"
+            color: Theme.text87
         }
     }
 }

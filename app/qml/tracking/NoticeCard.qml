@@ -28,9 +28,9 @@ Item {
         width: card.width - 24
         height: lines.implicitHeight + 24
         radius: 8
-        color: card.index === card.screen.highlightedRow ? "#D7CCC8" : card.screen.config.surfaceColor
+        color: card.index === card.screen.highlightedRow ? Theme.selectedRow : card.screen.config.surfaceColor
         border.width: 1
-        border.color: "#1F000000"
+        border.color: Theme.divider
 
         Column {
             id: lines
@@ -50,7 +50,7 @@ Item {
                     text: card.title
                     font.pixelSize: 18
                     font.bold: true
-                    color: "#F44336"
+                    color: Theme.alert
                     wrapMode: Text.Wrap
                 }
                 Icon {
@@ -60,7 +60,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     name: "arrow_forward_ios"
                     size: 24
-                    color: "#DE000000"
+                    color: Theme.text87
                     TapHandler { onTapped: card.screen.openWebView(card.index) }
                 }
             }
@@ -78,13 +78,13 @@ Item {
                 label: "ລະຫັດຂົນສົ່ງ: "
                 value: card.trackingNumber + " "
                 bold: true
-                ink: "black"
+                ink: Theme.textBlack
                 TapHandler { onTapped: card.screen.copyTrackingNumber(card.index) }
             }
             InfoLine { label: "ບໍລິສັດຂົນສົ່ງ: "; value: card.company }
             InfoLine { label: "ສາຂາຂົນສົ່ງ: "; value: card.address + " " }
             InfoLine { label: "ຈໍານວນເງີນ: "; value: card.amount }
-            InfoLine { label: "ຊໍາລະເງີນ: "; value: card.payOption; ink: card.paidByTransfer ? "#4CAF50" : "#F9A825" }
+            InfoLine { label: "ຊໍາລະເງີນ: "; value: card.payOption; ink: card.paidByTransfer ? Theme.success : Theme.pending }
             Column {
                 id: added
                 width: lines.width

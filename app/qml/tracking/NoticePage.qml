@@ -13,7 +13,7 @@ Rectangle {
     property string title
     property string emptyText
     property Component card
-    color: "#F5F5F5"
+    color: Theme.background
 
     AppBar {
         id: bar
@@ -47,7 +47,7 @@ Rectangle {
             text: page.emptyText
             font.pixelSize: 16
             font.bold: true
-            color: "#DE000000"
+            color: Theme.text87
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
         }

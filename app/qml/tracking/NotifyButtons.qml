@@ -1,4 +1,5 @@
 import QtQuick
+import "../kit"
 
 // The three buttons that tell the customer on an outside page, spread across the row, each
 // an image over its caption.
@@ -19,7 +20,7 @@ Row {
                 anchors.centerIn: parent
                 spacing: 2
                 Image { anchors.horizontalCenter: parent.horizontalCenter; width: 24; height: 24; source: modelData.image; sourceSize.width: 48; sourceSize.height: 48 }
-                Text { anchors.horizontalCenter: parent.horizontalCenter; text: buttons.caption; font.pixelSize: 12; color: "#DE000000" }
+                Text { anchors.horizontalCenter: parent.horizontalCenter; text: buttons.caption; font.pixelSize: 12; color: Theme.text87 }
             }
             TapHandler { onTapped: buttons.chosen(modelData.page) }
         }

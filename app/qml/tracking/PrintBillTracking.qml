@@ -22,7 +22,7 @@ Flickable {
         topPadding: 8
         font.pixelSize: 24
         font.bold: true
-        color: "black"
+        color: Theme.printInk
         wrapMode: Text.Wrap
     }
     component Rule: Rectangle {
@@ -42,15 +42,15 @@ Flickable {
             width: 40
             height: 40
             radius: 10
-            color: "white"
+            color: Theme.paper
             border.width: 4
-            border.color: "black"
+            border.color: Theme.printInk
             Icon {
                 anchors.centerIn: parent
                 visible: tickRow.ticked
                 name: "check"
                 size: 23
-                color: "black"
+                color: Theme.printInk
                 font.bold: true
             }
         }
@@ -64,7 +64,7 @@ Flickable {
             text: tickRow.label
             font.pixelSize: tickRow.size
             font.bold: true
-            color: "black"
+            color: Theme.printInk
             wrapMode: Text.Wrap
         }
     }
@@ -76,7 +76,7 @@ Flickable {
         width: view.width
         height: view.shown ? column.implicitHeight + 8 : 0
         visible: view.shown
-        color: "white"
+        color: Theme.paper
 
         Column {
             id: column
@@ -112,7 +112,7 @@ Flickable {
                         text: view.shown ? view.bill.carrierLine : ""
                         font.pixelSize: 17
                         font.weight: Font.Black
-                        color: "black"
+                        color: Theme.printInk
                         wrapMode: Text.Wrap
                     }
                     Item {
@@ -133,13 +133,13 @@ Flickable {
                 }
             }
             Line { text: "ຜູ້ຝາກ"; horizontalAlignment: Text.AlignHCenter; font.pixelSize: 35; font.weight: Font.Black }
-            Rule { height: 3; color: view.shown ? view.bill.config.primaryColor : "black" }
+            Rule { height: 3; color: view.shown ? view.bill.config.primaryColor : Theme.printInk }
             Line { text: view.shown ? view.bill.senderName : "" }
             Line { text: view.shown ? view.bill.senderPhone : "" }
             Item { width: 1; height: 20 }
-            Rule { height: 2; color: "#1F000000" }
+            Rule { height: 2; color: Theme.divider }
             Line { text: "ຜູ້ຮັບ"; horizontalAlignment: Text.AlignHCenter; font.pixelSize: 35; font.weight: Font.Bold }
-            Rule { height: 3; color: view.shown ? view.bill.config.primaryColor : "black" }
+            Rule { height: 3; color: view.shown ? view.bill.config.primaryColor : Theme.printInk }
             Line { objectName: "billClientName"; text: view.shown ? view.bill.clientName : "" }
             Line { text: view.shown ? view.bill.clientPhone : "" }
             Line { text: view.shown ? view.bill.clientAddress : "" }

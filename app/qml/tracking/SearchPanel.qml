@@ -8,7 +8,7 @@ import Brisko as Brisko
 Rectangle {
     id: panel
     property Brisko.ListTrackingState screen
-    color: "white"
+    color: Theme.surface
     z: 4
 
     function openStatusMenu() {
@@ -23,7 +23,7 @@ Rectangle {
         Text {
             text: "ປ້ອນລະຫັດຂົນສົ່ງ, ສະຖານະ, ເບິໂທ ຫຼຶ ວັນທີ"
             font.pixelSize: 12
-            color: keyword.activeFocus ? "#C62828" : "#99000000"
+            color: keyword.activeFocus ? Theme.accent : Theme.fieldLabel
             width: parent.width
             elide: Text.ElideRight
         }
@@ -32,7 +32,7 @@ Rectangle {
             height: 44
             radius: 6
             border.width: keyword.activeFocus ? 2 : 1
-            border.color: keyword.activeFocus ? "#C62828" : "#61000000"
+            border.color: keyword.activeFocus ? Theme.accent : Theme.fieldOutline
 
             Icon {
                 id: filterIcon
@@ -40,7 +40,7 @@ Rectangle {
                 x: 8
                 anchors.verticalCenter: parent.verticalCenter
                 name: "filter_list"
-                color: "#8A000000"
+                color: Theme.text54
                 MouseArea { anchors.fill: parent; anchors.margins: -8; cursorShape: Qt.PointingHandCursor; onClicked: panel.openStatusMenu() }
             }
             TextInput {
@@ -51,7 +51,7 @@ Rectangle {
                 anchors.margins: 8
                 anchors.verticalCenter: parent.verticalCenter
                 font.pixelSize: 16
-                color: "#DE000000"
+                color: Theme.text87
                 clip: true
                 selectByMouse: true
                 text: panel.screen.searchText
@@ -62,7 +62,7 @@ Rectangle {
                     width: parent.width
                     visible: keyword.text.length === 0
                     text: "ປ້ອນລະຫັດຂົນສົ່ງ, ສະຖານະ, ເບິໂທ ຫຼຶ ວັນທີ"
-                    color: "#8A000000"
+                    color: Theme.text54
                     font.pixelSize: 14
                     elide: Text.ElideRight
                 }
@@ -73,7 +73,7 @@ Rectangle {
                 anchors.rightMargin: 8
                 anchors.verticalCenter: parent.verticalCenter
                 name: panel.screen.searchText.length > 0 ? "close" : "calendar_today"
-                color: "#8A000000"
+                color: Theme.text54
                 MouseArea {
                     anchors.fill: parent
                     anchors.margins: -8
@@ -88,7 +88,7 @@ Rectangle {
                 y: parent.height
                 padding: 0
                 width: Math.min(300, panel.width - 24)
-                background: Rectangle { color: "white"; radius: 4; border.width: 1; border.color: "#33000000" }
+                background: Rectangle { color: Theme.surface; radius: 4; border.width: 1; border.color: Theme.menuOutline }
                 contentItem: StatusChoices {
                     statuses: panel.screen.statuses
                     current: panel.screen.searchText
@@ -106,8 +106,8 @@ Rectangle {
             text: "ຄົ້ນຫາ"
             leadingIcon: "search"
             fontSize: 15
-            face: "#B71C1C"
-            ink: "white"
+            face: Theme.primary
+            ink: Theme.onColor
             border.width: 0
             onClicked: panel.screen.search()
         }

@@ -15,7 +15,7 @@ Column {
             required property string modelData
             width: choices.width
             height: 48
-            color: area.pressed ? "#EEEEEE" : "white"
+            color: area.pressed ? Theme.pressed : Theme.surface
             Row {
                 x: 12
                 anchors.verticalCenter: parent.verticalCenter
@@ -23,13 +23,13 @@ Column {
                 Icon {
                     anchors.verticalCenter: parent.verticalCenter
                     name: modelData === choices.current ? "check_box" : "check_box_outline_blank"
-                    color: modelData === choices.current ? "#4CAF50" : "#9E9E9E"
+                    color: modelData === choices.current ? Theme.success : Theme.inactive
                 }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     text: modelData
                     font.pixelSize: 15
-                    color: "#DE000000"
+                    color: Theme.text87
                 }
             }
             MouseArea { id: area; anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: choices.chosen(index) }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import "../kit"
 
 // A row's status menu: the statuses in order, the row's own checked. Opened under the row's
 // status line, or higher up when it would not fit above `bottomSpace`.
@@ -13,7 +14,7 @@ Popup {
 
     padding: 0
     width: Math.min(300, parent.width - 16)
-    background: Rectangle { color: "white"; radius: 4; border.width: 1; border.color: "#33000000" }
+    background: Rectangle { color: Theme.surface; radius: 4; border.width: 1; border.color: Theme.menuOutline }
     contentItem: StatusChoices {
         id: choices
         onChosen: index => {

@@ -30,8 +30,8 @@ Item {
     component Link: Row {
         id: link
         property string text
-        // Dark crimson at 56 % opacity: the style of the links that fetch from a carrier.
-        property color ink: Qt.rgba(0x8B / 255, 0, 0, 0.56)
+        // The style of the links that fetch from a carrier.
+        property color ink: Theme.carrierLink
         property string trailing: "arrow_forward"
         property bool bold: true
         signal clicked()
@@ -48,9 +48,9 @@ Item {
         width: card.width - 24
         height: lines.implicitHeight + 24
         radius: 8
-        color: card.index === card.screen.highlightedRow ? "#D7CCC8" : card.screen.config.surfaceColor
+        color: card.index === card.screen.highlightedRow ? Theme.selectedRow : card.screen.config.surfaceColor
         border.width: 1
-        border.color: "#1F000000"
+        border.color: Theme.divider
 
         Column {
             id: lines
@@ -68,7 +68,7 @@ Item {
             }
             Row {
                 width: lines.width
-                Text { id: dateCaption; text: "ວັນທິ່ສັ່ງຊື້: "; font.pixelSize: 14; color: "#DE000000" }
+                Text { id: dateCaption; text: "ວັນທິ່ສັ່ງຊື້: "; font.pixelSize: 14; color: Theme.text87 }
                 Flickable {
                     width: lines.width - dateCaption.width
                     height: dateValue.implicitHeight
@@ -77,7 +77,7 @@ Item {
                     boundsBehavior: Flickable.StopAtBounds
                     clip: true
                     interactive: contentWidth > width
-                    TextEdit { id: dateValue; readOnly: true; selectByMouse: true; text: card.dateOrder; font.pixelSize: 14; color: "#DE000000" }
+                    TextEdit { id: dateValue; readOnly: true; selectByMouse: true; text: card.dateOrder; font.pixelSize: 14; color: Theme.text87 }
                 }
             }
             InfoLine { label: "ສີນຄ້າ: "; value: card.product }
@@ -86,12 +86,12 @@ Item {
             Flow {
                 width: lines.width
                 spacing: 4
-                Text { text: "ລະຫັດຂົນສົ່ງ: "; font.pixelSize: 14; color: "#DE000000" }
+                Text { text: "ລະຫັດຂົນສົ່ງ: "; font.pixelSize: 14; color: Theme.text87 }
                 Link {
                     objectName: "enterNumberLink"
                     visible: card.trackingNumber.length === 0
                     text: "ປ້ອນລະຫັດຂົນສົ່ງ"
-                    ink: "#D32F2F"
+                    ink: Theme.error
                     trailing: ""
                     onClicked: card.screen.enterTrackingNumber(card.index)
                 }
@@ -99,13 +99,13 @@ Item {
                     objectName: "trackingNumber"
                     visible: card.trackingNumber.length > 0
                     text: card.trackingNumber + " "
-                    ink: "#1976D2"
+                    ink: Theme.textAction
                     bold: false
                     trailing: ""
                     onClicked: card.screen.enterTrackingNumber(card.index)
                     onPressAndHold: card.screen.openWebView(card.index, 2)
                 }
-                Icon { name: "more_horiz"; size: 18; color: "#8A000000" }
+                Icon { name: "more_horiz"; size: 18; color: Theme.text54 }
                 Link {
                     visible: card.trackingNumber.length === 0
                     text: "ເອົາລະຫັດຂົນສົ່ງ"
@@ -114,7 +114,7 @@ Item {
                 Link {
                     visible: card.trackingNumber.length > 0
                     text: "ຕິດຕາມຂົນສົ່ງ"
-                    ink: "#DE000000"
+                    ink: Theme.text87
                     trailing: ""
                     onClicked: card.screen.openWebView(card.index, 0)
                 }
@@ -126,10 +126,10 @@ Item {
                     width: Math.min(implicitWidth, lines.width)
                     text: "ບໍລິສັດຂົນສົ່ງ: " + card.company
                     font.pixelSize: 14
-                    color: "#DE000000"
+                    color: Theme.text87
                     wrapMode: Text.Wrap
                 }
-                Icon { visible: card.trackingNumber.length > 0; name: "more_horiz"; size: 18; color: "#8A000000" }
+                Icon { visible: card.trackingNumber.length > 0; name: "more_horiz"; size: 18; color: Theme.text54 }
                 Link {
                     visible: card.trackingNumber.length > 0
                     text: "ເອົາໃບບີນ"
@@ -138,23 +138,23 @@ Item {
             }
             InfoLine { label: "ສາຂາຂົນສົ່ງ: "; value: card.address + " " }
             InfoLine { label: "ຈໍານວນເງີນ: "; value: card.amount }
-            InfoLine { label: "ຊໍາລະເງີນ: "; value: card.payOption; ink: card.paidByTransfer ? "#4CAF50" : "#F9A825" }
+            InfoLine { label: "ຊໍາລະເງີນ: "; value: card.payOption; ink: card.paidByTransfer ? Theme.success : Theme.pending }
             Flow {
                 id: statusLine
                 width: lines.width
                 spacing: 4
-                Text { text: "ສະຖານະ: "; font.pixelSize: 14; color: "#DE000000" }
+                Text { text: "ສະຖານະ: "; font.pixelSize: 14; color: Theme.text87 }
                 Row {
                     objectName: "statusMenuButton"
                     spacing: 4
-                    Text { text: card.status; font.pixelSize: 14; font.bold: true; color: card.statusIndex === 6 ? "#4CAF50" : "#F44336" }
-                    Icon { name: "more_horiz"; size: 18; color: "#8A000000" }
-                    Text { text: "ແກ້ໄຂສະຖານະ"; font.pixelSize: 14; font.bold: true; color: "#DE000000" }
-                    Icon { name: "arrow_forward"; size: 16; color: "#DE000000" }
+                    Text { text: card.status; font.pixelSize: 14; font.bold: true; color: card.statusIndex === 6 ? Theme.success : Theme.alert }
+                    Icon { name: "more_horiz"; size: 18; color: Theme.text54 }
+                    Text { text: "ແກ້ໄຂສະຖານະ"; font.pixelSize: 14; font.bold: true; color: Theme.text87 }
+                    Icon { name: "arrow_forward"; size: 16; color: Theme.text87 }
                     TapHandler { onTapped: card.host.openStatusMenu(card.index, card.status, statusLine) }
                 }
             }
-            Rectangle { visible: card.notifyButtons; width: lines.width; height: 1; color: "#1F000000" }
+            Rectangle { visible: card.notifyButtons; width: lines.width; height: 1; color: Theme.divider }
             NotifyButtons {
                 visible: card.notifyButtons
                 width: lines.width
@@ -172,7 +172,7 @@ Item {
             anchors.margins: 6
             name: "drag_handle"
             size: 30
-            color: "#8B0000"
+            color: Theme.cardAction
             TapHandler { onTapped: card.host.openRowMenu(card.index, face) }
         }
         // The order summary.
@@ -183,7 +183,7 @@ Item {
             y: face.height - 100 - height
             name: "center_focus_strong"
             size: 28
-            color: "#8B0000"
+            color: Theme.cardAction
             TapHandler { onTapped: card.screen.showOrderSummary(card.index) }
         }
 

@@ -11,7 +11,7 @@ Rectangle {
     implicitHeight: column.implicitHeight + 48
     height: implicitHeight
     radius: 16
-    color: "white"
+    color: Theme.surface
 
     MouseArea { anchors.fill: parent }
 
@@ -28,13 +28,13 @@ Rectangle {
             text: "ປ້ອນລະຫັດຂົນສົ່ງ"
             font.pixelSize: 16
             font.bold: true
-            color: "#DE000000"
+            color: Theme.text87
             wrapMode: Text.Wrap
         }
         Row {
             width: parent.width
             spacing: 8
-            Icon { name: "code"; color: "#8A000000"; y: 34 }
+            Icon { name: "code"; color: Theme.text54; y: 34 }
             LabeledField {
                 objectName: "trackingNumberField"
                 width: parent.width - 32
@@ -53,7 +53,7 @@ Rectangle {
                 height: 40
                 fontSize: 15
                 border.width: 0
-                ink: "#1976D2"
+                ink: Theme.textAction
                 onClicked: dialog.screen.cancel()
             }
             FilledButton {
@@ -61,8 +61,8 @@ Rectangle {
                 text: "ບັນທືກ"
                 height: 40
                 fontSize: 15
-                face: "#B71C1C"
-                ink: "white"
+                face: Theme.primary
+                ink: Theme.onColor
                 border.width: 0
                 onClicked: dialog.screen.save()
             }

@@ -10,7 +10,7 @@ Rectangle {
     id: page
     required property Brisko.MultiImageWatermarkState screen
     readonly property var config: screen.config
-    color: "#F5F5F5"
+    color: Theme.background
 
     AppBar {
         id: bar
@@ -29,7 +29,7 @@ Rectangle {
             width: logoRow.implicitWidth + 20
             height: 40
             radius: 8
-            color: logoArea.pressed ? Qt.rgba(1, 1, 1, 0.2) : "transparent"
+            color: logoArea.pressed ? Theme.pressedOnColor : "transparent"
             Row {
                 id: logoRow
                 anchors.centerIn: parent
@@ -78,9 +78,9 @@ Rectangle {
                 anchors.fill: parent
                 anchors.margins: 4
                 radius: 6
-                color: "white"
+                color: Theme.surface
                 border.width: 1
-                border.color: "#E0E0E0"
+                border.color: Theme.border
                 clip: true
                 Image {
                     id: photo
@@ -131,8 +131,8 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             width: Math.min(implicitWidth, parent.width / 2 - 24)
             text: "ເລືອກຮູບພາບ"
-            face: "#B71C1C"
-            ink: "white"
+            face: Theme.primary
+            ink: Theme.onColor
             border.width: 0
             onClicked: page.screen.pickPhotos()
         }
@@ -143,8 +143,8 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             width: Math.min(implicitWidth, parent.width / 2 - 24)
             text: "ດໍາເນີນການ"
-            face: "#1B5E20"
-            ink: "white"
+            face: Theme.confirm
+            ink: Theme.onColor
             border.width: 0
             enabled: page.screen.canRun
             onClicked: page.screen.runBatch()
@@ -156,7 +156,7 @@ Rectangle {
         objectName: "watermarkPanel"
         width: Math.min(304, page.width * 0.85)
         height: page.height
-        background: Rectangle { color: "white" }
+        background: Rectangle { color: Theme.surface }
 
         Flickable {
             anchors.fill: parent
@@ -179,7 +179,7 @@ Rectangle {
                         Rectangle {
                             width: 80; height: 80; radius: 40
                             anchors.horizontalCenter: parent.horizontalCenter
-                            color: "white"
+                            color: Theme.surface
                             clip: true
                             Image {
                                 anchors.fill: parent
@@ -193,7 +193,7 @@ Rectangle {
                         Text {
                             width: parent.width
                             text: "ກໍານົດລິຂະສິດຮູບພາບ"
-                            color: "white"
+                            color: Theme.onColor
                             font.bold: true
                             font.pixelSize: 16
                             horizontalAlignment: Text.AlignHCenter
@@ -214,13 +214,13 @@ Rectangle {
                             text: "ກັບໜ້າຫຼັກ"
                             font.bold: true
                             font.pixelSize: 15
-                            color: "black"
+                            color: Theme.textBlack
                             anchors.verticalCenter: parent.verticalCenter
                         }
                     }
                 }
 
-                Rectangle { x: 16; width: parent.width - 32; height: 1; color: "#E0E0E0" }
+                Rectangle { x: 16; width: parent.width - 32; height: 1; color: Theme.border }
 
                 Repeater {
                     model: page.screen.corners

@@ -14,7 +14,7 @@ Rectangle {
     implicitHeight: column.implicitHeight + 48
     height: implicitHeight
     radius: 16
-    color: "white"
+    color: Theme.surface
 
     MouseArea { anchors.fill: parent }
 
@@ -29,7 +29,7 @@ Rectangle {
         BusyIndicator {
             anchors.horizontalCenter: parent.horizontalCenter
             running: true
-            Material.accent: "#B71C1C"
+            Material.accent: Theme.primary
         }
         Text {
             width: parent.width

@@ -10,7 +10,7 @@ Rectangle {
     id: page
     required property Brisko.WebViewURLState screen
     readonly property var config: screen.config
-    color: "#F5F5F5"
+    color: Theme.background
     focus: true
 
     Keys.onBackPressed: page.screen.goBack()
@@ -36,7 +36,7 @@ Rectangle {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             text: "ເຊຶ່ອມຕໍ່ກັບລະບົບ" + page.screen.title + "ບໍ່ໄດ້.!"
-            color: "red"
+            color: Theme.notice
             font.pixelSize: 16
             font.bold: true
         }
@@ -69,7 +69,7 @@ Rectangle {
                 Icon {
                     anchors.centerIn: parent
                     name: "arrow_back"
-                    color: "white"
+                    color: Theme.onColor
                 }
                 MouseArea { anchors.fill: parent; onClicked: page.screen.goBack() }
             }
@@ -77,7 +77,7 @@ Rectangle {
                 anchors.centerIn: parent
                 width: Math.min(implicitWidth, parent.width - 112)
                 text: page.screen.title
-                color: "white"
+                color: Theme.onColor
                 font.pixelSize: 18
                 font.bold: true
                 elide: Text.ElideRight
@@ -98,14 +98,14 @@ Rectangle {
         objectName: "waitingDialog"
         anchors.fill: parent
         visible: page.screen.waiting
-        color: Qt.rgba(0, 0, 0, 0.45)
+        color: Theme.waitingScrim
         MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons; hoverEnabled: true; onWheel: (wheel) => wheel.accepted = true }
         Rectangle {
             anchors.centerIn: parent
             width: Math.min(parent.width - 80, 360)
             height: 96
             radius: 16
-            color: "white"
+            color: Theme.surface
             Row {
                 anchors.centerIn: parent
                 spacing: 20
@@ -113,7 +113,7 @@ Rectangle {
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "ກະລຸນາລໍຖ້າ, ກຳລັງໂຫຼດ..."
-                    color: "black"
+                    color: Theme.textBlack
                     font.pixelSize: 16
                     font.weight: Font.Medium
                 }
