@@ -74,7 +74,6 @@ MyApp::MyApp(Options options, QObject *parent) : QObject(parent), m_options(std:
     m_clientEnvironment = std::make_unique<ClientEnvironment>(m_preferences.get());
     m_clientEnvironment->apiServers = m_options.apiServers;
     m_clientEnvironment->errorHook = m_sessionGuard->hook();
-    Registry::put<ClientEnvironment>(m_clientEnvironment.get());
     m_config = std::make_unique<Config>(m_clientEnvironment.get());
     Registry::put<Config>(m_config.get());
     // The services send through the client environment, for as long as the context lasts.
@@ -95,8 +94,6 @@ MyApp::~MyApp()
     m_navigator.reset();
     if (Registry::get<Config>() == m_config.get())
         Registry::remove<Config>();
-    if (Registry::get<ClientEnvironment>() == m_clientEnvironment.get())
-        Registry::remove<ClientEnvironment>();
 }
 
 void MyApp::start()

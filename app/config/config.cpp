@@ -2,7 +2,6 @@
 
 #include "config/deployment.h"
 #include "config/preferences.h"
-#include "config/registry.h"
 #include "config/preference_keys.h"
 
 #include <QJsonArray>
@@ -11,8 +10,6 @@
 #include <QPointer>
 
 using namespace std::chrono_literals;
-
-Config::Config(QObject *parent) : Config(Registry::get<ClientEnvironment>(), parent) { }
 
 Config::Config(ClientEnvironment *environment, QObject *parent) : QObject(parent), m_environment(environment)
 {

@@ -49,9 +49,7 @@ class Config : public QObject
     Q_PROPERTY(QStringList trackingStatuses MEMBER trackingStatuses CONSTANT)
     Q_PROPERTY(QStringList printerTypes MEMBER printerTypes CONSTANT)
 public:
-    // Reads the registry's client environment.
-    explicit Config(QObject *parent = nullptr);
-    Config(ClientEnvironment *environment, QObject *parent = nullptr);
+    explicit Config(ClientEnvironment *environment, QObject *parent = nullptr);
 
     // Positions in `trackingStatuses` that the program acts on.
     enum StatusPosition { WaitingPack = 0, Packed = 1, Sent = 2, Arrived = 3, Collected = 4, WaitingTransfer = 5, Done = 6, Returned = 7, ReturnDone = 8 };

@@ -5,8 +5,9 @@
 #include <map>
 #include <typeindex>
 
-// The process-wide holder of the few shared objects that the program's entry creates (the one
-// Config and the application context). Keyed by type; it does not own what it holds.
+// The process-wide holder of the one shared Config, which the program's entry creates and every
+// screen reads. Everything else reaches the screens and services through the application context.
+// Keyed by type; it does not own what it holds.
 class Registry
 {
 public:

@@ -1,19 +1,19 @@
 #include "menu/menu_left.h"
-#include "services/services.h"
 
 #include "config/config.h"
 #include "config/preferences.h"
 #include "config/registry.h"
-#include "kit/app_context.h"
 #include "core/detached.h"
+#include "kit/app_context.h"
 #include "kit/helpers.h"
-#include "kit/nav_table.h"
 #include "kit/image_store.h"
+#include "kit/nav_table.h"
 #include "kit/navigator.h"
-#include "services/logo_upload.h"
-#include "services/api_user.h"
-#include "services/session.h"
 #include "kit/route_names.h"
+#include "services/api_user.h"
+#include "services/logo_upload.h"
+#include "services/services.h"
+#include "services/session.h"
 
 #include <QPointer>
 

@@ -1,15 +1,15 @@
 #include "product/form_product.h"
-#include "services/services.h"
 
 #include "core/detached.h"
+#include "kit/app_context.h"
 #include "kit/digit_grouping.h"
 #include "kit/navigator.h"
+#include "kit/notifier.h"
 #include "kit/suggestions.h"
 #include "records/product_record.h"
 #include "records/record_field.h"
+#include "services/services.h"
 #include "services/session.h"
-#include "kit/app_context.h"
-#include "kit/notifier.h"
 
 #include <QJsonArray>
 #include <QPointer>

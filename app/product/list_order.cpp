@@ -1,20 +1,20 @@
 #include "product/list_order.h"
-#include "services/services.h"
 
 #include "config/config.h"
 #include "config/deployment.h"
+#include "config/preference_keys.h"
 #include "config/preferences.h"
-#include "kit/app_context.h"
 #include "core/detached.h"
-#include "kit/helpers.h"
+#include "kit/app_context.h"
 #include "kit/dialogs.h"
+#include "kit/helpers.h"
 #include "kit/navigator.h"
+#include "kit/notifier.h"
+#include "kit/route_names.h"
 #include "product/platform_dialog.h"
 #include "product/pos.h"
+#include "services/services.h"
 #include "services/session.h"
-#include "kit/route_names.h"
-#include "config/preference_keys.h"
-#include "kit/notifier.h"
 
 #include <QPointer>
 

@@ -1,15 +1,15 @@
 #include "product/list_product.h"
-#include "services/services.h"
 
-#include "records/route_args.h"
-#include "kit/app_context.h"
 #include "core/detached.h"
+#include "kit/app_context.h"
 #include "kit/dialogs.h"
 #include "kit/navigator.h"
-#include "product/stock_dialog.h"
+#include "kit/notifier.h"
 #include "kit/picture_picking.h"
 #include "kit/route_names.h"
-#include "kit/notifier.h"
+#include "product/stock_dialog.h"
+#include "records/route_args.h"
+#include "services/services.h"
 
 #include <QFile>
 #include <QPointer>

@@ -1,18 +1,18 @@
 #include "product/payment.h"
-#include "services/services.h"
 
 #include "config/config.h"
+#include "config/preference_keys.h"
 #include "config/preferences.h"
+#include "core/detached.h"
 #include "kit/amount_format.h"
 #include "kit/lost_answer.h"
-#include "core/detached.h"
 #include "kit/navigator.h"
-#include "product/calculator.h"
-#include "records/sale_record.h"
-#include "product/receipt.h"
-#include "services/session.h"
 #include "kit/route_names.h"
-#include "config/preference_keys.h"
+#include "product/calculator.h"
+#include "product/receipt.h"
+#include "records/sale_record.h"
+#include "services/services.h"
+#include "services/session.h"
 
 #include <cmath>
 

@@ -1,15 +1,15 @@
 #include "product/pos.h"
-#include "kit/app_context.h"
-#include "services/services.h"
 
 #include "config/config.h"
+#include "config/preference_keys.h"
 #include "config/preferences.h"
 #include "core/detached.h"
+#include "kit/app_context.h"
 #include "kit/navigator.h"
+#include "kit/route_names.h"
 #include "kit/scan_guard.h"
 #include "product/payment.h"
-#include "kit/route_names.h"
-#include "config/preference_keys.h"
+#include "services/services.h"
 
 using namespace std::chrono_literals;
 

@@ -1,8 +1,8 @@
 #include "tracking/bill_printer.h"
-#include "kit/app_context.h"
 
 #include "core/delays.h"
 #include "core/detached.h"
+#include "kit/app_context.h"
 #include "kit/item_capture.h"
 #include "kit/screen.h"
 

@@ -1,8 +1,8 @@
 #include "tracking/check_tracking_arrived.h"
-#include "services/services.h"
 
 #include "core/console.h"
 #include "core/detached.h"
+#include "services/services.h"
 #include "tracking/row_actions.h"
 
 #include <QPointer>

@@ -1,15 +1,15 @@
 #include "tracking/form_tracking.h"
-#include "services/services.h"
 
-#include "records/record_field.h"
 #include "core/detached.h"
+#include "kit/app_context.h"
 #include "kit/date_text.h"
 #include "kit/digit_grouping.h"
-#include "kit/app_context.h"
 #include "kit/lost_answer.h"
 #include "kit/notifier.h"
 #include "kit/route_names.h"
 #include "kit/suggestions.h"
+#include "records/record_field.h"
+#include "services/services.h"
 #include "services/session.h"
 
 #include <QJsonArray>

@@ -1,8 +1,8 @@
 #include "tracking/list_notification_tracking_long.h"
-#include "services/services.h"
 
 #include "core/console.h"
 #include "core/detached.h"
+#include "services/services.h"
 #include "tracking/tracking_writes.h"
 
 #include <QPointer>

@@ -1,8 +1,8 @@
 #include "tracking/tracking_writes.h"
-#include "services/services.h"
 
 #include "kit/app_context.h"
 #include "kit/notifier.h"
+#include "services/services.h"
 
 using namespace std::chrono_literals;
 
