@@ -1,7 +1,6 @@
 #include "product/payment.h"
 
 #include "config/config.h"
-#include "config/preference_keys.h"
 #include "config/preferences.h"
 #include "core/detached.h"
 #include "kit/amount_format.h"

@@ -11,7 +11,6 @@
 #include "product/pos.h"
 #include "services/session.h"
 #include "kit/route_names.h"
-#include "config/preference_keys.h"
 
 #include <cmath>
 

@@ -1,6 +1,7 @@
 #include "records/shipment_record.h"
 
 #include "kit/amount_format.h"
+#include "kit/date_text.h"
 #include "records/record_field.h"
 
 #include <QLocale>
@@ -30,13 +31,7 @@ QString ShipmentRecord::platform() const
 
 QDateTime ShipmentRecord::orderDate() const
 {
-    QString iso = text(QStringLiteral("date_order"));
-    if (iso.size() > 10 && iso.at(10) == QLatin1Char(' '))
-        iso[10] = QLatin1Char('T');
-    const QDateTime date = QDateTime::fromString(iso, Qt::ISODateWithMs);
-    if (!date.isValid() || date.timeSpec() == Qt::LocalTime)
-        return date;
-    return date.toLocalTime();
+    return DateText::read(m_tracking.value(QStringLiteral("date_order")));
 }
 
 QString ShipmentRecord::dateOrder() const

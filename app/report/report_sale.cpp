@@ -9,7 +9,6 @@
 #include "kit/route_module.h"
 #include "kit/route_names.h"
 #include "kit/date_picker.h"
-#include "report/report_text.h"
 #include "report/shipment_detail.h"
 #include "kit/app_context.h"
 #include "kit/notifier.h"

@@ -3,7 +3,6 @@
 #include "core/detached.h"
 #include "kit/app_context.h"
 #include "kit/date_text.h"
-#include "kit/digit_grouping.h"
 #include "kit/lost_answer.h"
 #include "kit/notifier.h"
 #include "kit/route_names.h"
