@@ -10,6 +10,7 @@ struct ApiError
 {
     int status;
     QString detail;
+    qint64 retryAfterSeconds = 0; // sent as "Retry-After" when set
 };
 
 } // namespace brisko::server

@@ -8,6 +8,9 @@
 #include <QUuid>
 #include <QWebSocket>
 
+#include <algorithm>
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 namespace brisko::server {
@@ -38,7 +41,7 @@ EventChannel::~EventChannel()
         }
 }
 
-void EventChannel::accept(std::unique_ptr<QWebSocket> owned, qint64 userId)
+void EventChannel::accept(std::unique_ptr<QWebSocket> owned, qint64 userId, qint64 sessionId, qint64 msecsLeft)
 {
     QWebSocket *socket = owned.release();
     socket->setParent(this);
@@ -47,15 +50,39 @@ void EventChannel::accept(std::unique_ptr<QWebSocket> owned, qint64 userId)
     socket->setMaxAllowedIncomingFrameSize(kMaxIncoming);
     socket->setMaxAllowedIncomingMessageSize(kMaxIncoming);
     m_sockets[userId].append(socket);
+    m_sessionOf.insert(socket, sessionId);
     connect(socket, &QWebSocket::disconnected, this, [this, socket, userId] {
         QList<QWebSocket *> &list = m_sockets[userId];
         list.removeAll(socket);
         if (list.isEmpty())
             m_sockets.remove(userId);
+        m_sessionOf.remove(socket);
         socket->deleteLater();
     });
+    auto *expiry = new QTimer(socket);
+    expiry->setSingleShot(true);
+    connect(expiry, &QTimer::timeout, socket, [socket] { closeEnded(socket, u"The token has expired"_s); });
+    expiry->start(std::chrono::milliseconds(std::max<qint64>(0, std::min<qint64>(msecsLeft, std::numeric_limits<int>::max()))));
     // The channel only speaks; whatever a client sends is ignored.
     socket->sendTextMessage(QString::fromUtf8(QJsonDocument(QJsonObject{{u"ready"_s, true}, {u"user_id"_s, userId}}).toJson(QJsonDocument::Compact)));
+}
+
+void EventChannel::endSession(qint64 sessionId)
+{
+    QList<QWebSocket *> ended;
+    for (auto it = m_sessionOf.cbegin(); it != m_sessionOf.cend(); ++it) {
+        if (it.value() == sessionId)
+            ended.append(it.key());
+    }
+    for (QWebSocket *socket : std::as_const(ended))
+        closeEnded(socket, u"The session has ended"_s);
+}
+
+void EventChannel::closeEnded(QWebSocket *socket, const QString &reason)
+{
+    // 4401: the client asks for its next token and comes back with it.
+    socket->close(static_cast<QWebSocketProtocol::CloseCode>(4401), reason);
+    QTimer::singleShot(5000, socket, [socket] { socket->abort(); });
 }
 
 void EventChannel::refuse(std::unique_ptr<QWebSocket> owned, int code, const QString &reason)

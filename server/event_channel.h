@@ -27,8 +27,11 @@ public:
     explicit EventChannel(QObject *parent = nullptr);
     ~EventChannel() override;
 
-    // Takes over an authenticated connection of `userId` and greets it.
-    void accept(std::unique_ptr<QWebSocket> socket, qint64 userId);
+    // Takes over an authenticated connection of `userId` and greets it. The connection lasts as
+    // long as the token that opened it: it is closed (4401) after `msecsLeft`, or when its session
+    // ends (endSession), and the client comes back with its next token.
+    void accept(std::unique_ptr<QWebSocket> socket, qint64 userId, qint64 sessionId, qint64 msecsLeft);
+    void endSession(qint64 sessionId);
     // Closes a connection that may not stay, with a code from 4000 up and the reason.
     static void refuse(std::unique_ptr<QWebSocket> socket, int code, const QString &reason);
 
@@ -59,9 +62,11 @@ private:
     };
     static QJsonObject message(qint64 userId, const QString &type, const QString &id, const QString &title, const QString &body);
     void deliver(qint64 userId, const QJsonObject &message, int *count);
+    static void closeEnded(QWebSocket *socket, const QString &reason);
     void scheduleDaily();
 
     QHash<qint64, QList<QWebSocket *>> m_sockets;
+    QHash<QWebSocket *, qint64> m_sessionOf;
     QList<Pending> m_pending;
     QTimer m_daily;
     QTime m_dailyTime;

@@ -4,6 +4,8 @@
 #include "json_input.h"
 #include "shop_server.h"
 
+#include <QJsonDocument>
+
 using namespace Qt::StringLiterals;
 
 namespace brisko::server {
@@ -30,58 +32,127 @@ QHttpServerResponse ShopServer::signup(Call &call)
     if (password.size() < 6)
         throw ApiError{400, u"The password must have at least 6 characters"_s};
     checkUniqueContact(phone, email, 0);
-    const QString hash = crypto::hashPassword(password, m_settings.passwordCost);
-    if (hash.isEmpty())
-        throw std::runtime_error("password hashing failed");
-    const qint64 id = insert(u"INSERT INTO users (name, phone, email, password_hash, created_at) VALUES (?, ?, ?, ?, ?)"_s,
-                             {name, phone, email, hash, stamp(now())});
-    return QJsonObject{{u"status"_s, true},
-                       {u"detail"_s, u"The account was created"_s},
-                       {u"user"_s, QJsonObject{{u"id"_s, id}, {u"name"_s, name}, {u"phone"_s, phone}, {u"email"_s, email}}}};
+    const crypto::HashCost cost = m_settings.passwordCost;
+    call.deferred = Deferred{
+        [password, cost] { return QVariant(crypto::hashPassword(password, cost)); },
+        [this, name, phone, email](const QVariant &hashed) -> QHttpServerResponse {
+            const QString hash = hashed.toString();
+            if (hash.isEmpty())
+                throw std::runtime_error("password hashing failed");
+            // Another sign-up may have taken the phone or address while the password was hashed.
+            checkUniqueContact(phone, email, 0);
+            const qint64 id = insert(u"INSERT INTO users (name, phone, email, password_hash, created_at) VALUES (?, ?, ?, ?, ?)"_s,
+                                     {name, phone, email, hash, stamp(now())});
+            return QJsonObject{{u"status"_s, true},
+                               {u"detail"_s, u"The account was created"_s},
+                               {u"user"_s, QJsonObject{{u"id"_s, id}, {u"name"_s, name}, {u"phone"_s, phone}, {u"email"_s, email}}}};
+        }};
+    return QHttpServerResponse(QHttpServerResponse::StatusCode::Ok);
 }
 
 QHttpServerResponse ShopServer::login(Call &call)
 {
     const QString name = input::nonEmptyText(call.body, u"email"_s, 254);
     const QString password = input::text(call.body, u"password"_s, 1024);
-    QSqlQuery query = sql(u"SELECT id, password_hash, blocked FROM users WHERE email = ? COLLATE NOCASE OR phone = ?"_s,
+    const QString account = name.trimmed().toCaseFolded();
+    const QString peer = call.peer;
+    QSqlQuery query = sql(u"SELECT id, password_hash FROM users WHERE email = ? COLLATE NOCASE OR phone = ?"_s,
                           {name, name});
-    // A refused sign-in answers 400, not 401: the program shows the "detail" of other statuses,
-    // while a 401 without a stored session passes silently.
-    if (!query.next() || !crypto::verifyPassword(query.value(1).toString(), password))
-        throw ApiError{400, u"The e-mail, phone number or password is wrong"_s};
-    if (query.value(2).toInt() != 0)
-        throw ApiError{403, u"This account is blocked; contact the system's administrator"_s};
-    const qint64 userId = query.value(0).toLongLong();
-    const Issued issued = openSession(userId);
-    return QJsonObject{{u"access_token"_s, issued.accessToken},
-                       {u"token_type"_s, u"bearer"_s},
-                       {u"expires_in"_s, m_settings.tokenLifetimeSeconds},
-                       {u"user"_s, sessionRecord(userId, issued.keyActive)}};
+    const bool known = query.next();
+    const qint64 userId = known ? query.value(0).toLongLong() : 0;
+    if (!deferredRoom())
+        throw ApiError{503, u"The server is busy; try again in a moment"_s, 1};
+    if (const std::optional<qint64> wait = m_signIns.begin(account, peer, now().toSecsSinceEpoch()))
+        throw ApiError{429, u"Too many sign-in attempts; try again in %1 seconds"_s.arg(*wait), *wait};
+    // An unknown account is checked against a hash of the same cost, so the answer takes as long
+    // as for a real account with a wrong password.
+    const QString hash = known ? query.value(1).toString() : m_unknownAccountHash;
+    call.deferred = Deferred{
+        [hash, password, known] { return QVariant(crypto::verifyPassword(hash, password) && known); },
+        [this, userId, account, peer](const QVariant &verified) -> QHttpServerResponse {
+            const bool right = verified.toBool();
+            m_signIns.finished(account, peer, right, now().toSecsSinceEpoch());
+            // A refused sign-in answers 400, not 401: the program shows the "detail" of other
+            // statuses, while a 401 without a stored session passes silently.
+            if (!right)
+                throw ApiError{400, u"The e-mail, phone number or password is wrong"_s};
+            QSqlQuery blocked = sql(u"SELECT blocked FROM users WHERE id = ?"_s, {userId});
+            if (!blocked.next())
+                throw ApiError{400, u"The e-mail, phone number or password is wrong"_s};
+            if (blocked.value(0).toInt() != 0)
+                throw ApiError{403, u"This account is blocked; contact the system's administrator"_s};
+            const Issued issued = openSession(userId);
+            return QJsonObject{{u"access_token"_s, issued.accessToken},
+                               {u"token_type"_s, u"bearer"_s},
+                               {u"expires_in"_s, m_settings.tokenLifetimeSeconds},
+                               {u"user"_s, sessionRecord(userId, issued.keyActive)}};
+        }};
+    return QHttpServerResponse(QHttpServerResponse::StatusCode::Ok);
 }
 
 QHttpServerResponse ShopServer::refreshToken(Call &call)
 {
     const QString keyActive = input::text(call.body, u"key_active"_s, 256);
+    const QString digest = crypto::digest(keyActive);
+    const qint64 nowSecs = now().toSecsSinceEpoch();
     QSqlQuery query = sql(u"SELECT s.id, s.user_id, s.refresh_expires, u.blocked FROM sessions s "
                           u"JOIN users u ON u.id = s.user_id WHERE s.refresh_hash = ?"_s,
-                          {crypto::digest(keyActive)});
-    if (keyActive.isEmpty() || !query.next() || query.value(2).toLongLong() < now().toSecsSinceEpoch()) {
-        return QJsonObject{{u"access_token"_s, 0}, {u"detail"_s, u"The session has ended; sign in again"_s}};
+                          {digest});
+    qint64 sessionId = 0;
+    if (!keyActive.isEmpty() && query.next() && query.value(2).toLongLong() >= nowSecs) {
+        sessionId = query.value(0).toLongLong();
+    } else if (!keyActive.isEmpty()) {
+        // A key replaced a moment ago: the same replacement again, so parallel refreshes with one
+        // key all get the pair the first one got. Sent again later, the key has been copied:
+        // the session ends.
+        QSqlQuery previous = sql(u"SELECT id, prev_refresh_until, prev_answer FROM sessions WHERE prev_refresh_hash = ?"_s,
+                                 {digest});
+        if (!previous.next())
+            return sessionEnded(0);
+        sessionId = previous.value(0).toLongLong();
+        if (previous.value(1).toLongLong() < nowSecs)
+            return sessionEnded(sessionId);
+        QByteArray answer;
+        if (!previous.value(2).isNull() && crypto::open(m_settings.carrierKey, previous.value(2).toByteArray(), &answer)) {
+            const QJsonDocument document = QJsonDocument::fromJson(answer);
+            if (document.isObject())
+                return document.object();
+        }
+        // Replaced by a profile change rather than a refresh: the session's key turns over again.
+    } else {
+        return sessionEnded(0);
     }
-    if (query.value(3).toInt() != 0)
+    QSqlQuery owner = sql(u"SELECT s.user_id, u.blocked FROM sessions s JOIN users u ON u.id = s.user_id WHERE s.id = ?"_s,
+                          {sessionId});
+    if (!owner.next())
+        return sessionEnded(0);
+    if (owner.value(1).toInt() != 0)
         throw ApiError{403, u"This account is blocked; contact the system's administrator"_s};
-    const qint64 sessionId = query.value(0).toLongLong();
-    const qint64 userId = query.value(1).toLongLong();
+    const qint64 userId = owner.value(0).toLongLong();
     // The old credential is used up: both the access token and the refresh key are replaced.
     const QString accessToken = crypto::randomToken();
     sql(u"UPDATE sessions SET token_hash = ?, token_expires = ? WHERE id = ?"_s,
-        {crypto::digest(accessToken), now().toSecsSinceEpoch() + m_settings.tokenLifetimeSeconds, sessionId});
+        {crypto::digest(accessToken), nowSecs + m_settings.tokenLifetimeSeconds, sessionId});
     const QString rotated = rotateRefresh(sessionId);
-    return QJsonObject{{u"access_token"_s, accessToken},
-                       {u"token_type"_s, u"bearer"_s},
-                       {u"expires_in"_s, m_settings.tokenLifetimeSeconds},
-                       {u"user"_s, sessionRecord(userId, rotated)}};
+    const QJsonObject answer{{u"access_token"_s, accessToken},
+                             {u"token_type"_s, u"bearer"_s},
+                             {u"expires_in"_s, m_settings.tokenLifetimeSeconds},
+                             {u"user"_s, sessionRecord(userId, rotated)}};
+    // Kept sealed, never in the clear, for the grace window only (the next turn-over clears it).
+    if (m_settings.carrierKey.size() == crypto::keyBytes) {
+        sql(u"UPDATE sessions SET prev_answer = ? WHERE id = ?"_s,
+            {crypto::seal(m_settings.carrierKey, QJsonDocument(answer).toJson(QJsonDocument::Compact)), sessionId});
+    }
+    return answer;
+}
+
+QHttpServerResponse ShopServer::sessionEnded(qint64 sessionId)
+{
+    if (sessionId > 0) {
+        sql(u"DELETE FROM sessions WHERE id = ?"_s, {sessionId});
+        m_events.endSession(sessionId);
+    }
+    return QJsonObject{{u"access_token"_s, 0}, {u"detail"_s, u"The session has ended; sign in again"_s}};
 }
 
 QHttpServerResponse ShopServer::eventsProbe(Call &call)

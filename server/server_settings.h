@@ -1,5 +1,6 @@
 #pragma once
 
+#include "connection_guard.h"
 #include "crypto.h"
 
 #include <QByteArray>
@@ -17,8 +18,9 @@ struct ServerSettings
     QString latestVersion;
     QString downloadUrl;
     QTime dailyReportTime{20, 0}; // when each connected shop is sent its "Report_By_Day"; invalid: never
-    QByteArray carrierKey; // 32 bytes; seals carrier passwords at rest
-    qint64 maxBodyBytes = 16 * 1024 * 1024;
+    QByteArray carrierKey; // 32 bytes; seals carrier passwords (and a refresh's answer kept briefly) at rest
+    ConnectionLimits connections; // body and header sizes, time limits, open connections
+    int refreshGraceSeconds = 60; // a refresh key just replaced still answers with its replacement
     crypto::HashCost passwordCost = crypto::HashCost::Interactive; // Minimal only in tests
 };
 

@@ -47,7 +47,10 @@ const QList<Table> &tables()
             token_expires INTEGER NOT NULL,
             refresh_hash TEXT NOT NULL UNIQUE,
             refresh_expires INTEGER NOT NULL,
-            created_at TEXT NOT NULL)"_s},
+            created_at TEXT NOT NULL,
+            prev_refresh_hash TEXT,
+            prev_refresh_until INTEGER NOT NULL DEFAULT 0,
+            prev_answer BLOB)"_s},
         {u"products"_s, uR"(
             id INTEGER PRIMARY KEY AUTOINCREMENT,
             user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
@@ -145,6 +148,7 @@ const QStringList &indexes()
         u"CREATE INDEX IF NOT EXISTS trackings_code ON trackings(user_id, payment_code)"_s,
         u"CREATE INDEX IF NOT EXISTS logistics_user ON logistics(user_id)"_s,
         u"CREATE INDEX IF NOT EXISTS sessions_user ON sessions(user_id)"_s,
+        u"CREATE INDEX IF NOT EXISTS sessions_previous ON sessions(prev_refresh_hash)"_s,
         u"CREATE INDEX IF NOT EXISTS idempotency_age ON idempotency_keys(created_at)"_s,
     };
     return statements;
@@ -359,8 +363,27 @@ bool openShopDatabase(const QString &path, const QString &connectionName, QStrin
     statements = {u"PRAGMA foreign_keys = ON"_s};
     for (const Table &table : tables())
         statements.append(u"CREATE TABLE IF NOT EXISTS %1 (%2)"_s.arg(table.name, table.columns));
-    statements += indexes();
     for (const QString &statement : std::as_const(statements)) {
+        if (!upgrade.run(statement, error))
+            return false;
+    }
+    // Columns added since a table was first made: an older database gains them empty.
+    struct Added
+    {
+        QString table, column, declaration;
+    };
+    const QList<Added> added = {
+        {u"sessions"_s, u"prev_refresh_hash"_s, u"TEXT"_s},
+        {u"sessions"_s, u"prev_refresh_until"_s, u"INTEGER NOT NULL DEFAULT 0"_s},
+        {u"sessions"_s, u"prev_answer"_s, u"BLOB"_s},
+    };
+    for (const Added &column : added) {
+        const auto stored = upgrade.columns(column.table);
+        const bool present = std::any_of(stored.cbegin(), stored.cend(), [&](const auto &c) { return c.first == column.column; });
+        if (!present && !upgrade.run(u"ALTER TABLE %1 ADD COLUMN %2 %3"_s.arg(column.table, column.column, column.declaration), error))
+            return false;
+    }
+    for (const QString &statement : indexes()) {
         if (!upgrade.run(statement, error))
             return false;
     }

@@ -1,6 +1,7 @@
 #include "shop_server.h"
 
 #include "api_error.h"
+#include "connection_guard.h"
 #include "crypto.h"
 #include "json_input.h"
 
@@ -24,11 +25,14 @@ namespace {
 
 using Method = QHttpServerRequest::Method;
 
-QHttpServerResponse errorAnswer(int status, const QString &detail)
+QHttpServerResponse errorAnswer(int status, const QString &detail, qint64 retryAfterSeconds = 0)
 {
-    return QHttpServerResponse(QJsonObject{{u"detail"_s, detail}},
-                               static_cast<QHttpServerResponse::StatusCode>(status));
+    QHttpServerResponse response(QJsonObject{{u"detail"_s, detail}}, static_cast<QHttpServerResponse::StatusCode>(status));
+    if (retryAfterSeconds > 0)
+        response.addHeader("Retry-After", QByteArray::number(retryAfterSeconds));
+    return response;
 }
+
 
 std::optional<QByteArray> header(const QHttpServerRequest &request, QByteArrayView name)
 {
@@ -136,6 +140,27 @@ ShopServer::ShopServer(ServerSettings settings, QString connectionName, QObject 
     connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &ShopServer::acceptEventConnections);
     if (m_settings.dailyReportTime.isValid())
         m_events.startDailyReport(m_settings.dailyReportTime, [this] { return now(); }, [this](qint64 userId) { return dailyReportBody(userId); });
+    // Each argon2id check holds its memory cost while it runs: two at a time bound that.
+    m_workers.setMaxThreadCount(2);
+    m_unknownAccountHash = crypto::hashPassword(crypto::randomToken(), m_settings.passwordCost);
+}
+
+ShopServer::~ShopServer()
+{
+    m_workers.waitForDone();
+}
+
+quint16 ShopServer::listen(const QHostAddress &address, quint16 port)
+{
+    auto *listener = new GuardedTcpServer(m_settings.connections, this);
+    if (!listener->listen(address, port)) {
+        qWarning("Cannot listen: %s", qPrintable(listener->errorString()));
+        delete listener;
+        return 0;
+    }
+    bind(listener);
+    connect(listener, &QTcpServer::pendingConnectionAvailable, listener, &GuardedTcpServer::hookAfterParser);
+    return listener->serverPort();
 }
 
 QSqlDatabase ShopServer::database() const
@@ -175,18 +200,33 @@ bool ShopServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *so
     // (acceptEventConnections); nothing may be written before it.
     if (header(request, "upgrade").value_or(QByteArray()).compare("websocket", Qt::CaseInsensitive) == 0)
         return true;
-    QHttpServerResponse response = dispatch(request);
-    QTextStream(stdout) << request.url().path() << u' ' << int(response.statusCode()) << Qt::endl;
-    response.write(makeResponder(request, socket));
+    ConnectionGuard *guard = ConnectionGuard::of(socket);
+    if (guard && guard->refused())
+        return true;
+    const quint64 ticket = guard ? guard->ticket() : 0;
+    const QString path = request.url().path();
+    dispatch(request, [path, ticket, guard = QPointer(guard), socket = QPointer(socket)](const QHttpServerResponse &response) {
+        QTextStream(stdout) << path << u' ' << int(response.statusCode()) << Qt::endl;
+        QList<std::pair<QByteArray, QByteArray>> headers{{"Content-Type", response.mimeType()}};
+        for (const QByteArray &value : response.headers("Retry-After"))
+            headers.append({"Retry-After", value});
+        const QByteArray bytes = httpAnswer(int(response.statusCode()), headers, response.data());
+        if (guard)
+            guard->answer(ticket, bytes);
+        else if (socket && socket->isOpen())
+            socket->write(bytes);
+    });
     return true;
 }
 
 void ShopServer::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)
 {
-    errorAnswer(404, u"No such endpoint"_s).write(makeResponder(request, socket));
+    Q_UNUSED(request);
+    if (socket && socket->isOpen())
+        socket->write(closingAnswer(404, u"No such endpoint"_s));
 }
 
-QHttpServerResponse ShopServer::dispatch(const QHttpServerRequest &request)
+void ShopServer::dispatch(const QHttpServerRequest &request, const Reply &reply)
 {
     const QString path = request.url().path();
     const Route *route = nullptr;
@@ -210,18 +250,17 @@ QHttpServerResponse ShopServer::dispatch(const QHttpServerRequest &request)
         }
     }
     if (!pathKnown)
-        return errorAnswer(404, u"No such endpoint: "_s + path);
+        return reply(errorAnswer(404, u"No such endpoint: "_s + path));
     if (!route)
-        return errorAnswer(405, u"This endpoint does not take that method"_s);
-    if (request.body().size() > m_settings.maxBodyBytes)
-        return errorAnswer(413, u"The request body is larger than %1 bytes"_s.arg(m_settings.maxBodyBytes));
+        return reply(errorAnswer(405, u"This endpoint does not take that method"_s));
+    if (request.body().size() > m_settings.connections.maxBodyBytes)
+        return reply(errorAnswer(413, u"The request body is larger than %1 bytes"_s.arg(m_settings.connections.maxBodyBytes)));
 
     Call call{request};
     call.query = request.query();
     call.pathId = pathId;
-    QSqlDatabase db = database();
-    bool inTransaction = false;
-    try {
+    call.peer = request.remoteAddress().toString();
+    QHttpServerResponse response = inTransaction(path, [&] {
         if (!route->open)
             authenticate(call);
         if (request.method() == Method::Post) {
@@ -235,21 +274,34 @@ QHttpServerResponse ShopServer::dispatch(const QHttpServerRequest &request)
         }
         if (!route->open)
             checkOwner(call);
+        return route->idempotent ? answerOnce(*route, call) : (this->*route->handler)(call);
+    });
+    if (call.deferred && response.statusCode() == QHttpServerResponse::StatusCode::Ok)
+        runDeferred(std::move(*call.deferred), path, reply);
+    else
+        reply(response);
+}
+
+QHttpServerResponse ShopServer::inTransaction(const QString &path, const std::function<QHttpServerResponse()> &body)
+{
+    QSqlDatabase db = database();
+    bool open = false;
+    try {
         if (!db.transaction())
             throw std::runtime_error("cannot begin a transaction: " + db.lastError().text().toStdString());
-        inTransaction = true;
-        QHttpServerResponse response = route->idempotent ? answerOnce(*route, call) : (this->*route->handler)(call);
+        open = true;
+        QHttpServerResponse response = body();
         if (!db.commit())
             throw std::runtime_error("cannot commit: " + db.lastError().text().toStdString());
         m_events.commit();
         return response;
     } catch (const ApiError &error) {
-        if (inTransaction)
+        if (open)
             db.rollback();
         m_events.rollback();
-        return errorAnswer(error.status, error.detail);
+        return errorAnswer(error.status, error.detail, error.retryAfterSeconds);
     } catch (const std::exception &error) {
-        if (inTransaction)
+        if (open)
             db.rollback();
         m_events.rollback();
         qWarning("Request to %s failed: %s", qPrintable(path), error.what());
@@ -257,12 +309,36 @@ QHttpServerResponse ShopServer::dispatch(const QHttpServerRequest &request)
     }
 }
 
-void ShopServer::authenticate(Call &call)
+void ShopServer::runDeferred(Deferred deferred, const QString &path, const Reply &reply)
 {
-    std::tie(call.sessionId, call.userId) = sessionFor(header(call.request, "authorization").value_or(QByteArray()));
+    if (!deferredRoom())
+        return reply(errorAnswer(503, u"The server is busy; try again in a moment"_s, 1));
+    ++m_deferredRunning;
+    m_workers.start([this, work = std::move(deferred.work), finish = std::move(deferred.finish), path, reply] {
+        QVariant result;
+        try {
+            result = work();
+        } catch (...) {
+            // Left invalid: `finish` treats it as a failure.
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, result, finish, path, reply] {
+                --m_deferredRunning;
+                reply(inTransaction(path, [&] { return finish(result); }));
+            },
+            Qt::QueuedConnection);
+    });
 }
 
-std::pair<qint64, qint64> ShopServer::sessionFor(const QByteArray &header)
+void ShopServer::authenticate(Call &call)
+{
+    const Session session = sessionFor(header(call.request, "authorization").value_or(QByteArray()));
+    call.sessionId = session.id;
+    call.userId = session.userId;
+}
+
+ShopServer::Session ShopServer::sessionFor(const QByteArray &header)
 {
     const QByteArray authorization = header.trimmed();
     // The scheme's name is case-insensitive ("bearer", "BEARER").
@@ -278,7 +354,7 @@ std::pair<qint64, qint64> ShopServer::sessionFor(const QByteArray &header)
         throw ApiError{401, u"The token has expired"_s};
     if (query.value(3).toInt() != 0)
         throw ApiError{403, u"This account is blocked; contact the system's administrator"_s};
-    return {query.value(0).toLongLong(), query.value(1).toLongLong()};
+    return {query.value(0).toLongLong(), query.value(1).toLongLong(), query.value(2).toLongLong()};
 }
 
 void ShopServer::acceptEventConnections()
@@ -290,9 +366,10 @@ void ShopServer::acceptEventConnections()
             continue;
         }
         try {
-            const qint64 userId = sessionFor(socket->request().rawHeader("Authorization")).second;
-            QTextStream(stdout) << "/user/events 101 (shop " << userId << ')' << Qt::endl;
-            m_events.accept(std::move(socket), userId);
+            const Session session = sessionFor(socket->request().rawHeader("Authorization"));
+            QTextStream(stdout) << "/user/events 101 (shop " << session.userId << ')' << Qt::endl;
+            m_events.accept(std::move(socket), session.userId, session.id,
+                            (session.tokenExpires - now().toSecsSinceEpoch()) * 1000);
         } catch (const ApiError &error) {
             QTextStream(stdout) << "/user/events " << error.status << Qt::endl;
             EventChannel::refuse(std::move(socket), 4000 + error.status, error.detail);
@@ -393,10 +470,14 @@ ShopServer::Issued ShopServer::openSession(qint64 userId)
 
 QString ShopServer::rotateRefresh(qint64 sessionId)
 {
+    // The key being replaced keeps answering for a short while (see refreshToken): a client
+    // whose parallel requests refresh with one key must not be signed out by the second one.
     const QString keyActive = crypto::randomToken();
-    sql(u"UPDATE sessions SET refresh_hash = ?, refresh_expires = ? WHERE id = ?"_s,
-        {crypto::digest(keyActive), now().toSecsSinceEpoch() + qint64(m_settings.refreshLifetimeDays) * 86400,
-         sessionId});
+    const qint64 nowSecs = now().toSecsSinceEpoch();
+    sql(u"UPDATE sessions SET prev_refresh_hash = refresh_hash, prev_refresh_until = ?, prev_answer = NULL, "
+        u"refresh_hash = ?, refresh_expires = ? WHERE id = ?"_s,
+        {nowSecs + m_settings.refreshGraceSeconds, crypto::digest(keyActive),
+         nowSecs + qint64(m_settings.refreshLifetimeDays) * 86400, sessionId});
     return keyActive;
 }
 

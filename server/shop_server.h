@@ -2,6 +2,7 @@
 
 #include "event_channel.h"
 #include "server_settings.h"
+#include "sign_in_limiter.h"
 
 #include <QAbstractHttpServer>
 #include <QDateTime>
@@ -11,8 +12,12 @@
 #include <QJsonObject>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QThreadPool>
 #include <QUrlQuery>
 #include <QVariantList>
+
+#include <functional>
+#include <optional>
 
 namespace brisko::server {
 
@@ -25,6 +30,10 @@ class ShopServer : public QAbstractHttpServer
 
 public:
     ShopServer(ServerSettings settings, QString connectionName, QObject *parent = nullptr);
+    ~ShopServer() override;
+
+    // Listens through a GuardedTcpServer (see connection_guard.h); returns the port, 0 on failure.
+    quint16 listen(const QHostAddress &address, quint16 port);
 
     QSqlDatabase database() const;
     const ServerSettings &settings() const { return m_settings; }
@@ -54,15 +63,26 @@ protected:
     void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
 
 private:
+    // Work too slow for the server's thread (password hashing): `work` runs on a worker thread and
+    // may touch neither the database nor the server; `finish` then makes the answer on the
+    // server's thread, inside a transaction of its own.
+    struct Deferred
+    {
+        std::function<QVariant()> work;
+        std::function<QHttpServerResponse(const QVariant &)> finish;
+    };
     struct Call
     {
         const QHttpServerRequest &request;
         QJsonObject body;
         QUrlQuery query;
+        QString peer; // the client's address
         qint64 userId = 0;
         qint64 sessionId = 0;
         qint64 pathId = 0; // the number after "/logistics/"
+        std::optional<Deferred> deferred; // set by a handler whose answer comes later
     };
+    using Reply = std::function<void(const QHttpServerResponse &)>;
     using Handler = QHttpServerResponse (ShopServer::*)(Call &);
     struct Route
     {
@@ -85,10 +105,23 @@ private:
         static ShipmentFilter byPaymentCode(const QString &code) { return {Kind::PaymentCode, code}; }
     };
 
-    QHttpServerResponse dispatch(const QHttpServerRequest &request);
+    void dispatch(const QHttpServerRequest &request, const Reply &reply);
+    // Runs `body` in a transaction: commits its answer, or rolls back and answers its error.
+    QHttpServerResponse inTransaction(const QString &path, const std::function<QHttpServerResponse()> &body);
+    void runDeferred(Deferred deferred, const QString &path, const Reply &reply);
+    // Password checks running or waiting for a worker are bounded; past that a request is asked
+    // to come back.
+    static constexpr int kMaxDeferred = 64;
+    bool deferredRoom() const { return m_deferredRunning < kMaxDeferred; }
     void authenticate(Call &call);
-    // The session and user of an "Authorization" header; throws ApiError 401 or 403.
-    std::pair<qint64, qint64> sessionFor(const QByteArray &authorization);
+    struct Session
+    {
+        qint64 id = 0;
+        qint64 userId = 0;
+        qint64 tokenExpires = 0; // seconds since the epoch
+    };
+    // The session of an "Authorization" header; throws ApiError 401 or 403.
+    Session sessionFor(const QByteArray &authorization);
     void acceptEventConnections();
     void checkOwner(Call &call);
     QHttpServerResponse answerOnce(const Route &route, Call &call);
@@ -105,6 +138,7 @@ private:
     };
     Issued openSession(qint64 userId);
     QString rotateRefresh(qint64 sessionId);
+    QHttpServerResponse sessionEnded(qint64 sessionId);
     QJsonObject sessionRecord(qint64 userId, const QString &keyActive);
     void checkUniqueContact(const QString &phone, const QString &email, qint64 exceptUser);
 
@@ -173,6 +207,11 @@ private:
     qint64 m_clockOffset = 0;
     qint64 m_statements = 0;
     EventChannel m_events;
+    SignInLimiter m_signIns;
+    QString m_unknownAccountHash; // checked against for an unknown account, so it costs as much as a real one
+    int m_deferredRunning = 0;
+    // Last member: destroyed first, waiting for the work still running before the rest goes.
+    QThreadPool m_workers;
 };
 
 } // namespace brisko::server

@@ -31,7 +31,7 @@ ServerFixture::ServerFixture()
     m_settings.latestVersion = u"2.0.1"_s;
     m_settings.downloadUrl = u"http://127.0.0.1/download/brisko-setup.exe"_s;
     m_settings.carrierKey = brisko::server::crypto::randomKey();
-    m_settings.maxBodyBytes = 1024 * 1024;
+    m_settings.connections.maxBodyBytes = 1024 * 1024;
     m_settings.passwordCost = brisko::server::crypto::HashCost::Minimal;
     m_server = std::make_unique<ShopServer>(m_settings, m_connection);
     m_port = m_server->listen(QHostAddress::LocalHost, 0);

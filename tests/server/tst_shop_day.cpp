@@ -267,16 +267,25 @@ private Q_SLOTS:
         QCOMPARE(user.value(u"id"_s).toInteger(), m_shop.id);
         QVERIFY(user.value(u"key_active"_s).toString() != oldKey);
 
-        // The refresh key is rotated: the used one is refused with "access_token" 0.
+        // The refresh key is rotated. Sent again at once (a second request that refreshed in
+        // parallel), it answers the same new pair.
         const auto reused = m_fx->post(u"/user/refresh-token"_s, {{u"key_active"_s, oldKey}});
         QCOMPARE(reused.status, 200);
-        QCOMPARE(reused.object().value(u"access_token"_s), QJsonValue(0));
+        QCOMPARE(reused.object().value(u"access_token"_s).toString(), newToken);
+        QCOMPARE(reused.object().value(u"user"_s).toObject().value(u"key_active"_s), user.value(u"key_active"_s));
         const auto bogus = m_fx->post(u"/user/refresh-token"_s, {{u"key_active"_s, u"bogus"_s}});
         QCOMPARE(bogus.object().value(u"access_token"_s), QJsonValue(0));
+        QCOMPARE(m_fx->get(u"/product/list"_s, mine(), newToken).status, 200);
 
-        m_shop.token = newToken;
-        m_shop.user = user;
-        QCOMPARE(m_fx->get(u"/product/list"_s, mine(), m_shop.token).status, 200);
+        // Sent after the grace window, the used key is a copy in someone else's hands: refused
+        // with "access_token" 0, and the session it belonged to ends.
+        m_fx->server().setClockOffset(2 * 3600 + m_fx->server().settings().refreshGraceSeconds + 1);
+        const auto replayed = m_fx->post(u"/user/refresh-token"_s, {{u"key_active"_s, oldKey}});
+        QCOMPARE(replayed.status, 200);
+        QCOMPARE(replayed.object().value(u"access_token"_s), QJsonValue(0));
+        QCOMPARE(m_fx->get(u"/product/list"_s, mine(), newToken).status, 401);
+        QCOMPARE(m_fx->post(u"/user/refresh-token"_s, {{u"key_active"_s, user.value(u"key_active"_s).toString()}})
+                     .object().value(u"access_token"_s), QJsonValue(0));
         // The other shop signed in before the clock moved; it signs in again.
         const auto login = m_fx->post(u"/user/login"_s, {{u"email"_s, u"other@shop.la"_s}, {u"password"_s, u"secret-pass"_s}});
         QCOMPARE(login.status, 200);
@@ -806,9 +815,12 @@ private Q_SLOTS:
         const QString logo = QString::fromLatin1(QByteArray("logo bytes").toBase64());
         const auto withLogo = m_fx->post(u"/user/edit-logo"_s, {{u"user_id"_s, QString::number(m_shop.id)}, {u"logo"_s, logo}}, m_shop.token);
         QCOMPARE(withLogo.object().value(u"logo"_s).toString(), logo);
-        QCOMPARE(m_fx->post(u"/user/refresh-token"_s, {{u"key_active"_s, key}}).object().value(u"access_token"_s), QJsonValue(0));
+        // The key the first edit gave was replaced by the second; within the grace window it
+        // still refreshes, and the second edit's key then answers that same new pair.
+        const auto fromFirst = m_fx->post(u"/user/refresh-token"_s, {{u"key_active"_s, key}});
+        QVERIFY(fromFirst.object().value(u"access_token"_s).isString());
         const auto refreshed = m_fx->post(u"/user/refresh-token"_s, {{u"key_active"_s, withLogo.object().value(u"key_active"_s).toString()}});
-        QVERIFY(refreshed.object().value(u"access_token"_s).isString());
+        QCOMPARE(refreshed.object().value(u"access_token"_s), fromFirst.object().value(u"access_token"_s));
         m_shop.token = refreshed.object().value(u"access_token"_s).toString();
         // Another shop's phone is refused.
         QCOMPARE(m_fx->post(u"/user/edit-profile"_s, {{u"user_id"_s, m_shop.id}, {u"name"_s, u"x"_s}, {u"phone"_s, u"02099988877"_s},
