@@ -92,6 +92,8 @@ ConnectionGuard *ConnectionGuard::of(QTcpSocket *socket)
 
 void ConnectionGuard::beforeParserReads()
 {
+    if (!m_socket->isOpen())
+        return;
     m_availableBefore = m_socket->bytesAvailable();
     if (m_phase == Phase::Upgraded || m_phase == Phase::Refused)
         return;
@@ -107,7 +109,7 @@ void ConnectionGuard::beforeParserReads()
 
 void ConnectionGuard::afterParserReads()
 {
-    if (m_availableBefore < 0)
+    if (m_availableBefore < 0 || !m_socket->isOpen())
         return;
     m_consumed += m_availableBefore - m_socket->bytesAvailable();
     m_availableBefore = -1;

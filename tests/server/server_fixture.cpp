@@ -18,7 +18,7 @@ namespace {
 int fixtureCount = 0;
 }
 
-ServerFixture::ServerFixture()
+ServerFixture::ServerFixture(const std::function<void(brisko::server::ServerSettings &)> &adjust)
     : m_connection(u"fixture-%1"_s.arg(++fixtureCount))
 {
     if (!brisko::server::crypto::initialise())
@@ -33,6 +33,8 @@ ServerFixture::ServerFixture()
     m_settings.carrierKey = brisko::server::crypto::randomKey();
     m_settings.connections.maxBodyBytes = 1024 * 1024;
     m_settings.passwordCost = brisko::server::crypto::HashCost::Minimal;
+    if (adjust)
+        adjust(m_settings);
     m_server = std::make_unique<ShopServer>(m_settings, m_connection);
     m_port = m_server->listen(QHostAddress::LocalHost, 0);
     if (m_port == 0)

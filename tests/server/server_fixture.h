@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QUrlQuery>
 
+#include <functional>
 #include <memory>
 
 // Runs a ShopServer in this process on a free loopback port with a fresh database, and talks
@@ -32,7 +33,8 @@ public:
         QJsonObject user;
     };
 
-    ServerFixture();
+    // `adjust` changes the test settings before the server starts.
+    explicit ServerFixture(const std::function<void(brisko::server::ServerSettings &)> &adjust = {});
     ~ServerFixture();
 
     brisko::server::ShopServer &server() { return *m_server; }

@@ -140,6 +140,33 @@ private Q_SLOTS:
         QCOMPARE(m_fx->get(u"/product/list"_s, QUrlQuery{{u"user_id"_s, QString::number(m_shop.id)}}, m_shop.token).status, 200);
     }
 
+    // A connection lasts as long as the token that opened it, and no longer than its session:
+    // either end closes it with 4401, which sends the client for its next token.
+    void closedWithItsToken_data()
+    {
+        QTest::addColumn<bool>("replay");
+        QTest::newRow("token expires") << false;
+        QTest::newRow("session ends") << true;
+    }
+    void closedWithItsToken()
+    {
+        QFETCH(bool, replay);
+        m_fx = std::make_unique<ServerFixture>([replay](brisko::server::ServerSettings &settings) { settings.tokenLifetimeSeconds = replay ? 3600 : 2; });
+        m_shop = m_fx->openShop(u"ຮ້ານດາວ"_s, u"02055512345"_s, u"dao@shop.la"_s);
+        Listener mine(m_fx->port(), m_shop.token);
+        QVERIFY(mine.greeted());
+        QSignalSpy closed(&mine.socket, &QWebSocket::disconnected);
+        if (replay) {
+            // The refresh key is used, then sent again after the grace window: a copy.
+            const QString key = m_shop.user.value(u"key_active"_s).toString();
+            QVERIFY(m_fx->post(u"/user/refresh-token"_s, {{u"key_active"_s, key}}).object().value(u"access_token"_s).isString());
+            m_fx->server().setClockOffset(m_fx->server().settings().refreshGraceSeconds + 1);
+            QCOMPARE(m_fx->post(u"/user/refresh-token"_s, {{u"key_active"_s, key}}).object().value(u"access_token"_s), QJsonValue(0));
+        }
+        QVERIFY(closed.wait(6000) || !closed.isEmpty());
+        QCOMPARE(int(mine.socket.closeCode()), 4401);
+    }
+
     void dailyReport()
     {
         Listener mine(m_fx->port(), m_shop.token);

@@ -2,6 +2,9 @@
 // answered as the first time; the same key for another request is refused; keys belong to a shop.
 #include "server_fixture.h"
 
+#include <QNetworkReply>
+#include <QSet>
+
 #include <QSqlQuery>
 #include <QTest>
 
@@ -229,6 +232,29 @@ private Q_SLOTS:
         QCOMPARE(reply.status, 400);
         QVERIFY(!reply.detail().isEmpty());
         QCOMPARE(m_fx->snapshot(), before);
+    }
+
+    // Several requests of one client find the token expired at once and each refreshes with the
+    // same key: every one gets the same new pair, and none is signed out.
+    void parallelRefreshesWithOneKey()
+    {
+        const QString key = m_shop.user.value(u"key_active"_s).toString();
+        QNetworkAccessManager network;
+        QList<QNetworkReply *> replies;
+        for (int i = 0; i < 5; ++i) {
+            QNetworkRequest request(QUrl(u"http://127.0.0.1:%1/user/refresh-token"_s.arg(m_fx->port())));
+            request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
+            replies << network.post(request, json({{u"key_active"_s, key}}));
+        }
+        QVERIFY(QTest::qWaitFor([&] { return std::all_of(replies.cbegin(), replies.cend(), [](QNetworkReply *r) { return r->isFinished(); }); }, 10000));
+        QSet<QString> tokens;
+        for (QNetworkReply *reply : std::as_const(replies)) {
+            tokens << QJsonDocument::fromJson(reply->readAll()).object().value(u"access_token"_s).toString();
+            reply->deleteLater();
+        }
+        QCOMPARE(tokens.size(), 1);
+        QVERIFY(!tokens.begin()->isEmpty());
+        QCOMPARE(m_fx->get(u"/product/list"_s, {}, *tokens.begin()).status, 200);
     }
 };
 
