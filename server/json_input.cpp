@@ -2,8 +2,11 @@
 
 #include "api_error.h"
 
+#include <QBuffer>
 #include <QDate>
+#include <QImageReader>
 #include <QJsonValue>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -85,6 +88,9 @@ QString text(const QJsonObject &body, const QString &key, int maxLength)
     const QString result = value.toString();
     if (result.size() > maxLength)
         refuse(key, u"is longer than %1 characters"_s.arg(maxLength));
+    // "\ud800" alone is valid JSON but no character: stored, it would be ill-formed UTF-8.
+    if (!result.isValidUtf16())
+        refuse(key, u"holds an unpaired surrogate escape, which is not text"_s);
     return result;
 }
 
@@ -148,10 +154,15 @@ qint64 kip(const QJsonObject &body, const QString &key)
     if (value.isDouble()) {
         result = value.toDouble();
     } else if (value.isString()) {
-        bool ok = false;
-        result = value.toString().trimmed().toDouble(&ok);
-        if (!ok)
-            refuse(key, u"must be a number"_s);
+        // Text is digits, with at most a fraction of zeros ("15000", "15000.00"): no exponent,
+        // sign, group separator or "inf".
+        static const QRegularExpression digits(u"^([0-9]{1,16})(?:\\.([0-9]{1,8}))?$"_s);
+        const QRegularExpressionMatch match = digits.match(value.toString().trimmed());
+        if (!match.hasMatch())
+            refuse(key, u"must be a number written in digits"_s);
+        if (match.captured(2).contains(QRegularExpression(u"[1-9]"_s)))
+            refuse(key, u"must be a whole number of kip"_s);
+        result = match.captured(1).toDouble();
     } else {
         refuse(key, u"must be a number"_s);
     }
@@ -167,9 +178,21 @@ std::optional<QString> optionalPicture(const QJsonObject &body, const QString &k
     const std::optional<QString> value = optionalText(body, key, 12 * 1024 * 1024);
     if (!value || value->isEmpty())
         return value;
-    const auto decoded = QByteArray::fromBase64Encoding(value->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    auto decoded = QByteArray::fromBase64Encoding(value->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || decoded.decoded.isEmpty())
         refuse(key, u"must be a picture in Base64"_s);
+    // It must also be a picture: its header read first, so that no huge one is decoded.
+    QBuffer buffer(&decoded.decoded);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (!reader.canRead())
+        refuse(key, u"must be a picture (JPEG, PNG, WebP or GIF) in Base64"_s);
+    if (size.isValid() && (size.width() > maxPictureSide || size.height() > maxPictureSide))
+        refuse(key, u"must be a picture of at most %1 × %1 pixels"_s.arg(maxPictureSide));
+    const QImage image = reader.read();
+    if (image.isNull() || image.width() > maxPictureSide || image.height() > maxPictureSide)
+        refuse(key, u"must be a picture (JPEG, PNG, WebP or GIF) in Base64"_s);
     return value;
 }
 

@@ -35,7 +35,9 @@ qint64 kipNumber(const QJsonObject &body, const QString &key);
 // An amount of money in whole kip, as a number or as text ("15000", 15000, 15000.0); never
 // negative. A fraction of a kip is refused rather than rounded.
 qint64 kip(const QJsonObject &body, const QString &key);
-// Base64 text of a picture (strictly decoded); null or absent gives nullopt.
+// Base64 text of a picture (strictly decoded, and decodable as an image no larger than
+// maxPictureSide each way); null or absent gives nullopt.
+constexpr int maxPictureSide = 4096;
 std::optional<QString> optionalPicture(const QJsonObject &body, const QString &key);
 
 QString queryText(const QUrlQuery &query, const QString &key, int maxLength = shortText);

@@ -521,6 +521,10 @@ QDateTime ShopServer::parseClientTime(const QJsonObject &body, const QString &ke
     }
     if (!time.isValid())
         throw ApiError{400, u"\""_s + key + u"\" must be a date and time in ISO 8601 form"_s};
+    // Lists and reports sort and group dates as text: only four-digit years in a shop's span.
+    const int year = time.toLocalTime().date().year();
+    if (year < 1970 || year > 2999)
+        throw ApiError{400, u"\""_s + key + u"\" must lie between the years 1970 and 2999"_s};
     return time.toLocalTime();
 }
 

@@ -3,7 +3,9 @@
 #include "crypto.h"
 #include "shop_database.h"
 
+#include <QBuffer>
 #include <QEventLoop>
+#include <QImage>
 #include <QHostAddress>
 #include <QNetworkReply>
 #include <QSqlDatabase>
@@ -151,4 +153,15 @@ QString statusAt(int index)
 QString userIdText(qint64 id)
 {
     return QString::number(id);
+}
+
+QString pictureBase64(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return QString::fromLatin1(bytes.toBase64());
 }

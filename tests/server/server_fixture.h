@@ -71,3 +71,5 @@ QByteArray json(const QJsonObject &object);
 // The nine statuses by position, as the program uses them.
 QString statusAt(int index);
 QString userIdText(qint64 id);
+// A real picture (PNG) of the given size in Base64, as a photo or logo is sent.
+QString pictureBase64(int width = 8, int height = 8);

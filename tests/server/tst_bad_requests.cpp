@@ -136,6 +136,25 @@ private Q_SLOTS:
         row("fractional quantity", "POST", u"/product/create"_s, QString(), json(with(productBody(), u"product_quantity"_s, 1.5)), t, 400);
         row("photo that is not Base64", "POST", u"/product/edit_image"_s, QString(),
             json({{u"product_id"_s, m_product}, {u"product_photo"_s, u"not base64 !!"_s}}), t, 400);
+        row("photo that is not a picture", "POST", u"/product/edit_image"_s, QString(),
+            json({{u"product_id"_s, m_product}, {u"product_photo"_s, QString::fromLatin1(QByteArray("\x89PNG but no picture").toBase64())}}), t, 400);
+        row("photo wider than the largest", "POST", u"/product/edit_image"_s, QString(),
+            json({{u"product_id"_s, m_product}, {u"product_photo"_s, pictureBase64(5000, 4)}}), t, 400);
+        row("logo that is not a picture", "POST", u"/user/edit-logo"_s, QString(),
+            json({{u"user_id"_s, m_shop.id}, {u"logo"_s, u"AAAA"_s}}), t, 400);
+        // JSON can escape half of a surrogate pair; alone it is no character.
+        row("name with an unpaired surrogate", "POST", u"/product/create"_s, QString(),
+            json(with(productBody(), u"product_name"_s, u"@@"_s)).replace("@@", "\\ud800x"), t, 400);
+        row("price with an exponent", "POST", u"/payment/create"_s, QString(),
+            json(with(cart(1), u"items"_s, QJsonArray{QJsonObject{{u"id"_s, m_product}, {u"product_quantity"_s, 1}, {u"sale_price"_s, u"1e5"_s}}})), t, 400);
+        row("price in hexadecimal", "POST", u"/payment/create"_s, QString(),
+            json(with(cart(1), u"items"_s, QJsonArray{QJsonObject{{u"id"_s, m_product}, {u"product_quantity"_s, 1}, {u"sale_price"_s, u"0x10"_s}}})), t, 400);
+        row("price of infinity", "POST", u"/payment/create"_s, QString(),
+            json(with(cart(1), u"items"_s, QJsonArray{QJsonObject{{u"id"_s, m_product}, {u"product_quantity"_s, 1}, {u"sale_price"_s, u"inf"_s}}})), t, 400);
+        row("order date in year 10000", "POST", u"/tracking/create"_s, QString(),
+            json(with(trackingBody(), u"date_order"_s, u"10000-01-01T10:00:00"_s)), t, 400);
+        row("order date in year -1", "POST", u"/tracking/create"_s, QString(),
+            json(with(trackingBody(), u"date_order"_s, u"-0001-05-01T10:00:00"_s)), t, 400);
         row("update without id", "POST", u"/product/update"_s, QString(), json(productBody()), t, 400);
         row("product status 7", "POST", u"/product/inactive"_s, QString(), json({{u"product_id"_s, m_product}, {u"product_status"_s, 7}}), t, 400);
         row("quantity change as text", "POST", u"/product/update-quantity"_s, QString(),

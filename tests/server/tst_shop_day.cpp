@@ -337,7 +337,7 @@ private Q_SLOTS:
         QCOMPARE(tooMuch.status, 409);
         QCOMPARE(product(m_coffee).value(u"product_quantity"_s).toString(), u"22"_s);
 
-        const QString photo = QString::fromLatin1(QByteArray("\x89PNG fake picture bytes").toBase64());
+        const QString photo = pictureBase64();
         QCOMPARE(m_fx->post(u"/product/edit_image"_s, {{u"product_id"_s, QString::number(m_coffee)}, {u"product_photo"_s, photo}}, m_shop.token).status, 200);
         QCOMPARE(product(m_coffee).value(u"product_photo"_s).toString(), photo);
         // An update that leaves out the photo keeps it; the form's update sends it back unchanged.
@@ -812,7 +812,7 @@ private Q_SLOTS:
         QCOMPARE(edited.object().value(u"platform_order"_s).toString(), u"FB Page, WhatsApp"_s);
         // The answer replaces the stored session record, so its refresh key must work.
         const QString key = edited.object().value(u"key_active"_s).toString();
-        const QString logo = QString::fromLatin1(QByteArray("logo bytes").toBase64());
+        const QString logo = pictureBase64(32, 32);
         const auto withLogo = m_fx->post(u"/user/edit-logo"_s, {{u"user_id"_s, QString::number(m_shop.id)}, {u"logo"_s, logo}}, m_shop.token);
         QCOMPARE(withLogo.object().value(u"logo"_s).toString(), logo);
         // The key the first edit gave was replaced by the second; within the grace window it
@@ -858,7 +858,7 @@ private Q_SLOTS:
             {u"/product/update"_s, {{u"id"_s, m_coffee}, {u"product_name"_s, u"x"_s}, {u"product_code"_s, u"x"_s}, {u"product_quantity"_s, u"0"_s},
                                     {u"buy_price"_s, u"1"_s}, {u"sale_price"_s, u"1"_s}, {u"product_unit"_s, u"x"_s}}},
             {u"/product/inactive"_s, {{u"product_id"_s, m_coffee}, {u"product_status"_s, 0}}},
-            {u"/product/edit_image"_s, {{u"product_id"_s, QString::number(m_coffee)}, {u"product_photo"_s, u"AAAA"_s}}},
+            {u"/product/edit_image"_s, {{u"product_id"_s, QString::number(m_coffee)}, {u"product_photo"_s, pictureBase64()}}},
             {u"/product/update-quantity"_s, {{u"product_id"_s, m_coffee}, {u"product_quantity"_s, u"-1"_s}}},
             {u"/product/cancle-order"_s, {{u"payment_code"_s, m_shippedSale}}},
             {u"/tracking/tracking_status"_s, {{u"tracking_id"_s, m_tracking}, {u"tracking_status"_s, statusAt(6)}}},
