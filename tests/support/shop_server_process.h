@@ -20,6 +20,7 @@ public:
     QByteArray output();
     // How often `text` stands in the server's output.
     int count(const QString &text);
+    qint64 processId() const { return m_process.processId(); }
 
 private:
     QTemporaryDir m_dir;
