@@ -108,7 +108,7 @@ int main(int argc, char *argv[])
     const QCommandLineOption shipmentsOption(u"demo-shipments"_s, u"With --demo: add generated shipments until the demo shop holds N (measuring long lists)."_s, u"N"_s);
     const QCommandLineOption keyOption(u"carrier-key"_s, u"Key sealing carrier passwords (64 hex digits); default BRISKO_CARRIER_KEY or a key file beside the database."_s, u"key"_s);
     const QCommandLineOption reportOption(u"daily-report-time"_s,
-                                          u"Time of day (HH:mm) the day's sales report is sent to each connected shop (default 20:00; \"off\": never)."_s,
+                                          u"Time of day (HH:mm or HH:mm:ss) the day's sales report is sent to each connected shop (default 20:00; \"off\": never)."_s,
                                           u"time"_s, u"20:00"_s);
     parser.addOptions({addressOption, portOption, databaseOption, demoOption, tokenOption, tokenSecondsOption, refreshOption, pendingOption,
                        versionOption, installerOption, keyOption, shipmentsOption, reportOption});
@@ -134,9 +134,10 @@ int main(int argc, char *argv[])
     }
     settings.latestVersion = parser.value(versionOption);
     const QString reportTime = parser.value(reportOption).trimmed();
-    settings.dailyReportTime = reportTime == u"off"_s ? QTime() : QTime::fromString(reportTime, u"HH:mm"_s);
+    settings.dailyReportTime = reportTime == u"off"_s ? QTime()
+                             : QTime::fromString(reportTime, reportTime.size() > 5 ? u"HH:mm:ss"_s : u"HH:mm"_s);
     if (reportTime != u"off"_s && !settings.dailyReportTime.isValid()) {
-        err() << "Invalid --daily-report-time; use HH:mm or off" << Qt::endl;
+        err() << "Invalid --daily-report-time; use HH:mm, HH:mm:ss or off" << Qt::endl;
         return 2;
     }
 

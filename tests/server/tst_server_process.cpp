@@ -11,13 +11,16 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
+#include <QWebSocket>
 
 #include <csignal>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -183,6 +186,64 @@ private Q_SLOTS:
             QVERIFY(!query.next());
         }
         QSqlDatabase::removeDatabase(u"sales"_s);
+    }
+
+    // Sale totals past the 64-bit limit (stored before sales had a bound) reach the daily report
+    // timer in the running program: that shop's report is skipped with a reason, the other shop
+    // gets its report, and the server goes on answering.
+    void dailyReportWithTotalsTooLargeToAddUp()
+    {
+        QTemporaryDir dir;
+        const QString database = dir.filePath(u"shop.sqlite"_s);
+        Running first = start({u"--database"_s, database, u"--daily-report-time"_s, u"off"_s});
+        QVERIFY(first.port != 0);
+        QVERIFY(signUp(first.port));
+        QCOMPARE(call(first.port, "POST", u"/user/signup"_s, {},
+                      {{u"name"_s, u"ຮ້ານສອງ"_s}, {u"phone"_s, u"0202"_s}, {u"email"_s, u"c@d.la"_s}, {u"password"_s, u"123456"_s}}).status, 200);
+        QVERIFY(stop(first));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"huge"_s);
+            db.setDatabaseName(database);
+            QVERIFY(db.open());
+            QSqlQuery insert(db);
+            QVERIFY(insert.prepare(u"INSERT INTO payments (user_id, payment_code, total_amount, total_discount, total_payment, "
+                                   u"total_capital, total_profit, payment_date) VALUES (1, ?, ?, 0, ?, 0, ?, ?)"_s));
+            const qint64 huge = std::numeric_limits<qint64>::max() / 2 + 1;
+            for (const QString &code : {u"PM-HUGE-1"_s, u"PM-HUGE-2"_s}) {
+                insert.addBindValue(code);
+                insert.addBindValue(huge);
+                insert.addBindValue(huge);
+                insert.addBindValue(huge);
+                insert.addBindValue(QDateTime::currentDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_s));
+                QVERIFY2(insert.exec(), qPrintable(insert.lastError().text()));
+            }
+        }
+        QSqlDatabase::removeDatabase(u"huge"_s);
+
+        // The report is due a few seconds after the start, while both shops are connected.
+        const QTime due = QTime::currentTime().addSecs(4);
+        Running second = start({u"--database"_s, database, u"--daily-report-time"_s, due.toString(u"HH:mm:ss"_s)});
+        QVERIFY(second.port != 0);
+        QList<QJsonObject> heard[2];
+        std::unique_ptr<QWebSocket> sockets[2];
+        const std::pair<QString, QString> shops[2] = {{u"0201"_s, u"123456"_s}, {u"0202"_s, u"123456"_s}};
+        for (int i = 0; i < 2; ++i) {
+            const Answer login = call(second.port, "POST", u"/user/login"_s, {}, {{u"email"_s, shops[i].first}, {u"password"_s, shops[i].second}});
+            QCOMPARE(login.status, 200);
+            sockets[i] = std::make_unique<QWebSocket>();
+            QObject::connect(sockets[i].get(), &QWebSocket::textMessageReceived, sockets[i].get(),
+                             [&heard, i](const QString &text) { heard[i] << QJsonDocument::fromJson(text.toUtf8()).object(); });
+            QNetworkRequest request(QUrl(u"ws://127.0.0.1:%1/user/events"_s.arg(second.port)));
+            request.setRawHeader("Authorization", "Bearer " + login.json.object().value(u"access_token"_s).toString().toLatin1());
+            sockets[i]->open(request);
+        }
+        QVERIFY(QTest::qWaitFor([&] { return heard[1].size() >= 2; }, 15000));
+        QCOMPARE(heard[1].at(1).value(u"data"_s).toObject().value(u"type"_s).toString(), u"Report_By_Day"_s);
+        QCOMPARE(heard[0].size(), 1); // the greeting only
+        QCOMPARE(second.process->state(), QProcess::Running);
+        QCOMPARE(call(second.port, "GET", u"/user/check-version"_s).status, 200);
+        QVERIFY(second.process->readAllStandardError().contains("too large to add up"));
+        QVERIFY(stop(second));
     }
 
     void demoShopFillsEveryScreen()
