@@ -20,6 +20,8 @@ packages=(
   qcoro-qt6-dev
   libsecret-1-dev libsodium-dev libqrencode-dev libpng-dev zlib1g-dev libzxing-dev
   libjpeg-dev libdeflate-dev libexif-dev
+  # The shop server adds its own SQL function to the SQLite library that Qt's driver uses.
+  libsqlite3-dev
   # USB printers through CUPS (libcups); the tests start a scheduler of their own (cupsd, and
   # the pass-through filter of the cups package) and read QR codes back with zbar.
   libcups2-dev cups-daemon cups libzbar-dev

@@ -3,6 +3,8 @@
 #include "json_input.h"
 #include "shop_server.h"
 
+#include "core/search_key.h"
+
 #include <QDate>
 #include <QJsonArray>
 
@@ -145,15 +147,21 @@ QHttpServerResponse ShopServer::listTracking(Call &call)
     const qint64 offset = input::queryWholeNumber(call.query, u"offset"_s, 0, 0, 1'000'000'000);
     const qint64 limit = input::queryLimit(call.query, 10);
     const QString keyword = input::queryText(call.query, u"keyword"_s, 100).trimmed();
+    // Keywords and stored texts are compared by their search keys: Lao typed either way, Latin
+    // letters in any case.
+    const QString key = SearchKey::of(keyword);
+    const auto status = std::find_if(trackingStatuses().cbegin(), trackingStatuses().cend(),
+                                     [&key](const QString &s) { return SearchKey::of(s) == key; });
     QString where = u"user_id = ?"_s;
     QVariantList values{call.userId};
-    if (trackingStatuses().contains(keyword)) {
+    if (!keyword.isEmpty() && status != trackingStatuses().cend()) {
         where += u" AND tracking_status = ?"_s;
-        values.append(keyword);
+        values.append(*status);
     } else if (!keyword.isEmpty()) {
-        where += u" AND (instr(tracking_number, ?) > 0 OR instr(client_phone, ?) > 0 OR instr(tracking_status, ?) > 0"
-                 u" OR instr(date_order, ?) > 0"_s;
-        values << keyword << keyword << keyword << keyword;
+        where += u" AND (instr(search_key(tracking_number), ?) > 0 OR instr(search_key(client_phone), ?) > 0"
+                 u" OR instr(search_key(tracking_status), ?) > 0 OR instr(date_order, ?) > 0"
+                 u" OR instr(search_key(payment_code), ?) > 0 OR instr(search_key(client_name), ?) > 0"_s;
+        values << key << key << key << keyword << key << key;
         const QString prefix = datePrefix(keyword);
         if (!prefix.isEmpty()) {
             where += u" OR substr(date_order, 1, ?) = ?"_s;

@@ -1,5 +1,10 @@
 #include "shop_database.h"
 
+#include "core/search_key.h"
+
+#include <QSqlDriver>
+#include <sqlite3.h>
+
 #include <QFileInfo>
 #include <QFile>
 #include <QDateTime>
@@ -331,6 +336,37 @@ bool upgradeMoneyColumns(const QSqlDatabase &db, const QString &path, QString *e
 
 } // namespace
 
+namespace {
+
+void searchKeyFunction(sqlite3_context *context, int, sqlite3_value **arguments)
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(arguments[0]));
+    if (!text) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const QByteArray key = SearchKey::of(QString::fromUtf8(text, sqlite3_value_bytes(arguments[0]))).toUtf8();
+    sqlite3_result_text(context, key.constData(), int(key.size()), SQLITE_TRANSIENT);
+}
+
+} // namespace
+
+static bool addSearchKeyFunction(const QSqlDatabase &db, QString *error)
+{
+    // search_key(text): the key the program's searches compare (core/search_key.h), so that a
+    // keyword matches however its Lao vowels and tone marks were typed.
+    const QVariant handle = db.driver()->handle();
+    sqlite3 *connection = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3 *const *>(handle.constData())
+                                                                                         : nullptr;
+    if (!connection || sqlite3_create_function_v2(connection, "search_key", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                                  &searchKeyFunction, nullptr, nullptr, nullptr)
+                           != SQLITE_OK) {
+        *error = u"Cannot add the search_key function to the database connection"_s;
+        return false;
+    }
+    return true;
+}
+
 bool openShopDatabase(const QString &path, const QString &connectionName, QString *error)
 {
     // A new database is the shop owners' alone, as the key file is: made readable and writable
@@ -348,6 +384,8 @@ bool openShopDatabase(const QString &path, const QString &connectionName, QStrin
         *error = db.lastError().text();
         return false;
     }
+    if (!addSearchKeyFunction(db, error))
+        return false;
     // WAL keeps readers and the writer apart; FULL makes each commit durable before it returns,
     // so a signal or a power cut after an answer never loses that answer's write.
     QStringList statements = {u"PRAGMA journal_mode = WAL"_s, u"PRAGMA synchronous = FULL"_s,

@@ -33,7 +33,6 @@ QHttpServerResponse errorAnswer(int status, const QString &detail, qint64 retryA
     return response;
 }
 
-
 std::optional<QByteArray> header(const QHttpServerRequest &request, QByteArrayView name)
 {
     for (const auto &[key, value] : request.headers()) {

@@ -65,7 +65,8 @@ protected:
 private:
     // Work too slow for the server's thread (password hashing): `work` runs on a worker thread and
     // may touch neither the database nor the server; `finish` then makes the answer on the
-    // server's thread, inside a transaction of its own.
+    // server's thread, inside a transaction of its own. (Not for a route that honours an
+    // "Idempotency-Key": the key would be stored with the placeholder answer.)
     struct Deferred
     {
         std::function<QVariant()> work;

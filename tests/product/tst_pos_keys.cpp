@@ -196,6 +196,9 @@ private Q_SLOTS:
         QTest::newRow("Latin name, other case") << QStringLiteral("COCA") << QStringList{QStringLiteral("Coca Cola 330ml")} << QStringLiteral("ພົບ 1 ລາຍການ");
         QTest::newRow("code, other case") << QStringLiteral("w-1") << QStringList{QStringLiteral("ນ້ຳດື່ມ ຫົວເສືອ")} << QStringLiteral("ພົບ 1 ລາຍການ");
         QTest::newRow("Lao") << QStringLiteral("ນ້ຳ") << QStringList{QStringLiteral("ນ້ຳດື່ມ ຫົວເສືອ"), QStringLiteral("ນ້ຳປາ")} << QStringLiteral("ພົບ 2 ລາຍການ");
+        // The vowel typed as "ໍ" + "າ", with the tone mark after or before "ໍ".
+        QTest::newRow("Lao, vowel in two, tone after") << QStringLiteral("ນໍ້າ") << QStringList{QStringLiteral("ນ້ຳດື່ມ ຫົວເສືອ"), QStringLiteral("ນ້ຳປາ")} << QStringLiteral("ພົບ 2 ລາຍການ");
+        QTest::newRow("Lao, vowel in two, tone before") << QStringLiteral("ນ້ໍາປ") << QStringList{QStringLiteral("ນ້ຳປາ")} << QStringLiteral("ພົບ 1 ລາຍການ");
         QTest::newRow("digits in two codes") << QStringLiteral("42") << QStringList{QStringLiteral("Pepsi"), QStringLiteral("ນ້ຳປາ")} << QStringLiteral("ພົບ 2 ລາຍການ");
         QTest::newRow("nothing") << QStringLiteral("xyz") << QStringList() << QStringLiteral("ພົບ 0 ລາຍການ");
         QTest::newRow("empty") << QString() << QStringList{QStringLiteral("Coca Cola 330ml"), QStringLiteral("Pepsi"), QStringLiteral("ນ້ຳດື່ມ ຫົວເສືອ"),

@@ -741,7 +741,10 @@ private Q_SLOTS:
         QTest::newRow("month") << u"2024-05"_s << true;
         QTest::newRow("other day") << u"2024-05-02"_s << false;
         QTest::newRow("wildcard is literal") << u"%"_s << false;
-        QTest::newRow("client name is not searched") << u"ແກ້ວມະນີ"_s << false;
+        QTest::newRow("client name part") << u"ແກ້ວມະນີ"_s << true;
+        QTest::newRow("another client's name") << u"ບຸນມີ"_s << false;
+        QTest::newRow("tracking number in lower case") << u"an-7788"_s << true;
+        QTest::newRow("receipt number in lower case") << u"pm"_s << true;
     }
     void searchShipments()
     {
@@ -754,6 +757,27 @@ private Q_SLOTS:
         QFETCH(QString, keyword);
         QFETCH(bool, found);
         QCOMPARE(searchIds(keyword).contains(m_tracking), found);
+    }
+
+    // A status typed with "ຳ" finds the one stored with "ໍ" + "າ", as the status chooser does.
+    void searchFindsLaoHoweverTyped_data()
+    {
+        QTest::addColumn<QString>("keyword");
+        QTest::newRow("as stored") << u"ສໍາເລັດ"_s;
+        QTest::newRow("one-letter vowel") << u"ສຳເລັດ"_s;
+        QTest::newRow("part, one-letter vowel") << u"ຳເລັດ"_s;
+    }
+    void searchFindsLaoHoweverTyped()
+    {
+        QFETCH(QString, keyword);
+        openShops();
+        stockShelf();
+        shipSale();
+        trackParcel();
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(m_fx->post(u"/tracking/tracking_status"_s, {{u"tracking_id"_s, m_tracking}, {u"tracking_status"_s, statusAt(6)}}, m_shop.token).status, 200);
+        QVERIFY(searchIds(keyword).contains(m_tracking));
     }
 
     void carrierAccounts()
