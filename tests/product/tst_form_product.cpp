@@ -1,5 +1,6 @@
 // The product form: request bodies of create and update, input rules, validation, unit
 // suggestions.
+#include "shop_window.h"
 #include "test_app.h"
 
 #include "kit/screen.h"
@@ -328,6 +329,32 @@ private Q_SLOTS:
         form->setUnit(QStringLiteral("ກ"));
         QVERIFY(form->unitSuggestions().isEmpty());
         QCOMPARE(form->unit(), QStringLiteral("ກ"));
+    }
+
+    // Tab moves from each field to the next in the order they are laid out, Shift+Tab back;
+    // what is typed goes into the field that has the keyboard.
+    void tabThroughTheFields()
+    {
+        ShopWindow w;
+        QVERIFY(w.show());
+        w.t.server.onJson("GET", QStringLiteral("/product/group_by_unit"), 200, QJsonArray());
+        QVERIFY(w.open(QStringLiteral("FormProduct")));
+        auto *form = w.top<FormProduct>();
+        QVERIFY(form);
+        QVERIFY(w.press(QStringLiteral("nameField")));
+        const QStringList typed = {QStringLiteral("ກາເຟ"), QStringLiteral("C01"), QStringLiteral("8000"), QStringLiteral("15000"),
+                                   QStringLiteral("20"), QStringLiteral("ແກ້ວ")};
+        for (qsizetype i = 0; i < typed.size(); ++i) {
+            if (i > 0)
+                keyAt(w.window, w.t.clock->now().count(), Qt::Key_Tab);
+            w.type(typed.at(i));
+        }
+        QCOMPARE((QStringList{form->name(), form->code(), form->buyPrice(), form->salePrice(), form->quantity(), form->unit()}),
+                 (QStringList{QStringLiteral("ກາເຟ"), QStringLiteral("C01"), QStringLiteral("8,000"), QStringLiteral("15,000"),
+                              QStringLiteral("20"), QStringLiteral("ແກ້ວ")}));
+        keyAt(w.window, w.t.clock->now().count(), Qt::Key_Backtab, {}, Qt::ShiftModifier);
+        w.type(QStringLiteral("5"));
+        QCOMPARE(form->quantity(), QStringLiteral("205"));
     }
 
     void backClosesWithoutResult()

@@ -1,4 +1,5 @@
 // Sign-in and sign-up against the fake server.
+#include "shop_window.h"
 #include "test_app.h"
 
 #include "kit/dialogs.h"
@@ -125,6 +126,30 @@ private Q_SLOTS:
         QVERIFY(!disk.contains("PASSWORD-123"));
         QVERIFY(!disk.contains("TOKEN-XYZ"));
         QVERIFY(!disk.contains("refresh-1"));
+    }
+
+    // From the keyboard alone: the e-mail, Tab to the password, Enter signs in; Shift+Tab goes
+    // back to the e-mail.
+    void signInFromTheKeyboard()
+    {
+        ShopWindow w;
+        QVERIFY(w.show());
+        w.t.server.onJson("POST", QStringLiteral("/user/login"), 200, loginAnswer());
+        QVERIFY(w.open(QStringLiteral("Login")));
+        auto *login = w.top<Login>();
+        QVERIFY(w.press(QStringLiteral("loginEmail")));
+        w.type(QStringLiteral("shop@example.la"));
+        keyAt(w.window, w.t.clock->now().count(), Qt::Key_Tab);
+        w.type(QStringLiteral("PASSWORD-123"));
+        QCOMPARE(login->email(), QStringLiteral("shop@example.la"));
+        QCOMPARE(login->password(), QStringLiteral("PASSWORD-123"));
+        keyAt(w.window, w.t.clock->now().count(), Qt::Key_Backtab, {}, Qt::ShiftModifier);
+        w.type(QStringLiteral("x"));
+        QCOMPARE(login->email(), QStringLiteral("shop@example.la") + QStringLiteral("x"));
+        keyAt(w.window, w.t.clock->now().count(), Qt::Key_Return, QStringLiteral("\r"));
+        QTRY_COMPARE(w.t.server.requestsTo(QStringLiteral("/user/login")).size(), 1);
+        QCOMPARE(w.t.server.requestsTo(QStringLiteral("/user/login")).at(0).json().toObject().value(QStringLiteral("email")).toString(),
+                 QStringLiteral("shop@example.lax"));
     }
 
     void signInRefused()

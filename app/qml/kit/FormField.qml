@@ -16,6 +16,8 @@ Column {
     property color errorBorderColor: Theme.onColor
     signal toggleObscure()
     signal edited(string value)
+    // Enter in the field.
+    signal accepted()
     spacing: 4
 
     Rectangle {
@@ -50,7 +52,10 @@ Column {
             echoMode: field.password && field.obscured ? TextInput.Password : TextInput.Normal
             inputMethodHints: field.inputHints
             font.pixelSize: 16
+            // Tab and Shift+Tab move through a form's fields in the order they are laid out.
+            activeFocusOnTab: true
             onTextEdited: field.edited(text)
+            onAccepted: field.accepted()
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 visible: input.text.length === 0 && !input.activeFocus

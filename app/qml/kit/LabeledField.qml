@@ -79,6 +79,8 @@ Column {
             readOnly: field.readOnly
             inputMethodHints: field.inputHints
             font.pixelSize: 16
+            // Tab and Shift+Tab move through a form's fields in the order they are laid out.
+            activeFocusOnTab: !field.readOnly
             onTextEdited: field.edited(text)
             onAccepted: field.accepted()
             Text {

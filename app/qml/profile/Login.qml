@@ -30,14 +30,17 @@ Rectangle {
                 smooth: true
             }
             FormField {
+                objectName: "loginEmail"
                 width: parent.width
                 hint: "ອີເມວ ຫຼື ເບີໂທ"
                 icon: "person"
                 text: page.screen.email
                 error: page.screen.emailError
                 onEdited: value => page.screen.email = value
+                onAccepted: page.screen.submit()
             }
             FormField {
+                objectName: "loginPassword"
                 width: parent.width
                 hint: "ລະຫັດຜ່ານ"
                 icon: "lock"
@@ -46,6 +49,7 @@ Rectangle {
                 text: page.screen.password
                 error: page.screen.passwordError
                 onEdited: value => page.screen.password = value
+                onAccepted: page.screen.submit()
                 onToggleObscure: page.screen.toggleObscure()
             }
             Row {

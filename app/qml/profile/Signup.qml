@@ -46,6 +46,7 @@ Rectangle {
                 text: page.screen.name
                 error: page.screen.nameError
                 onEdited: value => page.screen.name = value
+                onAccepted: page.screen.submit()
             }
             FormField {
                 width: parent.width
@@ -54,6 +55,7 @@ Rectangle {
                 text: page.screen.phone
                 error: page.screen.phoneError
                 onEdited: value => page.screen.phone = value
+                onAccepted: page.screen.submit()
             }
             FormField {
                 width: parent.width
@@ -62,6 +64,7 @@ Rectangle {
                 text: page.screen.email
                 error: page.screen.emailError
                 onEdited: value => page.screen.email = value
+                onAccepted: page.screen.submit()
             }
             FormField {
                 width: parent.width
@@ -71,6 +74,7 @@ Rectangle {
                 text: page.screen.password
                 error: page.screen.passwordError
                 onEdited: value => page.screen.password = value
+                onAccepted: page.screen.submit()
                 onToggleObscure: page.screen.toggleObscure()
             }
             FilledButton {
