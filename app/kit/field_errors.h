@@ -21,6 +21,11 @@ public:
     void add(const QString &name, Check check);
     // A field that must hold some text: only no text at all fails, a text of spaces passes.
     void required(const QString &name, std::function<QString()> text, const QString &message);
+    // A phone number: digits, with spaces and a leading "+" let through. Anything else is said
+    // at once, as it is typed; an empty field (when `missing` is given) only at the save.
+    void phone(const QString &name, std::function<QString()> text, const QString &missing = {});
+    // The phone rule alone: empty when `text` passes it.
+    static QString phoneProblem(const QString &text);
 
     // The field's error as the form shows it: nothing before the first save.
     QString error(const QString &name) const;
@@ -34,6 +39,8 @@ private:
         QString name;
         Check check;
         QString shown; // the error found at the last save (OnSave)
+        Check live;    // an error shown as soon as it is typed, before any save
+        bool shownLive = false; // the error shown since the last save is the live one
     };
     const Field *find(const QString &name) const;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/search_key.h"
 #include <QtQml/qqmlregistration.h>
 #include <QAbstractListModel>
 #include <QList>
@@ -31,7 +32,7 @@ public:
     int sourceRow(int row) const { return row >= 0 && row < m_rows.size() ? m_rows.at(row) : -1; }
 
     // A text as the search compares it.
-    static QString searchKey(const QString &text) { return text.toLower(); }
+    static QString searchKey(const QString &text) { return SearchKey::of(text); }
 
 Q_SIGNALS:
     void countChanged();

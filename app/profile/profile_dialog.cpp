@@ -1,5 +1,7 @@
 #include "profile/profile_dialog.h"
 
+#include "kit/field_errors.h"
+
 namespace {
 
 // A record's field as the text of a field; absent, null or any other kind gives an empty one.
@@ -46,9 +48,14 @@ void ProfileDialog::setPlatformOrder(const QString &value)
     Q_EMIT fieldsChanged();
 }
 
+QString ProfileDialog::phoneError() const
+{
+    return FieldErrors::phoneProblem(m_phone);
+}
+
 void ProfileDialog::confirm()
 {
-    if (m_name.isEmpty() || m_phone.isEmpty() || m_saving)
+    if (m_name.isEmpty() || m_phone.isEmpty() || !phoneError().isEmpty() || m_saving)
         return;
     Q_EMIT confirmed();
 }

@@ -16,6 +16,7 @@ class ProfileDialog : public DialogState
     QML_UNCREATABLE("made by the program")
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY fieldsChanged)
     Q_PROPERTY(QString phone READ phone WRITE setPhone NOTIFY fieldsChanged)
+    Q_PROPERTY(QString phoneError READ phoneError NOTIFY fieldsChanged)
     Q_PROPERTY(QString email READ email WRITE setEmail NOTIFY fieldsChanged)
     Q_PROPERTY(QString platformOrder READ platformOrder WRITE setPlatformOrder NOTIFY fieldsChanged)
 public:
@@ -24,6 +25,7 @@ public:
     QString name() const { return m_name; }
     void setName(const QString &value);
     QString phone() const { return m_phone; }
+    QString phoneError() const;
     void setPhone(const QString &value);
     QString email() const { return m_email; }
     void setEmail(const QString &value);

@@ -13,7 +13,7 @@
 Signup::Signup(AppContext &context, QObject *parent) : Screen(context, parent)
 {
     m_errors.required(QStringLiteral("name"), [this] { return m_name; }, QStringLiteral("ກະລຸນາປ້ອນຊື້ຮ້ານ"));
-    m_errors.required(QStringLiteral("phone"), [this] { return m_phone; }, QStringLiteral("ກະລຸນາປ້ອນເບີໂທ"));
+    m_errors.phone(QStringLiteral("phone"), [this] { return m_phone; }, QStringLiteral("ກະລຸນາປ້ອນເບີໂທ"));
     m_errors.required(QStringLiteral("email"), [this] { return m_email; }, QStringLiteral("ກະລຸນາປ້ອນອີເມວ"));
     m_errors.add(QStringLiteral("password"), [this] { return passwordMessage(m_password); });
 }

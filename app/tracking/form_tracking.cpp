@@ -44,7 +44,7 @@ FormTracking::FormTracking(AppContext &context, const Args &args, QObject *paren
     m_errors.required(QStringLiteral("productDetail"), [this] { return m_productDetail; }, QStringLiteral("ກະລຸນາປ້ອນຊື້ສີນຄ້າ"));
     m_errors.required(QStringLiteral("salePrice"), [this] { return m_salePrice; }, QStringLiteral("ກະລຸນາປ້ອນລາຄາສີນຄ້າ"));
     m_errors.required(QStringLiteral("clientName"), [this] { return m_clientName; }, QStringLiteral("ກະລຸນາປ້ອນຊື່ລູກຄ້າ"));
-    m_errors.required(QStringLiteral("clientPhone"), [this] { return m_clientPhone; }, QStringLiteral("ກະລຸນາປ້ອນເບິໂທລູກຄ້າ"));
+    m_errors.phone(QStringLiteral("clientPhone"), [this] { return m_clientPhone; }, QStringLiteral("ກະລຸນາປ້ອນເບິໂທລູກຄ້າ"));
     m_errors.required(QStringLiteral("companyLogistic"), [this] { return m_companyLogistic; }, QStringLiteral("ກະລຸນາເລືອກບໍລິສັດຂົນສົ່ງ"));
     m_errors.required(QStringLiteral("clientAddress"), [this] { return m_clientAddress; }, QStringLiteral("ກະລຸນາປ້ອນສາຂາ, ບ້ານ, ເມືອງ, ແຂວງ"));
     m_errors.required(QStringLiteral("dateOrder"), [this] { return isoDateOrder(); }, QStringLiteral("ກະລຸນາປ້ອນວັນທີ"));

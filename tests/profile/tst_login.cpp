@@ -3,10 +3,12 @@
 #include "test_app.h"
 
 #include "kit/dialogs.h"
+#include "kit/field_errors.h"
 #include "profile/login.h"
 #include "profile/signup.h"
 
 #include <QJsonDocument>
+#include <QQuickItem>
 #include <QtTest>
 
 namespace {
@@ -183,6 +185,51 @@ private Q_SLOTS:
         QFETCH(QString, password);
         QFETCH(QString, message);
         QCOMPARE(Signup::passwordMessage(password), message);
+    }
+
+    void phoneRule_data()
+    {
+        QTest::addColumn<QString>("phone");
+        QTest::addColumn<bool>("passes");
+        QTest::newRow("digits") << QStringLiteral("02055512345") << true;
+        QTest::newRow("spaces") << QStringLiteral("020 5551 2345") << true;
+        QTest::newRow("leading plus") << QStringLiteral("+856 20 5551 2345") << true;
+        QTest::newRow("plus after a space") << QStringLiteral(" +856") << true;
+        QTest::newRow("empty") << QString() << true;
+        QTest::newRow("a letter") << QStringLiteral("0205a") << false;
+        QTest::newRow("a dash") << QStringLiteral("020-555") << false;
+        QTest::newRow("plus inside") << QStringLiteral("020+555") << false;
+        QTest::newRow("Lao digits") << QStringLiteral("໐໒໐") << false;
+    }
+    void phoneRule()
+    {
+        QFETCH(QString, phone);
+        QFETCH(bool, passes);
+        QCOMPARE(FieldErrors::phoneProblem(phone).isEmpty(), passes);
+    }
+
+    // The phone field says what is wrong as soon as a letter is typed, before any save, and the
+    // form cannot be sent until it is put right.
+    void signupPhoneSaidAsTyped()
+    {
+        ShopWindow w;
+        QVERIFY(w.show());
+        QVERIFY(w.open(QStringLiteral("Signup")));
+        auto *signup = w.top<Signup>();
+        QVERIFY(w.press(QStringLiteral("signupPhone")));
+        w.type(QStringLiteral("020a"));
+        QCOMPARE(signup->property("phone").toString(), QStringLiteral("020a"));
+        QCOMPARE(signup->phoneError(), QStringLiteral("ເບີໂທໃສ່ໄດ້ສະເພາະຕົວເລກ"));
+        QTRY_COMPARE(findItem(w.window->contentItem(), QStringLiteral("signupPhone"))->property("error").toString(),
+                     QStringLiteral("ເບີໂທໃສ່ໄດ້ສະເພາະຕົວເລກ"));
+        signup->setProperty("name", QStringLiteral("ຮ້ານ"));
+        signup->setProperty("email", QStringLiteral("a@b.la"));
+        signup->setProperty("password", QStringLiteral("123456"));
+        QVERIFY(!signup->submit());
+        w.t.clock->advance(150ms);
+        keyAt(w.window, w.t.clock->now().count(), Qt::Key_Backspace);
+        QCOMPARE(signup->property("phone").toString(), QStringLiteral("020"));
+        QCOMPARE(signup->phoneError(), QString());
     }
 
     void signup()

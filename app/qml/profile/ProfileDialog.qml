@@ -50,6 +50,7 @@ Rectangle {
                 hint: "ເບີໂທ"
                 inputHints: Qt.ImhDigitsOnly
                 text: dialog.screen.phone
+                error: dialog.screen.phoneError
                 onEdited: value => dialog.screen.phone = value
             }
             LabeledField {

@@ -50,6 +50,7 @@ Rectangle {
             }
             FormField {
                 width: parent.width
+                objectName: "signupPhone"
                 hint: "ເບີໂທ"; icon: "phone"
                 inputHints: Qt.ImhDialableCharactersOnly
                 text: page.screen.phone
