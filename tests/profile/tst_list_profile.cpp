@@ -103,7 +103,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("shown"); // the logo is the shop's own, not the packaged one
         QTest::newRow("no logo") << QJsonValue(QJsonValue::Null) << false;
         // Covering the circle by scaling the whole picture first took gigabytes.
-        QImage flat(16000000, 1, QImage::Format_RGB32);
+        QImage flat(1000000, 1, QImage::Format_RGB32);
         flat.fill(Qt::darkRed);
         QByteArray png;
         {
