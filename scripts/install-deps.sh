@@ -5,6 +5,8 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config git
+  # The fuzz build (scripts/fuzz.sh): clang with libFuzzer and the sanitizers' run-time.
+  clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
   qt6-svg-dev qt6-httpserver-dev qt6-websockets-dev qt6-connectivity-dev
   qt6-l10n-tools qt6-tools-dev qt6-image-formats-plugins

@@ -66,7 +66,10 @@ QHttpServerResponse ShopServer::createPayment(Call &call)
                   input::wholeNumber(item, u"product_quantity"_s), input::kip(item, u"sale_price"_s)};
         if (line.quantity < 1)
             throw ApiError{400, u"\"product_quantity\" of a cart line must be at least 1"_s};
-        wanted[line.productId] += line.quantity;
+        // A thousand lines of the largest quantity would add up past any count.
+        qint64 &count = wanted[line.productId];
+        if (qAddOverflow(count, line.quantity, &count))
+            throw ApiError{400, u"The cart's quantities are too large"_s};
         lines.append(line);
     }
     const qint64 discount = input::wholeNumber(call.body, u"discount_amount"_s);

@@ -64,7 +64,9 @@ bool sameId(const QJsonValue &value, qint64 id, bool *wellFormed)
     *wellFormed = true;
     if (value.isDouble()) {
         const double d = value.toDouble();
-        if (d != static_cast<double>(static_cast<qint64>(d))) {
+        // Within the range of whole numbers the inputs take (input::wholeNumber) before the
+        // conversion, which is undefined for a value beyond qint64.
+        if (!(d >= -1e15 && d <= 1e15) || d != static_cast<double>(static_cast<qint64>(d))) {
             *wellFormed = false;
             return false;
         }

@@ -74,11 +74,14 @@ HttpClient &Config::baseDioApi()
 
 QString Config::messageError(const HttpResponse &failure)
 {
+    // A detail that holds no words (an empty text, a list of empty messages) says nothing: the
+    // general text is shown instead of an empty dialog.
+    const auto words = [](const QJsonValue &value) { return value.isString() && !value.toString().trimmed().isEmpty(); };
     if (failure.hasResponse) {
         const QJsonValue body = failure.json();
         if (body.isObject()) {
             const QJsonValue detail = body.toObject().value(QStringLiteral("detail"));
-            if (detail.isString())
+            if (words(detail))
                 return detail.toString();
             if (detail.isDouble())
                 return QString::number(detail.toDouble());
@@ -88,9 +91,9 @@ QString Config::messageError(const HttpResponse &failure)
                 // A list of field errors: their messages, one after another.
                 QStringList parts;
                 for (const QJsonValue &item : detail.toArray()) {
-                    if (item.isString())
+                    if (words(item))
                         parts << item.toString();
-                    else if (item.isObject() && item.toObject().value(QStringLiteral("msg")).isString())
+                    else if (item.isObject() && words(item.toObject().value(QStringLiteral("msg"))))
                         parts << item.toObject().value(QStringLiteral("msg")).toString();
                 }
                 if (!parts.isEmpty())
@@ -98,7 +101,7 @@ QString Config::messageError(const HttpResponse &failure)
             }
             if (detail.isObject()) {
                 const QJsonValue msg = detail.toObject().value(QStringLiteral("msg"));
-                if (msg.isString())
+                if (words(msg))
                     return msg.toString();
             }
         }

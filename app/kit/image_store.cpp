@@ -4,6 +4,8 @@
 #include <QPainterPath>
 #include <QUrlQuery>
 
+#include <algorithm>
+
 namespace {
 class StoreProvider : public QQuickImageProvider
 {
@@ -156,9 +158,12 @@ QImage ImageStore::circle(const QImage &image, int diameter)
     QPainterPath path;
     path.addEllipse(0, 0, diameter, diameter);
     painter.setClipPath(path);
-    // Cover the circle, cropping the longer side.
-    const QImage scaled = image.scaled(diameter, diameter, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    painter.drawImage((diameter - scaled.width()) / 2, (diameter - scaled.height()) / 2, scaled);
+    // Cover the circle with the middle square of the picture, cropping the longer side before
+    // scaling: a picture far wider than tall (a logo the server sent) would otherwise be scaled
+    // to gigabytes first.
+    const int side = std::min(image.width(), image.height());
+    const QImage square = image.copy((image.width() - side) / 2, (image.height() - side) / 2, side, side);
+    painter.drawImage(0, 0, square.scaled(diameter, diameter, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     return out;
 }
 

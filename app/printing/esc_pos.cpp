@@ -138,7 +138,10 @@ QImage fitToWidth(const QImage &image, int dots)
         return QImage();
     if (image.width() <= dots)
         return image;
-    return image.scaledToWidth(dots, Qt::SmoothTransformation);
+    const QImage scaled = image.scaledToWidth(dots, Qt::SmoothTransformation);
+    // A picture so flat that its height rounds to no row at all keeps one, so that a picture
+    // still prints as one.
+    return scaled.isNull() ? image.scaled(dots, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation) : scaled;
 }
 
 } // namespace EscPos

@@ -42,8 +42,8 @@ QByteArray receiptJob(const QImage &image);
 // Reset, picture, feed 2 lines, full cut (parcel bills). Empty for a null picture.
 QByteArray billJob(const QImage &image);
 
-// The picture scaled down to at most `dots` wide, keeping its aspect ratio; a narrower picture
-// is returned as it is.
+// The picture scaled down to at most `dots` wide, keeping its aspect ratio (and at least one row);
+// a narrower picture is returned as it is.
 QImage fitToWidth(const QImage &image, int dots);
 
 } // namespace EscPos

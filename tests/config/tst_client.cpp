@@ -110,6 +110,8 @@ private Q_SLOTS:
         QTest::newRow("400 detail object") << 400 << QByteArray(R"({"detail":{"msg":"no stock"}})") << 0 << QStringLiteral("no stock! ");
         QTest::newRow("400 detail number") << 400 << QByteArray(R"({"detail":12})") << 0 << QStringLiteral("12! ");
         QTest::newRow("400 detail null") << 400 << QByteArray(R"({"detail":null})") << 0 << connectionText(QStringLiteral("400"));
+        QTest::newRow("400 detail empty text") << 400 << QByteArray(R"({"detail":" "})") << 0 << connectionText(QStringLiteral("400"));
+        QTest::newRow("422 detail list of empty messages") << 422 << QByteArray(R"({"detail":[{"msg":""},""]})") << 0 << connectionText(QStringLiteral("422"));
         QTest::newRow("404 list body") << 404 << QByteArray("[]") << 0 << connectionText(QStringLiteral("404"));
         QTest::newRow("502 empty body") << 502 << QByteArray() << 0 << connectionText(QStringLiteral("502"));
     }

@@ -117,6 +117,7 @@ private Q_SLOTS:
     void emptyPictureGivesEmptyJob();
     void thresholdEnds();
     void commands();
+    void fitToWidth_data();
     void fitToWidth();
 };
 
@@ -274,14 +275,31 @@ void TestEscPos::commands()
     QCOMPARE(EscPos::fullCut(), hex("1d5600"));
 }
 
+void TestEscPos::fitToWidth_data()
+{
+    QTest::addColumn<QImage>("picture");
+    QTest::addColumn<int>("dots");
+    QTest::addColumn<QSize>("fitted"); // the picture's own size: returned as it is
+    const QImage wide = filled(1000, 500, QImage::Format_RGB32, 0xff000000);
+    QTest::newRow("wide to 80 mm") << wide << EscPos::paper80Dots << QSize(576, 288);
+    QTest::newRow("wide to 58 mm") << wide << EscPos::paper58Dots << QSize(384, 192);
+    QTest::newRow("narrow as it is") << filled(300, 40, QImage::Format_RGB32, 0xff000000) << EscPos::paper58Dots << QSize(300, 40);
+    QTest::newRow("none") << QImage() << EscPos::paper58Dots << QSize(0, 0);
+    // Scaled by its aspect ratio it would have no row left, and print nothing.
+    QTest::newRow("a line wider than the paper keeps a row") << filled(83, 4, QImage::Format_ARGB32, 0xff000000) << 8 << QSize(8, 1);
+}
+
 void TestEscPos::fitToWidth()
 {
-    const QImage wide = filled(1000, 500, QImage::Format_RGB32, 0xff000000);
-    QCOMPARE(EscPos::fitToWidth(wide, EscPos::paper80Dots).size(), QSize(576, 288));
-    QCOMPARE(EscPos::fitToWidth(wide, EscPos::paper58Dots).size(), QSize(384, 192));
-    const QImage narrow = filled(300, 40, QImage::Format_RGB32, 0xff000000);
-    QCOMPARE(EscPos::fitToWidth(narrow, EscPos::paper58Dots), narrow);
-    QVERIFY(EscPos::fitToWidth(QImage(), EscPos::paper58Dots).isNull());
+    QFETCH(QImage, picture);
+    QFETCH(int, dots);
+    QFETCH(QSize, fitted);
+    const QImage result = EscPos::fitToWidth(picture, dots);
+    QCOMPARE(result.size(), fitted);
+    if (fitted == picture.size())
+        QCOMPARE(result, picture);
+    if (!picture.isNull())
+        QVERIFY(!EscPos::billJob(result).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestEscPos)

@@ -4,7 +4,9 @@
 
 #include "config/preference_keys.h"
 #include "core/platform.h"
+#include "kit/app_context.h"
 #include "kit/dialogs.h"
+#include "kit/image_store.h"
 #include "logistics/form_logistics.h"
 #include "profile/disconnect_dialog.h"
 #include "profile/list_profile.h"
@@ -95,17 +97,45 @@ private Q_SLOTS:
         QCOMPARE(t.prefs().string(PrefKeys::printerOptionSelected), other);
     }
 
+    void shopPanel_data()
+    {
+        QTest::addColumn<QJsonValue>("logo");
+        QTest::addColumn<bool>("shown"); // the logo is the shop's own, not the packaged one
+        QTest::newRow("no logo") << QJsonValue(QJsonValue::Null) << false;
+        // Covering the circle by scaling the whole picture first took gigabytes.
+        QImage flat(1000000, 1, QImage::Format_RGB32);
+        flat.fill(Qt::darkRed);
+        QByteArray png;
+        {
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            flat.save(&buffer, "PNG", 100);
+        }
+        QTest::newRow("a logo far wider than tall") << QJsonValue(QString::fromLatin1(png.toBase64())) << true;
+    }
+
     void shopPanel()
     {
+        QFETCH(QJsonValue, logo);
+        QFETCH(bool, shown);
         TestApp t;
         QJsonObject user = TestApp::defaultUser();
-        user.insert(QStringLiteral("logo"), QJsonValue::Null);
+        user.insert(QStringLiteral("logo"), logo);
         ListProfile *profile = openProfile(t, {}, user);
         QVERIFY(profile);
         QVERIFY(profile->hasUser());
         QCOMPARE(profile->shopName(), QStringLiteral("ຮ້ານທົດລອງ"));
         QCOMPARE(profile->shopPhone(), QStringLiteral("02055551234"));
-        QCOMPARE(profile->logoSource(), QStringLiteral("qrc:/qt/qml/Brisko/assets/logo/logo_bg.png"));
+        if (!shown) {
+            QCOMPARE(profile->logoSource(), QStringLiteral("qrc:/qt/qml/Brisko/assets/logo/logo_bg.png"));
+            return;
+        }
+        const QString prefix = QStringLiteral("image://store/");
+        QVERIFY(profile->logoSource().startsWith(prefix));
+        QSize size;
+        const QImage circle = profile->context().images->image(profile->logoSource().mid(prefix.size()), &size, QSize());
+        QCOMPARE(circle.size(), QSize(160, 160));
+        QCOMPARE(circle.pixelColor(80, 80), QColor(Qt::darkRed));
     }
 
     void editDialog_data()

@@ -108,6 +108,7 @@ private Q_SLOTS:
         row("another user's carrier accounts", "GET", u"/logistics/"_s + other, QString(), {}, t, 403);
         row("user_id with SQL", "GET", u"/product/list"_s, u"user_id=1%20OR%201%3D1"_s, {}, t, 400);
         row("user_id as an object", "POST", u"/product/create"_s, QString(), json(with(productBody(), u"user_id"_s, QJsonObject())), t, 400);
+        row("user_id beyond any whole number", "POST", u"/product/create"_s, QString(), json(with(productBody(), u"user_id"_s, 1e300)), t, 400);
 
         // Malformed bodies.
         row("malformed JSON", "POST", u"/product/create"_s, QString(), "{\"product_name\": ", t, 400);
@@ -166,6 +167,10 @@ private Q_SLOTS:
         row("items not a list", "POST", u"/payment/create"_s, QString(), json(with(cart(1), u"items"_s, u"all"_s)), t, 400);
         row("empty cart", "POST", u"/payment/create"_s, QString(), json(with(cart(1), u"items"_s, QJsonArray())), t, 400);
         row("cart line of zero", "POST", u"/payment/create"_s, QString(), json(cart(0)), t, 400);
+        QJsonArray countless;
+        for (int i = 0; i < 1000; ++i)
+            countless.append(QJsonObject{{u"id"_s, m_product}, {u"product_quantity"_s, u"9999999999999999"_s}, {u"sale_price"_s, 0}});
+        row("cart lines adding up past any count", "POST", u"/payment/create"_s, QString(), json(with(cart(1), u"items"_s, countless)), t, 400);
         row("cart line not an object", "POST", u"/payment/create"_s, QString(), json(with(cart(1), u"items"_s, QJsonArray{1})), t, 400);
         row("discount above the total", "POST", u"/payment/create"_s, QString(), json(cart(1, QString(), u"5000"_s)), t, 400);
         row("discount as a list", "POST", u"/payment/create"_s, QString(), json(cart(1, QString(), QJsonArray())), t, 400);

@@ -540,6 +540,7 @@ private Q_SLOTS:
         QTest::newRow("truncated JPEG") << jpeg.left(jpeg.size() / 2) << "ends early";
         QTest::newRow("truncated PNG") << png.left(png.size() / 2) << "ends early";
         QTest::newRow("PNG claiming 100,000 × 100,000") << pngHeaderOnly(100000, 100000) << "100000 × 100000";
+        QTest::newRow("PNG claiming the largest size its header holds") << pngHeaderOnly(0xffffffff, 0xffffffff) << "4294967295 × 4294967295";
         QTest::newRow("PNG just over the limit") << pngHeaderOnly(12248, 12248) << "more than the 150 megapixels";
         QTest::newRow("JPEG claiming 65,000 × 65,000") << jpegClaiming(65000, 65000) << "65000 × 65000";
         QTest::newRow("damaged PNG") << QByteArray(png).replace(40, 8, "garbage!") << "damaged";

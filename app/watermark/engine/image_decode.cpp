@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QImageReader>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -29,6 +30,13 @@ QString tooLarge(qint64 width, qint64 height, qint64 maxPixels)
         .arg(width)
         .arg(height)
         .arg(maxPixels / 1'000'000);
+}
+
+// Whether width × height is more than maxPixels. A PNG header holds sizes up to 2^32 - 1, whose
+// product only an unsigned 64-bit number holds.
+bool tooManyPixels(quint64 width, quint64 height, qint64 maxPixels)
+{
+    return width * height > quint64(std::max<qint64>(maxPixels, 0));
 }
 
 QString outOfMemory()
@@ -185,9 +193,9 @@ bool decodePng(const QByteArray &bytes, Channels channels, qint64 maxPixels, Pic
     // before it tells the size, so a huge picture is refused here, even when its data is cut off.
     if (bytes.size() >= 24 && bytes.mid(12, 4) == "IHDR") {
         const auto at = [&](int i) { return quint32(quint8(bytes[i])); };
-        const qint64 width = at(16) << 24 | at(17) << 16 | at(18) << 8 | at(19);
-        const qint64 height = at(20) << 24 | at(21) << 16 | at(22) << 8 | at(23);
-        if (width * height > maxPixels) {
+        const quint32 width = at(16) << 24 | at(17) << 16 | at(18) << 8 | at(19);
+        const quint32 height = at(20) << 24 | at(21) << 16 | at(22) << 8 | at(23);
+        if (tooManyPixels(width, height, maxPixels)) {
             *error = tooLarge(width, height, maxPixels);
             return false;
         }
@@ -216,7 +224,7 @@ bool decodePng(const QByteArray &bytes, Channels channels, qint64 maxPixels, Pic
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
-    if (qint64(width) * height > maxPixels) {
+    if (tooManyPixels(width, height, maxPixels)) {
         *error = tooLarge(width, height, maxPixels);
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
