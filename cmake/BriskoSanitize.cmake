@@ -18,7 +18,10 @@ list(JOIN BRISKO_SANITIZE "," _sanitizers)
 # Whole call stacks in reports; line tables are enough for them and keep the objects small.
 add_compile_options(-fsanitize=${_sanitizers} -fno-omit-frame-pointer -g1)
 add_link_options(-fsanitize=${_sanitizers})
-if("undefined" IN_LIST BRISKO_SANITIZE)
-  # Undefined behaviour stops the program where it happens, so a test cannot pass over it.
-  add_compile_options(-fno-sanitize-recover=undefined)
+if("address" IN_LIST BRISKO_SANITIZE)
+  # AddressSanitizer's usual optimisation: much quicker to build than -O2, stacks stay whole.
+  add_compile_options(-O1)
 endif()
+# Undefined behaviour stops a test through the runtime option halt_on_error=1 it runs with, not
+# through -fno-sanitize-recover: a check compiled as fatal would stop the program even in the
+# system's code that tests/sanitizers/ubsan.supp names.
