@@ -183,7 +183,7 @@ ServerSettings settings()
     settings.downloadUrl = QStringLiteral("http://127.0.0.1/download/brisko-setup.exe");
     settings.dailyReportTime = QTime(); // no timer between inputs
     settings.carrierKey = crypto::randomKey();
-    settings.maxBodyBytes = 64 * 1024;
+    settings.connections.maxBodyBytes = 64 * 1024;
     settings.passwordCost = crypto::HashCost::Minimal;
     return settings;
 }
