@@ -44,5 +44,8 @@ fi
 SUDO=
 if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; fi
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update
-$SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+# Another install under way (a second build, the desktop's updater) holds the package lock: wait
+# for it rather than fail.
+lock=(-o DPkg::Lock::Timeout=900)
+$SUDO apt-get "${lock[@]}" update
+$SUDO apt-get "${lock[@]}" install -y --no-install-recommends "${missing[@]}"
