@@ -44,7 +44,7 @@ void refusedOr(Read read)
         read();
     } catch (const ApiError &error) {
         FUZZ_CHECK(error.status == 400 || error.status == 422);
-        FUZZ_CHECK(!error.detail.isEmpty());
+        FUZZ_CHECK(!error.detail.isEmpty() && !error.log.isEmpty());
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpSocket>
+#include <QTextStream>
 
 #include <algorithm>
 
@@ -55,6 +56,11 @@ QByteArray httpAnswer(int status, const QList<std::pair<QByteArray, QByteArray>>
     bytes += "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n";
     bytes += body;
     return bytes;
+}
+
+QString tooLargeText(qint64 maxBodyBytes)
+{
+    return u"ຂໍ້ມູນທີ່ສົ່ງມາໃຫຍ່ເກີນ %1 MB"_s.arg(maxBodyBytes / (1024 * 1024));
 }
 
 QByteArray closingAnswer(int status, const QString &detail)
@@ -135,7 +141,7 @@ void ConnectionGuard::feed(const char *data, qint64 size)
         m_head.append(c);
         if (m_head.size() > m_limits.maxHeadBytes) {
             m_parsed += at;
-            refuse(431, u"The request line and headers are larger than %1 bytes"_s.arg(m_limits.maxHeadBytes));
+            refuse(431, u"ຄຳຂໍນີ້ຍາວເກີນໄປ"_s, u"The request line and headers are larger than %1 bytes"_s.arg(m_limits.maxHeadBytes));
             return;
         }
         if (c == '\n' && (m_head.endsWith("\n\r\n") || m_head.endsWith("\n\n"))) {
@@ -178,17 +184,17 @@ void ConnectionGuard::headComplete()
         }
     }
     if (transfer.contains("chunked")) {
-        refuse(411, u"A request body must declare its length (\"Content-Length\")"_s);
+        refuse(411, u"ຄຳຂໍນີ້ບໍ່ບອກຂະໜາດຂໍ້ມູນ"_s, u"A request body must declare its length (\"Content-Length\")"_s);
         return;
     }
     bool lengthOk = false;
     const qint64 declared = lengthSeen ? qint64(length.toULongLong(&lengthOk)) : 0;
     if (lengthSeen && (!lengthOk || declared < 0)) {
-        refuse(400, u"\"Content-Length\" must be a whole number"_s);
+        refuse(400, u"ຂະໜາດຂໍ້ມູນຂອງຄຳຂໍນີ້ບໍ່ຖືກຕ້ອງ"_s, u"\"Content-Length\" must be a whole number"_s);
         return;
     }
     if (declared > m_limits.maxBodyBytes) {
-        refuse(413, u"The request body is larger than %1 bytes"_s.arg(m_limits.maxBodyBytes));
+        refuse(413, tooLargeText(m_limits.maxBodyBytes), u"The request body is larger than %1 bytes"_s.arg(m_limits.maxBodyBytes));
         return;
     }
     if (connection.contains("upgrade") && upgrade == "websocket") {
@@ -203,8 +209,9 @@ void ConnectionGuard::headComplete()
     m_phase = declared > 0 ? Phase::Body : Phase::Head;
 }
 
-void ConnectionGuard::refuse(int status, const QString &detail)
+void ConnectionGuard::refuse(int status, const QString &detail, const QString &log)
 {
+    QTextStream(stdout) << "connection refused " << status << ": " << log << Qt::endl;
     m_phase = Phase::Refused;
     m_headTimer.stop();
     m_waiting.clear();
@@ -237,7 +244,7 @@ void ConnectionGuard::timedOut()
         return;
     }
     if (!m_head.isEmpty() || m_bodyLeft > 0)
-        refuse(408, u"The request did not arrive in time"_s);
+        refuse(408, u"ຄຳຂໍມາຊ້າເກີນໄປ, ກະລຸນາລອງໃໝ່ອີກຄັ້ງ"_s, u"The request did not arrive in time"_s);
     else
         m_socket->disconnectFromHost();
 }
@@ -277,7 +284,8 @@ void GuardedTcpServer::incomingConnection(qintptr descriptor)
     const QHostAddress peer = socket->peerAddress();
     if (m_counts->total >= m_limits.maxConnections || m_counts->perAddress.value(peer) >= m_limits.maxPerAddress) {
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        socket->write(closingAnswer(503, u"Too many open connections; try again shortly"_s));
+        QTextStream(stdout) << "connection refused 503: Too many open connections" << Qt::endl;
+        socket->write(closingAnswer(503, u"ເຊີບເວີມີການເຊື່ອມຕໍ່ຫຼາຍເກີນໄປ, ກະລຸນາລອງໃໝ່ອີກຄັ້ງໃນບໍ່ຊ້າ"_s));
         socket->disconnectFromHost();
         QTimer::singleShot(std::chrono::seconds(2), socket, [socket] { socket->abort(); });
         return;

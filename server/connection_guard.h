@@ -32,6 +32,8 @@ struct ConnectionLimits
 QByteArray httpAnswer(int status, const QList<std::pair<QByteArray, QByteArray>> &headers, const QByteArray &body);
 // A JSON {"detail": …} answer that also closes the connection.
 QByteArray closingAnswer(int status, const QString &detail);
+// The Lao refusal of a body above the limit.
+QString tooLargeText(qint64 maxBodyBytes);
 
 // Watches one accepted connection on behalf of the HTTP server that reads it. Before the server's
 // parser reads new bytes, the guard frames them itself (request line, headers, declared body
@@ -65,7 +67,8 @@ private:
 
     void feed(const char *data, qint64 size);
     void headComplete();
-    void refuse(int status, const QString &detail);
+    // `detail` is answered to the client; `log`, in English, goes to the console.
+    void refuse(int status, const QString &detail, const QString &log);
     void drain();
     void timedOut();
     void touch();

@@ -173,7 +173,7 @@ int EventChannel::sendDailyReports()
         try {
             body = m_dailyBody(userId);
         } catch (const ApiError &error) {
-            qWarning("Daily report of shop %lld: %s", userId, qPrintable(error.detail));
+            qWarning("Daily report of shop %lld: %s", userId, qPrintable(error.log));
             continue;
         } catch (const std::exception &error) {
             qWarning("Daily report of shop %lld: %s", userId, error.what());

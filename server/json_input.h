@@ -52,4 +52,8 @@ QString queryDate(const QUrlQuery &query, const QString &key);
 
 bool parseWhole(const QString &text, qint64 *value, bool allowNegative);
 
+// The request field `key` named as the shop owner knows it, in Lao, for a refusal's "detail";
+// a field the owner never fills in (an id, a page offset) is named by its key in quotes.
+QString fieldName(const QString &key);
+
 } // namespace brisko::server::input

@@ -50,7 +50,7 @@ QHttpServerResponse ShopServer::listLogistics(Call &call)
 {
     // The path names the user whose accounts are listed; only one's own may be read.
     if (call.pathId != call.userId)
-        throw ApiError{403, u"These carrier accounts belong to another account"_s};
+        throw ApiError{403, u"ບັນຊີຂົນສົ່ງເຫຼົ່ານີ້ເປັນຂອງຮ້ານອື່ນ"_s, u"These carrier accounts belong to another account"_s};
     QSqlQuery query = sql(u"SELECT "_s + accountColumns + u" FROM logistics WHERE user_id = ? ORDER BY id"_s, {call.userId});
     QJsonArray list;
     while (query.next())
@@ -61,7 +61,7 @@ QHttpServerResponse ShopServer::listLogistics(Call &call)
 QHttpServerResponse ShopServer::deleteLogistics(Call &call)
 {
     if (sql(u"DELETE FROM logistics WHERE id = ? AND user_id = ?"_s, {call.pathId, call.userId}).numRowsAffected() != 1)
-        throw ApiError{404, u"No carrier account with this id in this shop"_s};
+        throw ApiError{404, u"ບໍ່ພົບບັນຊີຂົນສົ່ງນີ້ໃນຮ້ານຂອງທ່ານ"_s, u"No carrier account with this id in this shop"_s};
     return QJsonObject{{u"status"_s, true}, {u"id"_s, call.pathId}};
 }
 
@@ -83,7 +83,7 @@ QHttpServerResponse ShopServer::synchroniseCarriers(Call &call)
                        {u"accounts"_s, accountCount},
                        {u"pending"_s, pendingCount},
                        {u"updated"_s, 0},
-                       {u"detail"_s, u"No carrier system is reachable from this server; nothing was changed"_s}};
+                       {u"detail"_s, u"ເຊີບເວີນີ້ເຊື່ອມຕໍ່ລະບົບຂອງບໍລິສັດຂົນສົ່ງບໍ່ໄດ້, ຈຶ່ງບໍ່ມີຫຍັງປ່ຽນແປງ"_s}};
 }
 
 QHttpServerResponse ShopServer::updateNotify(Call &call)
@@ -92,12 +92,12 @@ QHttpServerResponse ShopServer::updateNotify(Call &call)
     const qint64 arrived = input::optionalWholeNumber(call.body, u"notify_arrived"_s).value_or(0);
     const qint64 delivered = input::optionalWholeNumber(call.body, u"notify_delivered"_s).value_or(0);
     if (arrived > 1 || delivered > 1)
-        throw ApiError{400, u"The notice flags must be 0 or 1"_s};
+        throw ApiError{400, u"ການແຈ້ງເຕືອນຕ້ອງເປັນ 0 ຫຼື 1"_s, u"The notice flags must be 0 or 1"_s};
     if (sql(u"UPDATE trackings SET notify_arrived = ?, notify_delivered = ? WHERE id = ? AND user_id = ?"_s,
             {arrived, delivered, id, call.userId})
             .numRowsAffected()
         != 1)
-        throw ApiError{404, u"No shipment with this id in this shop"_s};
+        throw ApiError{404, u"ບໍ່ພົບລາຍການຈັດສົ່ງນີ້ໃນຮ້ານຂອງທ່ານ"_s, u"No shipment with this id in this shop"_s};
     return QJsonObject{{u"status"_s, true}, {u"tracking_id"_s, id}, {u"notify_arrived"_s, arrived},
                        {u"notify_delivered"_s, delivered}};
 }

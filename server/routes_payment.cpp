@@ -36,7 +36,7 @@ void addAmount(qint64 *sum, qint64 price, qint64 quantity)
 {
     qint64 amount = 0;
     if (qMulOverflow(price, quantity, &amount) || qAddOverflow(*sum, amount, sum))
-        throw ApiError{400, u"The cart's amounts are too large"_s};
+        throw ApiError{400, u"ລາຄາໃນກະຕ່າໃຫຍ່ເກີນໄປ"_s, u"The cart's amounts are too large"_s};
 }
 
 } // namespace
@@ -45,14 +45,14 @@ QHttpServerResponse ShopServer::createPayment(Call &call)
 {
     const auto itemsValue = call.body.value(u"items"_s);
     if (itemsValue.isUndefined())
-        throw ApiError{400, u"\"items\" is missing"_s};
+        throw ApiError{400, u"ບໍ່ມີລາຍການໃນກະຕ່າ"_s, u"\"items\" is missing"_s};
     if (!itemsValue.isArray())
-        throw ApiError{400, u"\"items\" must be a list of cart lines"_s};
+        throw ApiError{400, u"ລາຍການໃນກະຕ່າບໍ່ຖືກຕ້ອງ"_s, u"\"items\" must be a list of cart lines"_s};
     const QJsonArray items = itemsValue.toArray();
     if (items.isEmpty())
-        throw ApiError{400, u"\"items\" must hold at least one cart line"_s};
+        throw ApiError{400, u"ກະຕ່າຍັງບໍ່ມີສິນຄ້າ"_s, u"\"items\" must hold at least one cart line"_s};
     if (items.size() > 1000)
-        throw ApiError{400, u"\"items\" holds too many lines"_s};
+        throw ApiError{400, u"ກະຕ່າມີລາຍການຫຼາຍເກີນໄປ"_s, u"\"items\" holds too many lines"_s};
 
     // The cart's "buy_price" is not read: the cost of a sale is what the shop's own catalogue
     // says the goods cost, whatever the cashier's screen held.
@@ -60,16 +60,16 @@ QHttpServerResponse ShopServer::createPayment(Call &call)
     QHash<qint64, qint64> wanted;
     for (const QJsonValue &value : items) {
         if (!value.isObject())
-            throw ApiError{400, u"Every cart line must be an object"_s};
+            throw ApiError{400, u"ລາຍການໃນກະຕ່າບໍ່ຖືກຕ້ອງ"_s, u"Every cart line must be an object"_s};
         const QJsonObject item = value.toObject();
         Line line{input::id(item, u"id"_s), input::optionalText(item, u"product_name"_s).value_or(QString()),
                   input::wholeNumber(item, u"product_quantity"_s), input::kip(item, u"sale_price"_s)};
         if (line.quantity < 1)
-            throw ApiError{400, u"\"product_quantity\" of a cart line must be at least 1"_s};
+            throw ApiError{400, u"ຈຳນວນຂອງແຕ່ລະລາຍການໃນກະຕ່າຕ້ອງແຕ່ 1 ຂຶ້ນໄປ"_s, u"\"product_quantity\" of a cart line must be at least 1"_s};
         // A thousand lines of the largest quantity would add up past any count.
         qint64 &count = wanted[line.productId];
         if (qAddOverflow(count, line.quantity, &count))
-            throw ApiError{400, u"The cart's quantities are too large"_s};
+            throw ApiError{400, u"ຈຳນວນສິນຄ້າໃນກະຕ່າຫຼາຍເກີນໄປ"_s, u"The cart's quantities are too large"_s};
         lines.append(line);
     }
     const qint64 discount = input::wholeNumber(call.body, u"discount_amount"_s);
@@ -82,13 +82,18 @@ QHttpServerResponse ShopServer::createPayment(Call &call)
                                 u"WHERE id = ? AND user_id = ?"_s,
                                 {it.key(), call.userId});
         if (!product.next())
-            throw ApiError{404, u"No product with id %1 in this shop"_s.arg(it.key())};
+            throw ApiError{404, u"ບໍ່ພົບສິນຄ້າລະຫັດ %1 ໃນຮ້ານຂອງທ່ານ"_s.arg(it.key()), u"No product with id %1 in this shop"_s.arg(it.key())};
         if (product.value(2).toInt() != 1)
-            throw ApiError{409, u"\"%1\" is no longer on sale"_s.arg(product.value(0).toString())};
+            throw ApiError{409, u"\"%1\" ຖືກປິດການຂາຍແລ້ວ"_s.arg(product.value(0).toString()),
+                           u"\"%1\" is no longer on sale"_s.arg(product.value(0).toString())};
         if (product.value(1).toLongLong() < it.value())
-            throw ApiError{409, u"Not enough \"%1\" in stock: %2 left, %3 asked"_s.arg(product.value(0).toString())
-                                    .arg(product.value(1).toLongLong())
-                                    .arg(it.value())};
+            throw ApiError{409,
+                           u"\"%1\" ມີບໍ່ພໍ: ເຫຼືອ %2, ຕ້ອງການ %3"_s.arg(product.value(0).toString())
+                               .arg(product.value(1).toLongLong())
+                               .arg(it.value()),
+                           u"Not enough \"%1\" in stock: %2 left, %3 asked"_s.arg(product.value(0).toString())
+                               .arg(product.value(1).toLongLong())
+                               .arg(it.value())};
         catalogue.insert(it.key(), Stocked{product.value(0).toString(), product.value(3).toLongLong()});
     }
 
@@ -104,17 +109,17 @@ QHttpServerResponse ShopServer::createPayment(Call &call)
     }
     // What one sale may come to: beyond it the shop's totals would no longer add up.
     if (total > input::maxKip || capital > input::maxKip)
-        throw ApiError{400, u"The sale comes to more than 10,000,000,000,000 kip"_s};
+        throw ApiError{400, u"ຍອດຂາຍເກີນ 10,000,000,000,000 ກີບ"_s, u"The sale comes to more than 10,000,000,000,000 kip"_s};
     if (discount > total)
-        throw ApiError{400, u"The discount is larger than the total"_s};
+        throw ApiError{400, u"ສ່ວນຫຼຸດຫຼາຍກວ່າລາຄາທັງໝົດ"_s, u"The discount is larger than the total"_s};
     const qint64 toPay = total - discount;
 
     QString code;
     if (!orderNumber.isEmpty()) {
         if (!sql(u"SELECT 1 FROM orders WHERE order_number = ? AND user_id = ?"_s, {orderNumber, call.userId}).next())
-            throw ApiError{404, u"No order with this number in this shop"_s};
+            throw ApiError{404, u"ບໍ່ພົບລະຫັດສັ່ງຊື້ນີ້ໃນຮ້ານຂອງທ່ານ"_s, u"No order with this number in this shop"_s};
         if (sql(u"SELECT 1 FROM payments WHERE payment_code = ?"_s, {orderNumber}).next())
-            throw ApiError{409, u"This order has been sold already"_s};
+            throw ApiError{409, u"ລາຍການສັ່ງຊື້ນີ້ຂາຍໄປແລ້ວ"_s, u"This order has been sold already"_s};
         code = orderNumber;
     } else {
         const QString day = now().toString(u"yyMMdd"_s);

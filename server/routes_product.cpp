@@ -70,7 +70,7 @@ QJsonObject ShopServer::ownedProduct(qint64 userId, qint64 productId)
     QSqlQuery query = sql(u"SELECT "_s + productColumns + u" FROM products WHERE id = ? AND user_id = ?"_s,
                           {productId, userId});
     if (!query.next())
-        throw ApiError{404, u"No product with this id in this shop"_s};
+        throw ApiError{404, u"ບໍ່ພົບສິນຄ້ານີ້ໃນຮ້ານຂອງທ່ານ"_s, u"No product with this id in this shop"_s};
     return productRecord(query);
 }
 
@@ -102,7 +102,7 @@ QHttpServerResponse ShopServer::createProduct(Call &call)
     const std::optional<QString> photo = input::optionalPicture(call.body, u"product_photo"_s);
     const qint64 status = input::optionalWholeNumber(call.body, u"product_status"_s).value_or(1);
     if (status != 0 && status != 1)
-        throw ApiError{400, u"\"product_status\" must be 0 or 1"_s};
+        throw ApiError{400, u"ສະຖານະສິນຄ້າຕ້ອງເປັນ 0 ຫຼື 1"_s, u"\"product_status\" must be 0 or 1"_s};
     const QString time = stamp(now());
     const qint64 id = insert(u"INSERT INTO products (user_id, product_name, product_code, product_quantity, product_unit, "
                              u"buy_price, sale_price, product_photo, product_status, created_at, updated_at) "
@@ -127,7 +127,7 @@ QHttpServerResponse ShopServer::updateProduct(Call &call)
     }
     const qint64 status = input::optionalWholeNumber(call.body, u"product_status"_s).value_or(1);
     if (status != 0 && status != 1)
-        throw ApiError{400, u"\"product_status\" must be 0 or 1"_s};
+        throw ApiError{400, u"ສະຖານະສິນຄ້າຕ້ອງເປັນ 0 ຫຼື 1"_s, u"\"product_status\" must be 0 or 1"_s};
     sql(u"UPDATE products SET product_name = ?, product_code = ?, product_quantity = ?, product_unit = ?, buy_price = ?, "
         u"sale_price = ?, product_photo = ?, product_status = ?, updated_at = ? WHERE id = ? AND user_id = ?"_s,
         {f.name, f.code, f.quantity, f.unit, f.buyPrice, f.salePrice,
@@ -140,7 +140,7 @@ QHttpServerResponse ShopServer::inactiveProduct(Call &call)
     const qint64 id = input::id(call.body, u"product_id"_s);
     const qint64 status = input::wholeNumber(call.body, u"product_status"_s);
     if (status != 0 && status != 1)
-        throw ApiError{400, u"\"product_status\" must be 0 or 1"_s};
+        throw ApiError{400, u"ສະຖານະສິນຄ້າຕ້ອງເປັນ 0 ຫຼື 1"_s, u"\"product_status\" must be 0 or 1"_s};
     ownedProduct(call.userId, id);
     sql(u"UPDATE products SET product_status = ?, updated_at = ? WHERE id = ? AND user_id = ?"_s,
         {status, stamp(now()), id, call.userId});
@@ -152,7 +152,7 @@ QHttpServerResponse ShopServer::editImage(Call &call)
     const qint64 id = input::id(call.body, u"product_id"_s);
     const std::optional<QString> photo = input::optionalPicture(call.body, u"product_photo"_s);
     if (!photo || photo->isEmpty())
-        throw ApiError{400, u"\"product_photo\" is missing"_s};
+        throw ApiError{400, u"ຍັງບໍ່ໄດ້ເລືອກຮູບສິນຄ້າ"_s, u"\"product_photo\" is missing"_s};
     ownedProduct(call.userId, id);
     sql(u"UPDATE products SET product_photo = ?, updated_at = ? WHERE id = ? AND user_id = ?"_s,
         {*photo, stamp(now()), id, call.userId});
@@ -166,7 +166,8 @@ QHttpServerResponse ShopServer::updateQuantity(Call &call)
     const QJsonObject product = ownedProduct(call.userId, id);
     const qint64 stock = product.value(u"product_quantity"_s).toString().toLongLong() + change;
     if (stock < 0)
-        throw ApiError{409, u"The stock would fall below zero (it holds %1)"_s.arg(stock - change)};
+        throw ApiError{409, u"ຫຼຸດຈຳນວນບໍ່ໄດ້: ສິນຄ້ານີ້ເຫຼືອພຽງ %1"_s.arg(stock - change),
+                       u"The stock would fall below zero (it holds %1)"_s.arg(stock - change)};
     sql(u"UPDATE products SET product_quantity = ?, updated_at = ? WHERE id = ? AND user_id = ?"_s,
         {stock, stamp(now()), id, call.userId});
     return QJsonObject{{u"status"_s, true}, {u"product_id"_s, id}, {u"product_quantity"_s, QString::number(stock)}};
@@ -209,7 +210,7 @@ QHttpServerResponse ShopServer::deleteOrder(Call &call)
 {
     const qint64 id = input::id(call.body, u"order_id"_s);
     if (sql(u"DELETE FROM orders WHERE id = ? AND user_id = ?"_s, {id, call.userId}).numRowsAffected() != 1)
-        throw ApiError{404, u"No order with this id in this shop"_s};
+        throw ApiError{404, u"ບໍ່ພົບລາຍການສັ່ງຊື້ນີ້ໃນຮ້ານຂອງທ່ານ"_s, u"No order with this id in this shop"_s};
     return QJsonObject{{u"status"_s, true}, {u"order_id"_s, id}};
 }
 
@@ -218,9 +219,9 @@ QHttpServerResponse ShopServer::cancelSale(Call &call)
     const QString code = input::nonEmptyText(call.body, u"payment_code"_s, 64);
     QSqlQuery sale = sql(u"SELECT id, cancelled FROM payments WHERE payment_code = ? AND user_id = ?"_s, {code, call.userId});
     if (!sale.next())
-        throw ApiError{404, u"No sale with this code in this shop"_s};
+        throw ApiError{404, u"ບໍ່ພົບບິນຂາຍເລກທີ່ນີ້ໃນຮ້ານຂອງທ່ານ"_s, u"No sale with this code in this shop"_s};
     if (sale.value(1).toInt() != 0)
-        throw ApiError{409, u"This sale was cancelled already"_s};
+        throw ApiError{409, u"ບິນຂາຍນີ້ຖືກຍົກເລີກໄປແລ້ວ"_s, u"This sale was cancelled already"_s};
     const qint64 paymentId = sale.value(0).toLongLong();
     // The goods come back to the shelf; products deleted since the sale get their stock back too.
     QSqlQuery items = sql(u"SELECT product_id, quantity FROM payment_items WHERE payment_id = ?"_s, {paymentId});

@@ -237,7 +237,7 @@ QHttpServerResponse ShopServer::trackingByStatus(Call &call)
 {
     const QString status = input::queryText(call.query, u"status"_s, 100);
     if (!trackingStatuses().contains(status))
-        throw ApiError{400, u"\"status\" is not one of the nine shipment statuses"_s};
+        throw ApiError{400, u"ສະຖານະການຈັດສົ່ງບໍ່ຖືກຕ້ອງ"_s, u"\"status\" is not one of the nine shipment statuses"_s};
     QJsonObject totals = shipmentTotals(call.userId, ShipmentFilter::byStatus(status));
     totals.insert(u"status"_s, status);
     return totals;
@@ -247,14 +247,14 @@ QHttpServerResponse ShopServer::trackingByOrderNumber(Call &call)
 {
     const QString code = input::queryText(call.query, u"order_number"_s, 64).trimmed();
     if (code.isEmpty())
-        throw ApiError{400, u"\"order_number\" is missing"_s};
+        throw ApiError{400, u"ຍັງບໍ່ໄດ້ໃສ່ລະຫັດສັ່ງຊື້"_s, u"\"order_number\" is missing"_s};
     QJsonObject totals = shipmentTotals(call.userId, ShipmentFilter::byPaymentCode(code));
     if (totals.value(u"total"_s).toInteger() == 0) {
         // A sale not shipped yet still has its figures.
         QSqlQuery sale = sql(u"SELECT total_payment, total_capital FROM payments WHERE payment_code = ? AND user_id = ?"_s,
                              {code, call.userId});
         if (!sale.next())
-            throw ApiError{404, u"No sale or shipment with this code in this shop"_s};
+            throw ApiError{404, u"ບໍ່ພົບບິນຂາຍ ຫຼື ລາຍການຈັດສົ່ງທີ່ມີລະຫັດນີ້"_s, u"No sale or shipment with this code in this shop"_s};
         totals = QJsonObject{{u"total"_s, 1},
                              {u"total_price_sale"_s, sale.value(0).toLongLong()},
                              {u"total_price_buy"_s, sale.value(1).toLongLong()},

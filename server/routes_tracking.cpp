@@ -31,10 +31,11 @@ QStringList checkedStatuses(const QUrlQuery &query)
 {
     QStringList statuses = query.allQueryItemValues(u"tracking_status"_s, QUrl::FullyDecoded);
     if (statuses.size() > 9)
-        throw ApiError{400, u"\"tracking_status\" is repeated too often"_s};
+        throw ApiError{400, u"ເລືອກສະຖານະການຈັດສົ່ງຫຼາຍເກີນໄປ"_s, u"\"tracking_status\" is repeated too often"_s};
     for (const QString &status : std::as_const(statuses)) {
         if (!ShopServer::trackingStatuses().contains(status))
-            throw ApiError{400, u"\"tracking_status\" holds an unknown status: "_s + status.left(60)};
+            throw ApiError{400, u"ສະຖານະການຈັດສົ່ງບໍ່ຖືກຕ້ອງ: \""_s + status.left(60) + u'"',
+                           u"\"tracking_status\" holds an unknown status: "_s + status.left(60)};
     }
     return statuses;
 }
@@ -43,7 +44,8 @@ QString checkedStatus(const QJsonObject &body, const QString &key)
 {
     const QString status = input::text(body, key, 100);
     if (!ShopServer::trackingStatuses().contains(status))
-        throw ApiError{400, u"\""_s + key + u"\" is not one of the nine shipment statuses"_s};
+        throw ApiError{400, input::fieldName(key) + u": ບໍ່ແມ່ນໜຶ່ງໃນ 9 ສະຖານະການຈັດສົ່ງ"_s,
+                       u"\""_s + key + u"\" is not one of the nine shipment statuses"_s};
     return status;
 }
 
@@ -251,14 +253,14 @@ static TrackingFields readTracking(const QJsonObject &body, const std::function<
     f.dateOrder = ShopServer::stamp(time(u"date_order"_s));
     f.payOption = input::text(body, u"pay_option"_s, 100);
     if (!ShopServer::paymentTypes().contains(f.payOption))
-        throw ApiError{400, u"\"pay_option\" is not one of the two payment types"_s};
+        throw ApiError{400, u"ເງື່ອນໄຂການຈ່າຍບໍ່ຖືກຕ້ອງ"_s, u"\"pay_option\" is not one of the two payment types"_s};
     const QJsonValue hipping = body.value(u"pay_hipping"_s);
     if (hipping.isBool())
         f.payHipping = hipping.toBool() ? u"true"_s : u"false"_s;
     else
         f.payHipping = input::text(body, u"pay_hipping"_s, 8);
     if (f.payHipping != u"true"_s && f.payHipping != u"false"_s)
-        throw ApiError{400, u"\"pay_hipping\" must be \"true\" or \"false\""_s};
+        throw ApiError{400, u"ການຈ່າຍຄ່າຂົນສົ່ງບໍ່ຖືກຕ້ອງ"_s, u"\"pay_hipping\" must be \"true\" or \"false\""_s};
     f.status = checkedStatus(body, u"tracking_status"_s);
     return f;
 }
@@ -271,7 +273,7 @@ QHttpServerResponse ShopServer::createTracking(Call &call)
     QVariant codeValue;
     if (code && !code->trimmed().isEmpty()) {
         if (!sql(u"SELECT 1 FROM payments WHERE payment_code = ? AND user_id = ?"_s, {code->trimmed(), call.userId}).next())
-            throw ApiError{404, u"No sale with this code in this shop"_s};
+            throw ApiError{404, u"ບໍ່ພົບບິນຂາຍເລກທີ່ນີ້ໃນຮ້ານຂອງທ່ານ"_s, u"No sale with this code in this shop"_s};
         codeValue = code->trimmed();
     }
     const QString time = stamp(now());
@@ -292,7 +294,7 @@ QHttpServerResponse ShopServer::updateTracking(Call &call)
     const qint64 id = input::id(call.body, u"id"_s);
     QSqlQuery existing = sql(u"SELECT tracking_status FROM trackings WHERE id = ? AND user_id = ?"_s, {id, call.userId});
     if (!existing.next())
-        throw ApiError{404, u"No shipment with this id in this shop"_s};
+        throw ApiError{404, u"ບໍ່ພົບລາຍການຈັດສົ່ງນີ້ໃນຮ້ານຂອງທ່ານ"_s, u"No shipment with this id in this shop"_s};
     const QString oldStatus = existing.value(0).toString();
     const TrackingFields f = readTracking(call.body, [&](const QString &key) { return parseClientTime(call.body, key); });
     // The sale a parcel belongs to and its tracking number have their own operations; the form
@@ -311,7 +313,7 @@ QHttpServerResponse ShopServer::deleteByPaymentCode(Call &call)
     const QString code = input::nonEmptyText(call.body, u"payment_code"_s, 64);
     const int removed = sql(u"DELETE FROM trackings WHERE payment_code = ? AND user_id = ?"_s, {code, call.userId}).numRowsAffected();
     if (removed < 1)
-        throw ApiError{404, u"No shipment with this sale code in this shop"_s};
+        throw ApiError{404, u"ບໍ່ພົບລາຍການຈັດສົ່ງຂອງບິນນີ້ໃນຮ້ານຂອງທ່ານ"_s, u"No shipment with this sale code in this shop"_s};
     return QJsonObject{{u"status"_s, true}, {u"deleted"_s, removed}};
 }
 
@@ -321,7 +323,7 @@ QHttpServerResponse ShopServer::setTrackingStatus(Call &call)
     const QString status = checkedStatus(call.body, u"tracking_status"_s);
     QSqlQuery existing = sql(u"SELECT tracking_status FROM trackings WHERE id = ? AND user_id = ?"_s, {id, call.userId});
     if (!existing.next())
-        throw ApiError{404, u"No shipment with this id in this shop"_s};
+        throw ApiError{404, u"ບໍ່ພົບລາຍການຈັດສົ່ງນີ້ໃນຮ້ານຂອງທ່ານ"_s, u"No shipment with this id in this shop"_s};
     sql(u"UPDATE trackings SET tracking_status = ?, date_update = ? WHERE id = ?"_s, {status, stamp(now()), id});
     applyStatus(id, existing.value(0).toString(), status);
     return QJsonObject{{u"status"_s, true}, {u"tracking_id"_s, id}, {u"tracking_status"_s, status}};
@@ -335,7 +337,7 @@ QHttpServerResponse ShopServer::setTrackingNumber(Call &call)
             {number, stamp(now()), id, call.userId})
             .numRowsAffected()
         != 1)
-        throw ApiError{404, u"No shipment with this id in this shop"_s};
+        throw ApiError{404, u"ບໍ່ພົບລາຍການຈັດສົ່ງນີ້ໃນຮ້ານຂອງທ່ານ"_s, u"No shipment with this id in this shop"_s};
     return QJsonObject{{u"status"_s, true}, {u"tracking_id"_s, id}, {u"tracking_number"_s, number}};
 }
 

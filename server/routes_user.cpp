@@ -17,7 +17,7 @@ QString checkedEmail(const QJsonObject &body)
     const QString email = input::nonEmptyText(body, u"email"_s, 254);
     const qsizetype at = email.indexOf(u'@');
     if (at < 1 || at == email.size() - 1 || email.contains(u' '))
-        throw ApiError{400, u"\"email\" is not an e-mail address"_s};
+        throw ApiError{400, u"ອີເມວບໍ່ຖືກຕ້ອງ"_s, u"\"email\" is not an e-mail address"_s};
     return email;
 }
 
@@ -30,7 +30,7 @@ QHttpServerResponse ShopServer::signup(Call &call)
     const QString email = checkedEmail(call.body);
     const QString password = input::text(call.body, u"password"_s, 1024);
     if (password.size() < 6)
-        throw ApiError{400, u"The password must have at least 6 characters"_s};
+        throw ApiError{400, u"ລະຫັດຜ່ານຕ້ອງມີຢ່າງໜ້ອຍ 6 ຕົວອັກສອນ"_s, u"The password must have at least 6 characters"_s};
     checkUniqueContact(phone, email, 0);
     const crypto::HashCost cost = m_settings.passwordCost;
     call.deferred = Deferred{
@@ -44,7 +44,7 @@ QHttpServerResponse ShopServer::signup(Call &call)
             const qint64 id = insert(u"INSERT INTO users (name, phone, email, password_hash, created_at) VALUES (?, ?, ?, ?, ?)"_s,
                                      {name, phone, email, hash, stamp(now())});
             return QJsonObject{{u"status"_s, true},
-                               {u"detail"_s, u"The account was created"_s},
+                               {u"detail"_s, u"ສ້າງບັນຊີສຳເລັດ"_s},
                                {u"user"_s, QJsonObject{{u"id"_s, id}, {u"name"_s, name}, {u"phone"_s, phone}, {u"email"_s, email}}}};
         }};
     return QHttpServerResponse(QHttpServerResponse::StatusCode::Ok);
@@ -61,9 +61,10 @@ QHttpServerResponse ShopServer::login(Call &call)
     const bool known = query.next();
     const qint64 userId = known ? query.value(0).toLongLong() : 0;
     if (!deferredRoom())
-        throw ApiError{503, u"The server is busy; try again in a moment"_s, 1};
+        throw serverBusy();
     if (const std::optional<qint64> wait = m_signIns.begin(account, peer, now().toSecsSinceEpoch()))
-        throw ApiError{429, u"Too many sign-in attempts; try again in %1 seconds"_s.arg(*wait), *wait};
+        throw ApiError{429, u"ເຂົ້າລະບົບຜິດຫຼາຍເທື່ອເກີນໄປ, ກະລຸນາລອງໃໝ່ໃນອີກ %1 ວິນາທີ"_s.arg(*wait),
+                       u"Too many sign-in attempts; try again in %1 seconds"_s.arg(*wait), *wait};
     // An unknown account is checked against a hash of the same cost, so the answer takes as long
     // as for a real account with a wrong password.
     const QString hash = known ? query.value(1).toString() : m_unknownAccountHash;
@@ -75,12 +76,12 @@ QHttpServerResponse ShopServer::login(Call &call)
             // A refused sign-in answers 400, not 401: the program shows the "detail" of other
             // statuses, while a 401 without a stored session passes silently.
             if (!right)
-                throw ApiError{400, u"The e-mail, phone number or password is wrong"_s};
+                throw ApiError{400, u"ອີເມວ, ເບີໂທ ຫຼື ລະຫັດຜ່ານບໍ່ຖືກຕ້ອງ"_s, u"The e-mail, phone number or password is wrong"_s};
             QSqlQuery blocked = sql(u"SELECT blocked FROM users WHERE id = ?"_s, {userId});
             if (!blocked.next())
-                throw ApiError{400, u"The e-mail, phone number or password is wrong"_s};
+                throw ApiError{400, u"ອີເມວ, ເບີໂທ ຫຼື ລະຫັດຜ່ານບໍ່ຖືກຕ້ອງ"_s, u"The e-mail, phone number or password is wrong"_s};
             if (blocked.value(0).toInt() != 0)
-                throw ApiError{403, u"This account is blocked; contact the system's administrator"_s};
+                throw ApiError{403, u"ບັນຊີນີ້ຖືກລະງັບການໃຊ້ງານ, ກະລຸນາຕິດຕໍ່ຜູ້ດູແລລະບົບ"_s, u"This account is blocked; contact the system's administrator"_s};
             const Issued issued = openSession(userId);
             return QJsonObject{{u"access_token"_s, issued.accessToken},
                                {u"token_type"_s, u"bearer"_s},
@@ -127,7 +128,7 @@ QHttpServerResponse ShopServer::refreshToken(Call &call)
     if (!owner.next())
         return sessionEnded(0);
     if (owner.value(1).toInt() != 0)
-        throw ApiError{403, u"This account is blocked; contact the system's administrator"_s};
+        throw ApiError{403, u"ບັນຊີນີ້ຖືກລະງັບການໃຊ້ງານ, ກະລຸນາຕິດຕໍ່ຜູ້ດູແລລະບົບ"_s, u"This account is blocked; contact the system's administrator"_s};
     const qint64 userId = owner.value(0).toLongLong();
     // The old credential is used up: both the access token and the refresh key are replaced.
     const QString accessToken = crypto::randomToken();
@@ -152,7 +153,7 @@ QHttpServerResponse ShopServer::sessionEnded(qint64 sessionId)
         sql(u"DELETE FROM sessions WHERE id = ?"_s, {sessionId});
         m_events.endSession(sessionId);
     }
-    return QJsonObject{{u"access_token"_s, 0}, {u"detail"_s, u"The session has ended; sign in again"_s}};
+    return QJsonObject{{u"access_token"_s, 0}, {u"detail"_s, u"ການເຂົ້າລະບົບໝົດອາຍຸ, ກະລຸນາເຂົ້າລະບົບໃໝ່"_s}};
 }
 
 QHttpServerResponse ShopServer::eventsProbe(Call &call)
@@ -189,7 +190,7 @@ QHttpServerResponse ShopServer::updateVersionCurrent(Call &call)
 {
     const QString version = input::queryText(call.query, u"version"_s, 64).trimmed();
     if (version.isEmpty())
-        throw ApiError{400, u"\"version\" is missing"_s};
+        throw ApiError{400, u"ບໍ່ຮູ້ເວີຊັນຂອງໂປຣແກຣມ"_s, u"\"version\" is missing"_s};
     sql(u"UPDATE users SET app_version = ?, app_version_at = ? WHERE id = ?"_s, {version, stamp(now()), call.userId});
     return QJsonObject{{u"result"_s, true}};
 }
@@ -211,7 +212,7 @@ QHttpServerResponse ShopServer::editLogo(Call &call)
 {
     const std::optional<QString> logo = input::optionalPicture(call.body, u"logo"_s);
     if (!logo || logo->isEmpty())
-        throw ApiError{400, u"\"logo\" is missing"_s};
+        throw ApiError{400, u"ຍັງບໍ່ໄດ້ເລືອກໂລໂກ້ຮ້ານ"_s, u"\"logo\" is missing"_s};
     sql(u"UPDATE users SET logo = ? WHERE id = ?"_s, {*logo, call.userId});
     return sessionRecord(call.userId, rotateRefresh(call.sessionId));
 }

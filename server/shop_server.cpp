@@ -25,13 +25,20 @@ namespace {
 
 using Method = QHttpServerRequest::Method;
 
-QHttpServerResponse errorAnswer(int status, const QString &detail, qint64 retryAfterSeconds = 0)
+// The English of a refusal rides on its answer to the console line (handleRequest), in a header
+// that is never sent: only the headers handleRequest names go out.
+const QByteArray logHeader = QByteArrayLiteral("X-Brisko-Log");
+
+QHttpServerResponse errorAnswer(const ApiError &error)
 {
-    QHttpServerResponse response(QJsonObject{{u"detail"_s, detail}}, static_cast<QHttpServerResponse::StatusCode>(status));
-    if (retryAfterSeconds > 0)
-        response.addHeader("Retry-After", QByteArray::number(retryAfterSeconds));
+    QHttpServerResponse response(QJsonObject{{u"detail"_s, error.detail}}, static_cast<QHttpServerResponse::StatusCode>(error.status));
+    if (error.retryAfterSeconds > 0)
+        response.addHeader("Retry-After", QByteArray::number(error.retryAfterSeconds));
+    if (!error.log.isEmpty())
+        response.addHeader(logHeader, error.log.toUtf8());
     return response;
 }
+
 
 std::optional<QByteArray> header(const QHttpServerRequest &request, QByteArrayView name)
 {
@@ -207,7 +214,11 @@ bool ShopServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *so
     const quint64 ticket = guard ? guard->ticket() : 0;
     const QString path = request.url().path();
     dispatch(request, [path, ticket, guard = QPointer(guard), socket = QPointer(socket)](const QHttpServerResponse &response) {
-        QTextStream(stdout) << path << u' ' << int(response.statusCode()) << Qt::endl;
+        QTextStream line(stdout);
+        line << path << u' ' << int(response.statusCode());
+        for (const QByteArray &note : response.headers(logHeader))
+            line << ": " << QString::fromUtf8(note);
+        line << Qt::endl;
         QList<std::pair<QByteArray, QByteArray>> headers{{"Content-Type", response.mimeType()}};
         for (const QByteArray &value : response.headers("Retry-After"))
             headers.append({"Retry-After", value});
@@ -224,7 +235,7 @@ void ShopServer::missingHandler(const QHttpServerRequest &request, QTcpSocket *s
 {
     Q_UNUSED(request);
     if (socket && socket->isOpen())
-        socket->write(closingAnswer(404, u"No such endpoint"_s));
+        socket->write(closingAnswer(404, u"ບໍ່ມີທີ່ຢູ່ນີ້ໃນເຊີບເວີ"_s));
 }
 
 void ShopServer::dispatch(const QHttpServerRequest &request, const Reply &reply)
@@ -251,11 +262,12 @@ void ShopServer::dispatch(const QHttpServerRequest &request, const Reply &reply)
         }
     }
     if (!pathKnown)
-        return reply(errorAnswer(404, u"No such endpoint: "_s + path));
+        return reply(errorAnswer({404, u"ບໍ່ມີທີ່ຢູ່ນີ້ໃນເຊີບເວີ"_s, u"No such endpoint: "_s + path.left(200)}));
     if (!route)
-        return reply(errorAnswer(405, u"This endpoint does not take that method"_s));
+        return reply(errorAnswer({405, u"ທີ່ຢູ່ນີ້ບໍ່ຮັບຄຳຂໍແບບນີ້"_s, u"This endpoint does not take that method"_s}));
     if (request.body().size() > m_settings.connections.maxBodyBytes)
-        return reply(errorAnswer(413, u"The request body is larger than %1 bytes"_s.arg(m_settings.connections.maxBodyBytes)));
+        return reply(errorAnswer({413, tooLargeText(m_settings.connections.maxBodyBytes),
+                                  u"The request body is larger than %1 bytes"_s.arg(m_settings.connections.maxBodyBytes)}));
 
     Call call{request};
     call.query = request.query();
@@ -268,9 +280,9 @@ void ShopServer::dispatch(const QHttpServerRequest &request, const Reply &reply)
             QJsonParseError parseError{};
             const QJsonDocument document = QJsonDocument::fromJson(request.body(), &parseError);
             if (parseError.error != QJsonParseError::NoError)
-                throw ApiError{400, u"The body is not valid JSON: "_s + parseError.errorString()};
+                throw ApiError{400, u"ຂໍ້ມູນທີ່ສົ່ງມາອ່ານບໍ່ໄດ້"_s, u"The body is not valid JSON: "_s + parseError.errorString()};
             if (!document.isObject())
-                throw ApiError{400, u"The body must be a JSON object"_s};
+                throw ApiError{400, u"ຂໍ້ມູນທີ່ສົ່ງມາອ່ານບໍ່ໄດ້"_s, u"The body must be a JSON object"_s};
             call.body = document.object();
         }
         if (!route->open)
@@ -300,20 +312,20 @@ QHttpServerResponse ShopServer::inTransaction(const QString &path, const std::fu
         if (open)
             db.rollback();
         m_events.rollback();
-        return errorAnswer(error.status, error.detail, error.retryAfterSeconds);
+        return errorAnswer(error);
     } catch (const std::exception &error) {
         if (open)
             db.rollback();
         m_events.rollback();
         qWarning("Request to %s failed: %s", qPrintable(path), error.what());
-        return errorAnswer(500, u"The server could not complete the request"_s);
+        return errorAnswer({500, u"ເຊີບເວີເຮັດລາຍການນີ້ບໍ່ສຳເລັດ, ກະລຸນາລອງໃໝ່ອີກຄັ້ງ"_s, u"The server could not complete the request"_s});
     }
 }
 
 void ShopServer::runDeferred(Deferred deferred, const QString &path, const Reply &reply)
 {
     if (!deferredRoom())
-        return reply(errorAnswer(503, u"The server is busy; try again in a moment"_s, 1));
+        return reply(errorAnswer(serverBusy()));
     ++m_deferredRunning;
     m_workers.start([this, work = std::move(deferred.work), finish = std::move(deferred.finish), path, reply] {
         QVariant result;
@@ -344,17 +356,17 @@ ShopServer::Session ShopServer::sessionFor(const QByteArray &header)
     const QByteArray authorization = header.trimmed();
     // The scheme's name is case-insensitive ("bearer", "BEARER").
     if (authorization.size() <= 7 || authorization.left(7).toLower() != "bearer ")
-        throw ApiError{401, u"Sign in first: the request carries no bearer token"_s};
+        throw ApiError{401, u"ກະລຸນາເຂົ້າລະບົບກ່ອນ"_s, u"Sign in first: the request carries no bearer token"_s};
     const QString token = QString::fromLatin1(authorization.mid(7).trimmed());
     QSqlQuery query = sql(u"SELECT s.id, s.user_id, s.token_expires, u.blocked FROM sessions s "
                           u"JOIN users u ON u.id = s.user_id WHERE s.token_hash = ?"_s,
                           {crypto::digest(token)});
     if (!query.next())
-        throw ApiError{401, u"The token is not known; sign in again"_s};
+        throw ApiError{401, u"ການເຂົ້າລະບົບໝົດອາຍຸ, ກະລຸນາເຂົ້າລະບົບໃໝ່"_s, u"The token is not known; sign in again"_s};
     if (query.value(2).toLongLong() < now().toSecsSinceEpoch())
-        throw ApiError{401, u"The token has expired"_s};
+        throw ApiError{401, u"ການເຂົ້າລະບົບໝົດອາຍຸ, ກະລຸນາເຂົ້າລະບົບໃໝ່"_s, u"The token has expired"_s};
     if (query.value(3).toInt() != 0)
-        throw ApiError{403, u"This account is blocked; contact the system's administrator"_s};
+        throw ApiError{403, u"ບັນຊີນີ້ຖືກລະງັບການໃຊ້ງານ, ກະລຸນາຕິດຕໍ່ຜູ້ດູແລລະບົບ"_s, u"This account is blocked; contact the system's administrator"_s};
     return {query.value(0).toLongLong(), query.value(1).toLongLong(), query.value(2).toLongLong()};
 }
 
@@ -373,7 +385,7 @@ void ShopServer::acceptEventConnections()
                             (session.tokenExpires - now().toSecsSinceEpoch()) * 1000);
         } catch (const ApiError &error) {
             QTextStream(stdout) << "/user/events " << error.status << Qt::endl;
-            EventChannel::refuse(std::move(socket), 4000 + error.status, error.detail);
+            EventChannel::refuse(std::move(socket), 4000 + error.status, error.log);
         }
     }
 }
@@ -385,18 +397,18 @@ void ShopServer::checkOwner(Call &call)
     for (const QString &value : queryIds) {
         qint64 id = 0;
         if (!input::parseWhole(value.trimmed(), &id, true))
-            throw ApiError{400, u"\"user_id\" must be a whole number"_s};
+            throw ApiError{400, u"ລະຫັດຮ້ານບໍ່ຖືກຕ້ອງ"_s, u"\"user_id\" must be a whole number"_s};
         if (id != call.userId)
-            throw ApiError{403, u"\"user_id\" does not belong to the signed-in account"_s};
+            throw ApiError{403, u"ຂໍ້ມູນນີ້ເປັນຂອງຮ້ານອື່ນ"_s, u"\"user_id\" does not belong to the signed-in account"_s};
     }
     const auto it = call.body.constFind(u"user_id"_s);
     if (it != call.body.constEnd()) {
         bool wellFormed = true;
         const bool same = sameId(*it, call.userId, &wellFormed);
         if (!wellFormed)
-            throw ApiError{400, u"\"user_id\" must be a whole number"_s};
+            throw ApiError{400, u"ລະຫັດຮ້ານບໍ່ຖືກຕ້ອງ"_s, u"\"user_id\" must be a whole number"_s};
         if (!same)
-            throw ApiError{403, u"\"user_id\" does not belong to the signed-in account"_s};
+            throw ApiError{403, u"ຂໍ້ມູນນີ້ເປັນຂອງຮ້ານອື່ນ"_s, u"\"user_id\" does not belong to the signed-in account"_s};
     }
 }
 
@@ -410,7 +422,7 @@ QHttpServerResponse ShopServer::answerOnce(const Route &route, Call &call)
     const QByteArray key = given->trimmed();
     const bool visible = std::all_of(key.cbegin(), key.cend(), [](char c) { return c > 0x20 && c < 0x7f; });
     if (key.isEmpty() || key.size() > 255 || !visible)
-        throw ApiError{400, u"\"Idempotency-Key\" must be 1 to 255 visible ASCII characters"_s};
+        throw ApiError{400, u"ຄຳຂໍນີ້ບໍ່ຖືກຕ້ອງ (Idempotency-Key)"_s, u"\"Idempotency-Key\" must be 1 to 255 visible ASCII characters"_s};
 
     const qint64 nowSecs = now().toSecsSinceEpoch();
     sql(u"DELETE FROM idempotency_keys WHERE created_at < ?"_s, {nowSecs - idempotencyKeySeconds});
@@ -419,7 +431,7 @@ QHttpServerResponse ShopServer::answerOnce(const Route &route, Call &call)
                            {call.userId, QString::fromLatin1(key)});
     if (stored.next()) {
         if (stored.value(0).toString() != digest)
-            throw ApiError{409, u"This Idempotency-Key was used for a different request; send a new key for a new one"_s};
+            throw ApiError{409, u"ຄຳຂໍນີ້ຖືກສົ່ງມາແລ້ວດ້ວຍຂໍ້ມູນອື່ນ, ກະລຸນາລອງໃໝ່"_s, u"This Idempotency-Key was used for a different request; send a new key for a new one"_s};
         return QHttpServerResponse(QByteArrayLiteral("application/json"), stored.value(2).toByteArray(),
                                    static_cast<QHttpServerResponse::StatusCode>(stored.value(1).toInt()));
     }
@@ -486,7 +498,7 @@ QJsonObject ShopServer::sessionRecord(qint64 userId, const QString &keyActive)
 {
     QSqlQuery query = sql(u"SELECT id, name, phone, email, logo, platform_order FROM users WHERE id = ?"_s, {userId});
     if (!query.next())
-        throw ApiError{404, u"No such account"_s};
+        throw ApiError{404, u"ບໍ່ພົບບັນຊີນີ້"_s, u"No such account"_s};
     return QJsonObject{
         {u"id"_s, query.value(0).toLongLong()},
         {u"name"_s, query.value(1).toString()},
@@ -501,9 +513,9 @@ QJsonObject ShopServer::sessionRecord(qint64 userId, const QString &keyActive)
 void ShopServer::checkUniqueContact(const QString &phone, const QString &email, qint64 exceptUser)
 {
     if (sql(u"SELECT 1 FROM users WHERE phone = ? AND id <> ?"_s, {phone, exceptUser}).next())
-        throw ApiError{409, u"An account with this phone number already exists"_s};
+        throw ApiError{409, u"ເບີໂທນີ້ມີບັນຊີແລ້ວ"_s, u"An account with this phone number already exists"_s};
     if (sql(u"SELECT 1 FROM users WHERE email = ? COLLATE NOCASE AND id <> ?"_s, {email, exceptUser}).next())
-        throw ApiError{409, u"An account with this e-mail address already exists"_s};
+        throw ApiError{409, u"ອີເມວນີ້ມີບັນຊີແລ້ວ"_s, u"An account with this e-mail address already exists"_s};
 }
 
 QDateTime ShopServer::parseClientTime(const QJsonObject &body, const QString &key)
@@ -521,11 +533,13 @@ QDateTime ShopServer::parseClientTime(const QJsonObject &body, const QString &ke
             time = QDateTime::fromString(value.left(dot + 4), Qt::ISODateWithMs);
     }
     if (!time.isValid())
-        throw ApiError{400, u"\""_s + key + u"\" must be a date and time in ISO 8601 form"_s};
+        throw ApiError{400, input::fieldName(key) + u": ຕ້ອງເປັນວັນທີ ແລະ ເວລາ, ເຊັ່ນ 2024-05-01T13:45:00"_s,
+                       u"\""_s + key + u"\" must be a date and time in ISO 8601 form"_s};
     // Lists and reports sort and group dates as text: only four-digit years in a shop's span.
     const int year = time.toLocalTime().date().year();
     if (year < 1970 || year > 2999)
-        throw ApiError{400, u"\""_s + key + u"\" must lie between the years 1970 and 2999"_s};
+        throw ApiError{400, input::fieldName(key) + u": ຕ້ອງຢູ່ລະຫວ່າງປີ 1970 ຫາ 2999"_s,
+                       u"\""_s + key + u"\" must lie between the years 1970 and 2999"_s};
     return time.toLocalTime();
 }
 

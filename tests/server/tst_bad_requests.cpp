@@ -1,10 +1,34 @@
-// Requests that must be refused with a 4xx and a readable "detail", leaving every table as it was.
+// Requests that must be refused with a 4xx and a "detail" the shop owner can read, in Lao, leaving
+// every table as it was.
 #include "server_fixture.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Lao words, with no English sentence among them: besides what is quoted (a product's name, a
+// field's key) only the names of picture formats and units are Latin.
+bool readsAsLao(const QString &detail)
+{
+    static const QRegularExpression lao(u"[\\x{0E80}-\\x{0EFF}]"_s);
+    static const QRegularExpression quoted(u"\"[^\"]*\""_s);
+    static const QRegularExpression word(u"[A-Za-z]{2,}"_s);
+    static const QStringList latin{u"JPEG"_s, u"PNG"_s, u"WebP"_s, u"GIF"_s, u"MB"_s, u"Idempotency"_s, u"Key"_s};
+    if (!detail.contains(lao))
+        return false;
+    const QString unquoted = QString(detail).remove(quoted);
+    for (auto it = word.globalMatch(unquoted); it.hasNext();) {
+        if (!latin.contains(it.next().captured()))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 class BadRequestsTest : public QObject
 {
@@ -84,26 +108,28 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("token");
         QTest::addColumn<int>("status");
+        // What the shop owner reads, where a row gives it.
+        QTest::addColumn<QString>("lao");
 
         const QString t = m_shop.token;
         const QString u = QString::number(m_shop.id);
         const QString other = QString::number(m_other.id);
         auto row = [](const char *name, const QByteArray &verb, const QString &path, const QString &query,
-                      const QByteArray &body, const QString &token, int status) {
-            QTest::newRow(name) << verb << path << query << body << token << status;
+                      const QByteArray &body, const QString &token, int status, const QString &lao = {}) {
+            QTest::newRow(name) << verb << path << query << body << token << status << lao;
         };
 
         // Transport and routing.
-        row("unknown path", "GET", u"/product/nothing"_s, QString(), {}, t, 404);
+        row("unknown path", "GET", u"/product/nothing"_s, QString(), {}, t, 404, u"ບໍ່ມີທີ່ຢູ່ນີ້ໃນເຊີບເວີ"_s);
         row("wrong method", "GET", u"/product/create"_s, QString(), {}, t, 405);
         row("DELETE on a POST path", "DELETE", u"/tracking/create"_s, QString(), {}, t, 405);
         row("logistics path without a number", "GET", u"/logistics/abc"_s, QString(), {}, t, 404);
-        row("huge body", "POST", u"/product/create"_s, QString(), QByteArray(2 * 1024 * 1024, 'x'), t, 413);
+        row("huge body", "POST", u"/product/create"_s, QString(), QByteArray(2 * 1024 * 1024, 'x'), t, 413, u"ຂໍ້ມູນທີ່ສົ່ງມາໃຫຍ່ເກີນ 1 MB"_s);
 
         // Tokens and ownership.
         row("no token", "GET", u"/product/list"_s, u"user_id="_s + u, {}, QString(), 401);
-        row("unknown token", "GET", u"/product/list"_s, u"user_id="_s + u, {}, u"forged"_s, 401);
-        row("another user's id in the query", "GET", u"/product/list"_s, u"user_id="_s + other, {}, t, 403);
+        row("unknown token", "GET", u"/product/list"_s, u"user_id="_s + u, {}, u"forged"_s, 401, u"ການເຂົ້າລະບົບໝົດອາຍຸ, ກະລຸນາເຂົ້າລະບົບໃໝ່"_s);
+        row("another user's id in the query", "GET", u"/product/list"_s, u"user_id="_s + other, {}, t, 403, u"ຂໍ້ມູນນີ້ເປັນຂອງຮ້ານອື່ນ"_s);
         row("another user's id in the body", "POST", u"/product/create"_s, QString(), json(with(productBody(), u"user_id"_s, m_other.id)), t, 403);
         row("another user's carrier accounts", "GET", u"/logistics/"_s + other, QString(), {}, t, 403);
         row("user_id with SQL", "GET", u"/product/list"_s, u"user_id=1%20OR%201%3D1"_s, {}, t, 400);
@@ -120,25 +146,29 @@ private Q_SLOTS:
         row("sign-up without password", "POST", u"/user/signup"_s, QString(),
             json({{u"name"_s, u"x"_s}, {u"phone"_s, u"0203"_s}, {u"email"_s, u"x@y.la"_s}}), QString(), 400);
         row("sign-up with a short password", "POST", u"/user/signup"_s, QString(),
-            json({{u"name"_s, u"x"_s}, {u"phone"_s, u"0203"_s}, {u"email"_s, u"x@y.la"_s}, {u"password"_s, u"12345"_s}}), QString(), 400);
+            json({{u"name"_s, u"x"_s}, {u"phone"_s, u"0203"_s}, {u"email"_s, u"x@y.la"_s}, {u"password"_s, u"12345"_s}}), QString(), 400,
+            u"ລະຫັດຜ່ານຕ້ອງມີຢ່າງໜ້ອຍ 6 ຕົວອັກສອນ"_s);
         row("sign-up with a bad e-mail", "POST", u"/user/signup"_s, QString(),
             json({{u"name"_s, u"x"_s}, {u"phone"_s, u"0203"_s}, {u"email"_s, u"nobody"_s}, {u"password"_s, u"123456"_s}}), QString(), 400);
         row("sign-up with a taken phone", "POST", u"/user/signup"_s, QString(),
-            json({{u"name"_s, u"x"_s}, {u"phone"_s, u"02011111111"_s}, {u"email"_s, u"new@y.la"_s}, {u"password"_s, u"123456"_s}}), QString(), 409);
+            json({{u"name"_s, u"x"_s}, {u"phone"_s, u"02011111111"_s}, {u"email"_s, u"new@y.la"_s}, {u"password"_s, u"123456"_s}}), QString(), 409,
+            u"ເບີໂທນີ້ມີບັນຊີແລ້ວ"_s);
         row("sign-in with a wrong password", "POST", u"/user/login"_s, QString(),
-            json({{u"email"_s, u"one@shop.la"_s}, {u"password"_s, u"nope-nope"_s}}), QString(), 400);
+            json({{u"email"_s, u"one@shop.la"_s}, {u"password"_s, u"nope-nope"_s}}), QString(), 400, u"ອີເມວ, ເບີໂທ ຫຼື ລະຫັດຜ່ານບໍ່ຖືກຕ້ອງ"_s);
         row("sign-in without e-mail", "POST", u"/user/login"_s, QString(), json({{u"password"_s, u"secret-pass"_s}}), QString(), 400);
         row("refresh with a number", "POST", u"/user/refresh-token"_s, QString(), json({{u"key_active"_s, 5}}), QString(), 400);
         row("product name as a number", "POST", u"/product/create"_s, QString(), json(with(productBody(), u"product_name"_s, 12)), t, 400);
-        row("product without unit", "POST", u"/product/create"_s, QString(), json(with(productBody(), u"product_unit"_s, QJsonValue::Undefined)), t, 400);
-        row("price with letters", "POST", u"/product/create"_s, QString(), json(with(productBody(), u"sale_price"_s, u"12a"_s)), t, 400);
+        row("product without unit", "POST", u"/product/create"_s, QString(), json(with(productBody(), u"product_unit"_s, QJsonValue::Undefined)), t, 400,
+            u"ຫົວໜ່ວຍ: ຍັງບໍ່ໄດ້ໃສ່"_s);
+        row("price with letters", "POST", u"/product/create"_s, QString(), json(with(productBody(), u"sale_price"_s, u"12a"_s)), t, 400, u"ລາຄາຂາຍ: ຕ້ອງເປັນຕົວເລກຈຳນວນເຕັມ"_s);
         row("negative price", "POST", u"/product/create"_s, QString(), json(with(productBody(), u"buy_price"_s, u"-5"_s)), t, 400);
         row("quantity as an object", "POST", u"/product/create"_s, QString(), json(with(productBody(), u"product_quantity"_s, QJsonObject())), t, 400);
         row("fractional quantity", "POST", u"/product/create"_s, QString(), json(with(productBody(), u"product_quantity"_s, 1.5)), t, 400);
         row("photo that is not Base64", "POST", u"/product/edit_image"_s, QString(),
             json({{u"product_id"_s, m_product}, {u"product_photo"_s, u"not base64 !!"_s}}), t, 400);
         row("photo that is not a picture", "POST", u"/product/edit_image"_s, QString(),
-            json({{u"product_id"_s, m_product}, {u"product_photo"_s, QString::fromLatin1(QByteArray("\x89PNG but no picture").toBase64())}}), t, 400);
+            json({{u"product_id"_s, m_product}, {u"product_photo"_s, QString::fromLatin1(QByteArray("\x89PNG but no picture").toBase64())}}), t, 400,
+            u"ຮູບສິນຄ້າ: ຕ້ອງເປັນຮູບພາບ (JPEG, PNG, WebP ຫຼື GIF)"_s);
         row("photo wider than the largest", "POST", u"/product/edit_image"_s, QString(),
             json({{u"product_id"_s, m_product}, {u"product_photo"_s, pictureBase64(5000, 4)}}), t, 400);
         row("logo that is not a picture", "POST", u"/user/edit-logo"_s, QString(),
@@ -153,7 +183,8 @@ private Q_SLOTS:
         row("price of infinity", "POST", u"/payment/create"_s, QString(),
             json(with(cart(1), u"items"_s, QJsonArray{QJsonObject{{u"id"_s, m_product}, {u"product_quantity"_s, 1}, {u"sale_price"_s, u"inf"_s}}})), t, 400);
         row("order date in year 10000", "POST", u"/tracking/create"_s, QString(),
-            json(with(trackingBody(), u"date_order"_s, u"10000-01-01T10:00:00"_s)), t, 400);
+            json(with(trackingBody(), u"date_order"_s, u"10000-01-01T10:00:00"_s)), t, 400,
+            u"ວັນທີສັ່ງ: ຕ້ອງເປັນວັນທີ ແລະ ເວລາ, ເຊັ່ນ 2024-05-01T13:45:00"_s);
         row("order date in year -1", "POST", u"/tracking/create"_s, QString(),
             json(with(trackingBody(), u"date_order"_s, u"-0001-05-01T10:00:00"_s)), t, 400);
         row("update without id", "POST", u"/product/update"_s, QString(), json(productBody()), t, 400);
@@ -163,7 +194,8 @@ private Q_SLOTS:
         row("product id with SQL", "POST", u"/product/update-quantity"_s, QString(),
             json({{u"product_id"_s, u"1 OR 1=1"_s}, {u"product_quantity"_s, u"1"_s}}), t, 400);
         row("tracking id with SQL", "POST", u"/tracking/tracking_status"_s, QString(),
-            json({{u"tracking_id"_s, u"1; DROP TABLE trackings"_s}, {u"tracking_status"_s, statusAt(1)}}), t, 400);
+            json({{u"tracking_id"_s, u"1; DROP TABLE trackings"_s}, {u"tracking_status"_s, statusAt(1)}}), t, 400,
+            u"ຂໍ້ມູນ \"tracking_id\": ຕ້ອງເປັນຕົວເລກຈຳນວນເຕັມ"_s);
         row("items not a list", "POST", u"/payment/create"_s, QString(), json(with(cart(1), u"items"_s, u"all"_s)), t, 400);
         row("empty cart", "POST", u"/payment/create"_s, QString(), json(with(cart(1), u"items"_s, QJsonArray())), t, 400);
         row("cart line of zero", "POST", u"/payment/create"_s, QString(), json(cart(0)), t, 400);
@@ -172,7 +204,8 @@ private Q_SLOTS:
             countless.append(QJsonObject{{u"id"_s, m_product}, {u"product_quantity"_s, u"9999999999999999"_s}, {u"sale_price"_s, 0}});
         row("cart lines adding up past any count", "POST", u"/payment/create"_s, QString(), json(with(cart(1), u"items"_s, countless)), t, 400);
         row("cart line not an object", "POST", u"/payment/create"_s, QString(), json(with(cart(1), u"items"_s, QJsonArray{1})), t, 400);
-        row("discount above the total", "POST", u"/payment/create"_s, QString(), json(cart(1, QString(), u"5000"_s)), t, 400);
+        row("discount above the total", "POST", u"/payment/create"_s, QString(), json(cart(1, QString(), u"5000"_s)), t, 400,
+            u"ສ່ວນຫຼຸດຫຼາຍກວ່າລາຄາທັງໝົດ"_s);
         row("discount as a list", "POST", u"/payment/create"_s, QString(), json(cart(1, QString(), QJsonArray())), t, 400);
         row("price with a fraction of a kip", "POST", u"/payment/create"_s, QString(),
             json(with(cart(1), u"items"_s, QJsonArray{QJsonObject{{u"id"_s, m_product}, {u"product_quantity"_s, 1}, {u"sale_price"_s, 2000.5}}})), t, 400);
@@ -186,7 +219,8 @@ private Q_SLOTS:
         row("price as words", "POST", u"/payment/create"_s, QString(),
             json(with(cart(1), u"items"_s, QJsonArray{QJsonObject{{u"id"_s, m_product}, {u"product_quantity"_s, 1}, {u"sale_price"_s, u"cheap"_s}}})), t, 400);
         row("limit of zero", "GET", u"/product/report-sale"_s, u"limit=0&offset=0&date="_s, {}, t, 400);
-        row("unknown status", "POST", u"/tracking/create"_s, QString(), json(with(trackingBody(), u"tracking_status"_s, u"lost"_s)), t, 400);
+        row("unknown status", "POST", u"/tracking/create"_s, QString(), json(with(trackingBody(), u"tracking_status"_s, u"lost"_s)), t, 400,
+            u"ສະຖານະການຈັດສົ່ງ: ບໍ່ແມ່ນໜຶ່ງໃນ 9 ສະຖານະການຈັດສົ່ງ"_s);
         row("unknown payment type", "POST", u"/tracking/create"_s, QString(), json(with(trackingBody(), u"pay_option"_s, u"cash"_s)), t, 400);
         row("pay_hipping not a truth", "POST", u"/tracking/create"_s, QString(), json(with(trackingBody(), u"pay_hipping"_s, u"maybe"_s)), t, 400);
         row("order date garbage", "POST", u"/tracking/create"_s, QString(), json(with(trackingBody(), u"date_order"_s, u"yesterday"_s)), t, 400);
@@ -204,7 +238,8 @@ private Q_SLOTS:
         row("negative limit", "GET", u"/tracking/list"_s, u"offset=0&limit=-1&keyword="_s, {}, t, 400);
         row("limit as text", "GET", u"/tracking/list"_s, u"offset=0&limit=ten&keyword="_s, {}, t, 400);
         row("impossible date", "GET", u"/product/report-sale"_s, u"limit=10&offset=0&date=2024-13-45"_s, {}, t, 400);
-        row("range date as words", "GET", u"/payment/report-sale-summary-by-search"_s, u"date_start=today&date_end="_s, {}, t, 400);
+        row("range date as words", "GET", u"/payment/report-sale-summary-by-search"_s, u"date_start=today&date_end="_s, {}, t, 400,
+            u"ວັນທີເລີ່ມຕົ້ນ: ຕ້ອງເປັນວັນທີແບບ ປີ-ເດືອນ-ວັນ, ເຊັ່ນ 2024-05-01"_s);
         row("unknown status report", "GET", u"/tracking/report-tracking-by-status"_s, u"status=lost"_s, {}, t, 400);
         row("unknown status filter", "GET", u"/tracking/list-notification-tracking-long"_s, u"tracking_status=%27%20OR%201%3D1--"_s, {}, t, 400);
         row("notice flag as text", "GET", u"/logistics/list-notification-tracking"_s, u"notify_arrived=yes"_s, {}, t, 400);
@@ -216,13 +251,15 @@ private Q_SLOTS:
         row("unknown product in a cart", "POST", u"/payment/create"_s, QString(),
             json(with(cart(1), u"items"_s, QJsonArray{QJsonObject{{u"id"_s, 99999}, {u"product_quantity"_s, 1}, {u"buy_price"_s, 1}, {u"sale_price"_s, 1}}})), t, 404);
         row("unknown order code in a sale", "POST", u"/payment/create"_s, QString(), json(cart(1, u"OD-NONE"_s)), t, 404);
-        row("order sold twice", "POST", u"/payment/create"_s, QString(), json(cart(1, m_order)), t, 409);
-        row("more than the stock", "POST", u"/payment/create"_s, QString(), json(cart(1000)), t, 409);
+        row("order sold twice", "POST", u"/payment/create"_s, QString(), json(cart(1, m_order)), t, 409, u"ລາຍການສັ່ງຊື້ນີ້ຂາຍໄປແລ້ວ"_s);
+        // Nine of the ten are left: one was sold, and the cancelled sale gave its one back.
+        row("more than the stock", "POST", u"/payment/create"_s, QString(), json(cart(1000)), t, 409, u"\"ເຂົ້າໜົມ\" ມີບໍ່ພໍ: ເຫຼືອ 9, ຕ້ອງການ 1000"_s);
         row("stock below zero", "POST", u"/product/update-quantity"_s, QString(),
-            json({{u"product_id"_s, m_product}, {u"product_quantity"_s, u"-1000"_s}}), t, 409);
+            json({{u"product_id"_s, m_product}, {u"product_quantity"_s, u"-1000"_s}}), t, 409, u"ຫຼຸດຈຳນວນບໍ່ໄດ້: ສິນຄ້ານີ້ເຫຼືອພຽງ 9"_s);
         row("unknown order", "POST", u"/product/delete-order"_s, QString(), json({{u"order_id"_s, 99999}}), t, 404);
         row("unknown sale to cancel", "POST", u"/product/cancle-order"_s, QString(), json({{u"payment_code"_s, u"PM-NONE"_s}}), t, 404);
-        row("sale cancelled twice", "POST", u"/product/cancle-order"_s, QString(), json({{u"payment_code"_s, m_cancelledSale}}), t, 409);
+        row("sale cancelled twice", "POST", u"/product/cancle-order"_s, QString(), json({{u"payment_code"_s, m_cancelledSale}}), t, 409,
+            u"ບິນຂາຍນີ້ຖືກຍົກເລີກໄປແລ້ວ"_s);
         row("shipment for an unknown sale", "POST", u"/tracking/create"_s, QString(), json(with(trackingBody(), u"payment_code"_s, u"PM-NONE"_s)), t, 404);
         row("unknown shipment update", "POST", u"/tracking/update"_s, QString(), json(with(trackingBody(), u"id"_s, 99999)), t, 404);
         row("unknown shipment status", "POST", u"/tracking/tracking_status"_s, QString(),
@@ -244,12 +281,15 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(QString, token);
         QFETCH(int, status);
+        QFETCH(QString, lao);
 
         const QString before = m_fx->snapshot();
         const auto reply = m_fx->send(verb, path, QUrlQuery(query), body, token);
         QVERIFY2(reply.status == status, qPrintable(u"answered %1: "_s.arg(reply.status) + QString::fromUtf8(reply.raw.left(300))));
         QVERIFY(reply.json.isObject());
-        QVERIFY(!reply.detail().isEmpty());
+        QVERIFY2(readsAsLao(reply.detail()), qPrintable(reply.detail()));
+        if (!lao.isEmpty())
+            QCOMPARE(reply.detail(), lao);
         QCOMPARE(m_fx->snapshot(), before);
     }
 

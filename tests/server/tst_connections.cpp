@@ -242,7 +242,7 @@ private Q_SLOTS:
         const auto right = fx.post(u"/user/login"_s, {{u"email"_s, rightAs}, {u"password"_s, u"secret-pass"_s}});
         QCOMPARE(right.status, status);
         if (status == 429) {
-            QVERIFY(right.detail().contains(u"seconds"_s));
+            QVERIFY(right.detail().contains(u"ວິນາທີ"_s));
             QVERIFY(wrong < 10 || locked > wrong / 2);
             // The lock passes with time, and the right password then works.
             fx.server().setClockOffset(16 * 60);
@@ -262,7 +262,7 @@ private Q_SLOTS:
         }
         const auto right = fx.post(u"/user/login"_s, {{u"email"_s, u"dao@shop.la"_s}, {u"password"_s, u"secret-pass"_s}});
         QCOMPARE(right.status, 429);
-        QVERIFY(right.raw.contains("seconds"));
+        QVERIFY(right.detail().contains(u"ວິນາທີ"_s));
     }
 };
 
