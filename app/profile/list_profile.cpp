@@ -18,6 +18,17 @@
 #include "services/logo_upload.h"
 #include "services/session.h"
 
+namespace {
+
+// Why an edit of the shop's details did not go through: the server's reason, or what came instead.
+QString editFailure(const HttpResponse &response)
+{
+    const QString reason = response.failed() ? Config::messageError(response) : QStringLiteral("ເຊີບເວີຕອບກັບມາບໍ່ຖືກຕ້ອງ");
+    return QStringLiteral("ບັນທຶກບໍ່ສຳເລັດ: ") + reason.trimmed();
+}
+
+} // namespace
+
 ListProfile::ListProfile(AppContext &context, QObject *parent) : Screen(context, parent) { }
 
 const QStringList &ListProfile::offeredCarriers()
@@ -193,13 +204,18 @@ QCoro::Task<> ListProfile::saveProfile(QPointer<ProfileDialog> dialog)
         co_return;
     QPointer<Navigator> nav(&navigator());
     QPointer<Notifier> notifier(context().notifier);
-    const int edited = co_await services().user.editProfile(Session::userId(preferences()), name, phone, email, platformOrder);
+    const ServiceResult result = co_await services().user.editProfile(Session::userId(preferences()), name, phone, email, platformOrder);
+    const bool edited = result.ok;
     if (edited && nav && dialog)
         nav->closeRouteOf(dialog);
     if (edited && notifier)
         notifier->success(QStringLiteral("ທ່ານໄດ້ແກ້ໄຂຂໍ້ມູນຮ່້ານສຳເລັດ"), 22, Notifier::Then::CloseNotice, std::chrono::seconds(3), {}, true);
-    if (dialog)
+    if (dialog) {
         dialog->setSaving(false);
+        // No error dialog comes over the edit dialog: it says itself why, and keeps what was typed.
+        if (!edited)
+            dialog->setFailure(editFailure(result.response));
+    }
     if (self)
         co_await self->getUser();
 }

@@ -1,7 +1,5 @@
 #include "profile/profile_dialog.h"
 
-#include "kit/field_errors.h"
-
 namespace {
 
 // A record's field as the text of a field; absent, null or any other kind gives an empty one.
@@ -22,6 +20,8 @@ ProfileDialog::ProfileDialog(Navigator &navigator, const QJsonObject &user, QObj
     , m_email(fieldText(user, QStringLiteral("email")))
     , m_platformOrder(fieldText(user, QStringLiteral("platform_order")))
 {
+    m_errors.required(QStringLiteral("name"), [this] { return m_name; }, QStringLiteral("ກະລຸນາປ້ອນຊື້ຮ້ານ"));
+    m_errors.phone(QStringLiteral("phone"), [this] { return m_phone; }, QStringLiteral("ກະລຸນາປ້ອນເບີໂທ"));
 }
 
 void ProfileDialog::setName(const QString &value)
@@ -48,16 +48,21 @@ void ProfileDialog::setPlatformOrder(const QString &value)
     Q_EMIT fieldsChanged();
 }
 
-QString ProfileDialog::phoneError() const
+void ProfileDialog::setFailure(const QString &text)
 {
-    return FieldErrors::phoneProblem(m_phone);
+    m_failure = text;
+    Q_EMIT fieldsChanged();
 }
 
 void ProfileDialog::confirm()
 {
-    if (m_name.isEmpty() || m_phone.isEmpty() || !phoneError().isEmpty() || m_saving)
+    if (m_saving)
         return;
-    Q_EMIT confirmed();
+    const bool passes = m_errors.submit();
+    m_failure.clear();
+    Q_EMIT fieldsChanged();
+    if (passes)
+        Q_EMIT confirmed();
 }
 
 void ProfileDialog::cancel()
@@ -66,6 +71,7 @@ void ProfileDialog::cancel()
     m_phone.clear();
     m_email.clear();
     m_platformOrder.clear();
+    m_failure.clear();
     Q_EMIT fieldsChanged();
     close();
 }

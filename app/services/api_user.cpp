@@ -172,7 +172,7 @@ QCoro::Task<bool> ApiUser::checkUsedVersion() const
     co_return result.ok && result.object().value(QStringLiteral("result")).toBool();
 }
 
-QCoro::Task<int> ApiUser::editProfile(int userId, QString name, QString phone, QString email, QString platformOrder) const
+QCoro::Task<ServiceResult> ApiUser::editProfile(int userId, QString name, QString phone, QString email, QString platformOrder) const
 {
     OrderedJson body;
     body.add(QStringLiteral("user_id"), userId);
@@ -180,14 +180,14 @@ QCoro::Task<int> ApiUser::editProfile(int userId, QString name, QString phone, Q
     body.add(QStringLiteral("phone"), phone);
     body.add(QStringLiteral("email"), email);
     body.add(QStringLiteral("platform_order"), platformOrder);
-    const ServiceResult result = co_await ServiceRequest::post(QStringLiteral("/user/edit-profile"), body).accept(isRecord).send(m_client);
+    ServiceResult result = co_await ServiceRequest::post(QStringLiteral("/user/edit-profile"), body).accept(isRecord).send(m_client);
     if (!result.ok) {
         if (result.context && !result.response.failed())
             console(QStringLiteral("The profile answer was not a shop record (status %1)").arg(result.response.status));
-        co_return 0;
+        co_return result;
     }
     result.context->preferences->setString(PrefKeys::user, jsonText(result.object()));
-    co_return 1;
+    co_return result;
 }
 
 QCoro::Task<int> ApiUser::editLogo(QString userId, QString logo) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/service_client.h"
+#include "services/service_request.h"
 #include "config/http_client.h"
 
 #include <QCoroTask>
@@ -34,9 +35,9 @@ public:
     QCoro::Task<QJsonObject> signup(QJsonObject body) const;
     QCoro::Task<bool> saveFirebaseToken() const;
     QCoro::Task<bool> checkUsedVersion() const;
-    // The shop's details: 1 when the server took them (its answer becomes the session record,
-    // the edit dialog closes and a notice shows for three seconds), 0 otherwise.
-    QCoro::Task<int> editProfile(int userId, QString name, QString phone, QString email, QString platformOrder) const;
+    // The shop's details: `ok` when the server took them (its answer has become the session
+    // record); otherwise the answer, for the screen to say why.
+    QCoro::Task<ServiceResult> editProfile(int userId, QString name, QString phone, QString email, QString platformOrder) const;
     // The version the server names as current for this platform and where its installer is.
     struct VersionOffer
     {

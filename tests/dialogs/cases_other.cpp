@@ -304,6 +304,33 @@ QList<DialogCase> profileCases()
     });
     cases << row(QStringLiteral("ProfileDialog: cancel"), openEdit, QStringLiteral("ProfileDialog"), {QStringLiteral("ຍົກເລີກ")},
                  [](ShopWindow &w) { QCOMPARE(w.t.server.countTo(kEditProfile), 0); });
+    // A refusal says why under the fields, in place of the error dialog that would hide the
+    // edit dialog; what was typed stays for another try.
+    const Open openRefused = [](ShopWindow &w) {
+        w.t.server.onJson("POST", kEditProfile, 409, QJsonObject{{QStringLiteral("detail"), QStringLiteral("ເບີໂທນີ້ມີບັນຊີແລ້ວ")}});
+        return openProfile(w) && w.press(QStringLiteral("editProfile"));
+    };
+    cases << row(QStringLiteral("ProfileDialog: refused by the server"), openRefused, QStringLiteral("ProfileDialog"),
+                 {QStringLiteral("ຢຶນຢັນແກ້ໄຂ"), QStringLiteral("ບັນທຶກບໍ່ສຳເລັດ: ເບີໂທນີ້ມີບັນຊີແລ້ວ")},
+                 [](ShopWindow &w) {
+                     QCOMPARE(w.t.server.countTo(kEditProfile), 1);
+                     QCOMPARE(w.t.routes(), (QStringList{RouteNames::ListProfile, QStringLiteral("ProfileDialog")}));
+                 },
+                 false);
+    // A shop without a name: confirming says that the name is wanted, and sends nothing.
+    const Open openNameless = [](ShopWindow &w) {
+        QJsonObject user = TestApp::defaultUser();
+        user.insert(QStringLiteral("name"), QString());
+        w.t.signIn(user);
+        return openProfile(w) && w.press(QStringLiteral("editProfile"));
+    };
+    cases << row(QStringLiteral("ProfileDialog: no shop name"), openNameless, QStringLiteral("ProfileDialog"),
+                 {QStringLiteral("ຢຶນຢັນແກ້ໄຂ"), QStringLiteral("ກະລຸນາປ້ອນຊື້ຮ້ານ")},
+                 [](ShopWindow &w) {
+                     w.t.runAll();
+                     QCOMPARE(w.t.server.countTo(kEditProfile), 0);
+                 },
+                 false);
 
     // A connected carrier's button asks before disconnecting: the red button removes the
     // account, which the screen then no longer lists.

@@ -41,6 +41,7 @@ Rectangle {
                 label: "ຊື້ຮ້ານ"
                 hint: "ຊື້ຮ້ານ"
                 text: dialog.screen.name
+                error: dialog.screen.nameError
                 onEdited: value => dialog.screen.name = value
             }
             LabeledField {
@@ -69,6 +70,15 @@ Rectangle {
                 hint: "FB Page, IG Page, WhatsApp, ..."
                 text: dialog.screen.platformOrder
                 onEdited: value => dialog.screen.platformOrder = value
+            }
+            Text {
+                objectName: "profileFailure"
+                visible: text.length > 0
+                width: parent.width
+                text: dialog.screen.failure
+                color: Theme.error
+                font.pixelSize: 14
+                wrapMode: Text.Wrap
             }
             Flow {
                 width: parent.width
