@@ -49,7 +49,18 @@ QString PrinterChooser::icon() const
 
 QString PrinterChooser::emptyText() const
 {
-    return m_channel == Channel::Network ? QStringLiteral("ຍັງບໍ່ມີເຄື່ອງພິມເຄືອຂ່າຍ: ໃສ່ທີ່ຢູ່ຂອງມັນໃນໜ້າ ຕັ້ງຄ່າແອັບ") : QString();
+    // What to do next, since an empty list alone says nothing.
+    switch (m_channel) {
+    case Channel::Bluetooth:
+        return QStringLiteral("ບໍ່ພົບເຄື່ອງພິມ Bluetooth. ເປີດເຄື່ອງພິມ ແລະ ຈັບຄູ່ມັນກັບຄອມພິວເຕີນີ້ໃນການຕັ້ງຄ່າ Bluetooth ຂອງຄອມພິວເຕີ, "
+                              "ແລ້ວກົດພິມອີກຄັ້ງ. ຫຼື ເລືອກເຄື່ອງພິມແບບອື່ນໃນໜ້າ ຕັ້ງຄ່າແອັບ.");
+    case Channel::Usb:
+        return QStringLiteral("ບໍ່ພົບເຄື່ອງພິມ USB. ສຽບສາຍ ແລະ ເປີດເຄື່ອງພິມ, ຕິດຕັ້ງມັນໃນຄອມພິວເຕີ, ແລ້ວກົດພິມອີກຄັ້ງ. "
+                              "ຫຼື ເລືອກເຄື່ອງພິມແບບອື່ນໃນໜ້າ ຕັ້ງຄ່າແອັບ.");
+    case Channel::Network:
+        break;
+    }
+    return QStringLiteral("ຍັງບໍ່ມີເຄື່ອງພິມເຄືອຂ່າຍ: ໃສ່ທີ່ຢູ່ຂອງມັນໃນໜ້າ ຕັ້ງຄ່າແອັບ");
 }
 
 QCoro::Task<> PrinterChooser::initBluetooth(Permission permission)

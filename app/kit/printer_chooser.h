@@ -42,7 +42,7 @@ public:
     QString connected() const { return m_connected; }
     // "bluetooth", "print" or "lan": the icon of each entry.
     QString icon() const;
-    // What the sheet says when it lists no printer; "" for none.
+    // What the sheet says when it lists no printer: that none was found, and what to do.
     QString emptyText() const;
     bool isOpen() const { return !m_sheet.isNull(); }
 

@@ -206,6 +206,24 @@ QList<DialogCase> trackingCases()
     cases << row(QStringLiteral("DeleteRefusedDialog: ok"), openRefused, QStringLiteral("DeleteRefusedDialog"), {QStringLiteral("ໂອເຄ")}, notDeleted)
           << dismissals(QStringLiteral("DeleteRefusedDialog"), openRefused, notDeleted);
 
+    // A bill to print on USB with no USB printer set up: two seconds after the row menu's print,
+    // the sheet says that none was found and what to do, instead of opening blank.
+    const Open openNoUsbPrinter = [](ShopWindow &w) {
+        w.t.prefs().setString(QStringLiteral("printerOptionSelected"), QStringLiteral("USB"));
+        w.t.usbPrinter.printers.clear();
+        if (!openTracking(w, Config::Packed) || !w.press(QStringLiteral("rowMenuButton")) || !w.press(QStringLiteral("ພິມບີນຂົນສົ່ງ")))
+            return false;
+        w.t.clock->advance(2s);
+        return true;
+    };
+    cases << row(QStringLiteral("USB printer chooser with no printer"), openNoUsbPrinter, QStringLiteral("PrinterSheet"), {QStringLiteral("printerSheetEmpty")},
+                 [](ShopWindow &w) {
+                     QVERIFY(shownText(w, QStringLiteral("printerSheetEmpty")).startsWith(
+                         QStringLiteral("ບໍ່ພົບເຄື່ອງພິມ USB. ")));
+                     QVERIFY(w.t.usbPrinter.sent.isEmpty());
+                 },
+                 false);
+
     // "Arrived" chosen in the status menu for a shipment without its tracking number: refused,
     // nothing sent.
     const Open openStatusError = [](ShopWindow &w) {

@@ -209,6 +209,19 @@ QList<DialogCase> productCases()
                       QCOMPARE(w.t.prefs().string(QStringLiteral("connected_device")), QStringLiteral("AA:01"));
                       QCOMPARE(w.t.routes(), QStringList{QStringLiteral("Receipt")});
                   }});
+    // No Bluetooth printer paired: the sheet says so and what to do, instead of opening blank.
+    cases.append({QStringLiteral("Bluetooth printer chooser with no printer paired"),
+                  [](ShopWindow &w) {
+                      w.t.prefs().setString(QStringLiteral("printerOptionSelected"), QStringLiteral("Bluetooth"));
+                      w.t.bluetoothPrinter.paired.clear();
+                      return w.open(QStringLiteral("Receipt"), saleArgs()) && w.press(QStringLiteral("ພີມບີນ"));
+                  },
+                  QStringLiteral("PrinterSheet"), {QStringLiteral("printerSheetEmpty")}, false,
+                  [](ShopWindow &w) {
+                      QVERIFY(shownText(w, QStringLiteral("printerSheetEmpty")).startsWith(
+                          QStringLiteral("ບໍ່ພົບເຄື່ອງພິມ Bluetooth. ")));
+                      QVERIFY(w.t.bluetoothPrinter.written.isEmpty());
+                  }});
     // A network printer chosen but no address set: printing opens its chooser, which says where
     // the address goes; Esc closes it.
     cases.append({QStringLiteral("network printer chooser without an address"),

@@ -4,6 +4,7 @@
 
 #include "kit/dialogs.h"
 
+#include <QQuickItem>
 #include <QtTest>
 #include <chrono>
 #include <functional>
@@ -38,6 +39,13 @@ inline void expectNotice(ShopWindow &w, const QString &text, std::chrono::millis
     QCOMPARE(shown(), text);
     w.t.clock->advance(std::chrono::milliseconds(1));
     QCOMPARE(shown(), QString());
+}
+
+// The text of the item shown for `key` on top ("" when none is shown).
+inline QString shownText(ShopWindow &w, const QString &key)
+{
+    QQuickItem *item = shownItem(w.window, key);
+    return item ? item->property("text").toString() : QString();
 }
 
 // The rows, by area of the program.
