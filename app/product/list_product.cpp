@@ -70,8 +70,12 @@ QCoro::Task<> ListProduct::uploadImage(QString productId)
         const QString path = co_await platform.files->chooseFile(extensions);
         if (!self)
             co_return;
-        if (!path.isEmpty())
-            photo = PicturePicking::encodeFile(path); // empty for a file that is not a picture
+        if (!path.isEmpty()) {
+            photo = PicturePicking::encodeFile(path);
+            // A file that is no picture sends nothing, and says so: otherwise nothing would show.
+            if (photo.isEmpty())
+                showWarning(QStringLiteral("ໄຟລ໌ທີ່ເລືອກບໍ່ແມ່ນຮູບພາບ: ກະລຸນາເລືອກຮູບ JPG, PNG ຫຼື GIF"));
+        }
     }
     if (!photo.isEmpty()) {
         co_await services().product.editImage(productId, photo);

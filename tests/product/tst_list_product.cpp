@@ -1,4 +1,5 @@
 // The product list: loading, cards, the stock dialog, deleting, photos, and the form's return.
+#include "shop_window.h"
 #include "test_app.h"
 
 #include "config/config.h"
@@ -42,6 +43,8 @@ QString pngBase64(int w, int h)
     image.save(&buffer, "PNG");
     return QString::fromLatin1(bytes.toBase64());
 }
+
+const QString kNotAPicture = QStringLiteral("ໄຟລ໌ທີ່ເລືອກບໍ່ແມ່ນຮູບພາບ: ກະລຸນາເລືອກຮູບ JPG, PNG ຫຼື GIF");
 
 ListProduct *openList(TestApp &t, const QJsonArray &products)
 {
@@ -244,6 +247,8 @@ private Q_SLOTS:
         QCOMPARE(t.camera.calls, 1);
         QCOMPARE(t.files.calls, 1);
         QCOMPARE(t.files.lastExtensions, (QStringList{QStringLiteral("jpg"), QStringLiteral("png"), QStringLiteral("gif")}));
+        // Only a file that is no picture is said to be one.
+        QCOMPARE(t.barTexts().contains(kNotAPicture), format.isEmpty());
         if (format.isEmpty() || format == "-") {
             QCOMPARE(t.server.countTo(QStringLiteral("/product/edit_image")), 0);
             return;
@@ -255,6 +260,26 @@ private Q_SLOTS:
         QVERIFY(jpeg.startsWith("\xFF\xD8"));
         const QImage sentImage = QImage::fromData(jpeg, "JPEG");
         QCOMPARE(sentImage.size(), QSize(200, 200));
+    }
+
+    // The card's menu, pressed where it is drawn: "ແກ້ໄຂຮູບ" with a file that is no picture shows
+    // the warning bar in the window.
+    void notAPictureIsSaid()
+    {
+        ShopWindow w;
+        QVERIFY(w.show());
+        w.t.server.onJson("GET", QStringLiteral("/product/list"), 200, QJsonArray{product(1)});
+        QTemporaryFile file(w.t.dir.filePath(QStringLiteral("notes-XXXXXX.png")));
+        QVERIFY(file.open());
+        file.write("a shopping list, not a photo");
+        file.flush();
+        w.t.files.next = file.fileName();
+        QVERIFY(w.open(QStringLiteral("ListProduct")));
+        QVERIFY(w.press(QStringLiteral("cardMenuButton")));
+        QVERIFY(w.press(QStringLiteral("ແກ້ໄຂຮູບ")));
+        QVERIFY(w.press(kNotAPicture)); // shown in the bar
+        QVERIFY(TestApp::waitForServer());
+        QCOMPARE(w.t.server.countTo(QStringLiteral("/product/edit_image")), 0);
     }
 
     void addScrollsToTopEditDoesNot_data()

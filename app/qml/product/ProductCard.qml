@@ -117,6 +117,7 @@ Item {
 
         Item {
             id: menuButton
+            objectName: "cardMenuButton"
             anchors.right: parent.right
             anchors.top: parent.top
             width: 40
