@@ -69,6 +69,7 @@ class MessageBar : public QObject
     Q_OBJECT
     Q_PROPERTY(QString title MEMBER title CONSTANT)
     Q_PROPERTY(QString text MEMBER text CONSTANT)
+    Q_PROPERTY(QString detail MEMBER detail CONSTANT)
     Q_PROPERTY(QString icon MEMBER icon CONSTANT)
     Q_PROPERTY(QColor background MEMBER background CONSTANT)
     Q_PROPERTY(QColor foreground MEMBER foreground CONSTANT)
@@ -77,6 +78,7 @@ public:
     using QObject::QObject;
     QString title;
     QString text;
+    QString detail; // an optional line under the text (how many are left, say)
     QString icon;
     QColor background = QColor(0xFF323232);
     QColor foreground = Qt::white;

@@ -66,11 +66,12 @@ bool Screen::closeSelf(const QVariant &result)
     return navigator().closeRouteOf(this, result);
 }
 
-void Screen::showWarning(const QString &text, const QColor &background)
+void Screen::showWarning(const QString &text, const QColor &background, const QString &detail)
 {
     auto *bar = new MessageBar;
     bar->title = QStringLiteral("ແຈ້ງເຕືອນ");
     bar->text = text;
+    bar->detail = detail;
     bar->icon = QStringLiteral("error");
     bar->background = background;
     bar->foreground = Qt::white;

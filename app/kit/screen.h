@@ -46,8 +46,9 @@ public:
     bool onTop() const { return m_onTop; }
     // The keyboard shortcuts by name (kit/key_shortcuts.h), for the layouts' shortcuts and hints.
     QVariantMap keys() const;
-    // A bar titled "ແຈ້ງເຕືອນ" with `text`, white on `background`, for three seconds.
-    void showWarning(const QString &text, const QColor &background = QColor(0xFFF44336));
+    // A bar titled "ແຈ້ງເຕືອນ" with `text` (and `detail` on a line of its own), white on
+    // `background`, for three seconds.
+    void showWarning(const QString &text, const QColor &background = QColor(0xFFF44336), const QString &detail = {});
 
 Q_SIGNALS:
     void onTopChanged();

@@ -11,6 +11,8 @@
 #include "product/payment.h"
 #include "services/services.h"
 
+#include <algorithm>
+
 using namespace std::chrono_literals;
 
 Pos::Pos(AppContext &context, bool forOrder, QObject *parent) : Screen(context, parent), m_forOrder(forOrder), m_products(*context.images)
@@ -79,8 +81,20 @@ QCoro::Task<> Pos::getListProduct()
         m_products.setProducts(list);
 }
 
+QString Pos::stockLeftText(const ProductRecord &product, bool allInCart)
+{
+    QString count = QString::number(std::max(0, product.stock));
+    if (!product.unit.trimmed().isEmpty())
+        count += QLatin1Char(' ') + product.unit.trimmed();
+    // "There are 3, all in the cart already", or "3 left".
+    if (allInCart && product.stock > 0)
+        return QStringLiteral("ມີ %1, ຢູ່ໃນກະຕ່າແລ້ວທັງໝົດ").arg(count);
+    return QStringLiteral("ເຫຼືອ %1").arg(count);
+}
+
 void Pos::addCart(const ProductRecord &product)
 {
+    const QColor red(0xFFF44336);
     const int row = m_cart.indexOf(product.id);
     if (row >= 0) {
         const int quantity = m_cart.lines().at(row).productQuantity;
@@ -88,10 +102,10 @@ void Pos::addCart(const ProductRecord &product)
             m_cart.setQuantity(row, quantity + 1);
             m_cart.moveToFront(row);
         } else {
-            showWarning(QStringLiteral("ລາຍການສີນຄ້າໝົດແລ້ວ.!"));
+            showWarning(QStringLiteral("ລາຍການສີນຄ້າໝົດແລ້ວ.!"), red, stockLeftText(product, true));
         }
     } else if (product.stock < 1) {
-        showWarning(QStringLiteral("ລາຍການສີນຄ້າໝົດແລ້ວ.!"));
+        showWarning(QStringLiteral("ລາຍການສີນຄ້າໝົດແລ້ວ.!"), red, stockLeftText(product, false));
     } else {
         CartLine line;
         line.id = product.id;
@@ -296,7 +310,7 @@ bool Pos::confirmQuantity()
     }
     const ProductRecord *product = m_products.find(m_cart.lines().at(m_quantityLine).id);
     if (!product || product->stock < quantity) {
-        showWarning(QStringLiteral("ຈໍານວນສີນຄ້າມີບໍ່ພໍ.!"));
+        showWarning(QStringLiteral("ຈໍານວນສີນຄ້າມີບໍ່ພໍ.!"), QColor(0xFFF44336), product ? stockLeftText(*product, false) : QString());
         return false;
     }
     m_cart.setQuantity(m_quantityLine, quantity);

@@ -68,6 +68,9 @@ public:
     QCoro::Task<> getListProduct();
 
     void addCart(const ProductRecord &product);
+    // How many of `product` the shop has, for the out-of-stock bar: "ເຫຼືອ 3 ແກ້ວ", or with
+    // `allInCart` that they are all in the cart already.
+    static QString stockLeftText(const ProductRecord &product, bool allInCart);
     Q_INVOKABLE void addCartAt(int row);
     Q_INVOKABLE void removeFromCart(int id);
     Q_INVOKABLE void removeAllFromCart();

@@ -1,5 +1,6 @@
 // The counter: loading, the cart rules, the quantity dialog, the grid and the way to payment.
 #include "quick_helpers.h"
+#include "shop_window.h"
 #include "test_app.h"
 
 #include "config/config.h"
@@ -88,13 +89,15 @@ private Q_SLOTS:
         QTest::addColumn<int>("taps");
         QTest::addColumn<int>("quantity"); // 0: no line
         QTest::addColumn<int>("warnings");
-        QTest::newRow("stock 0") << QJsonValue(QStringLiteral("0")) << 1 << 0 << 1;
-        QTest::newRow("stock 2, three taps") << QJsonValue(QStringLiteral("2")) << 3 << 2 << 1;
-        QTest::newRow("stock 1, one tap") << QJsonValue(QStringLiteral("1")) << 1 << 1 << 0;
-        QTest::newRow("negative stock") << QJsonValue(QStringLiteral("-3")) << 1 << 0 << 1;
-        QTest::newRow("stock not a number") << QJsonValue(QStringLiteral("many")) << 2 << 0 << 2;
-        QTest::newRow("stock as a JSON number") << QJsonValue(3) << 4 << 3 << 1;
-        QTest::newRow("stock missing") << QJsonValue(QJsonValue::Undefined) << 1 << 0 << 1;
+        QTest::addColumn<QString>("left"); // the warning's line of how many there are
+        const QString none = QStringLiteral("ເຫຼືອ 0 ແກ້ວ");
+        QTest::newRow("stock 0") << QJsonValue(QStringLiteral("0")) << 1 << 0 << 1 << none;
+        QTest::newRow("stock 2, three taps") << QJsonValue(QStringLiteral("2")) << 3 << 2 << 1 << QStringLiteral("ມີ 2 ແກ້ວ, ຢູ່ໃນກະຕ່າແລ້ວທັງໝົດ");
+        QTest::newRow("stock 1, one tap") << QJsonValue(QStringLiteral("1")) << 1 << 1 << 0 << QString();
+        QTest::newRow("negative stock") << QJsonValue(QStringLiteral("-3")) << 1 << 0 << 1 << none;
+        QTest::newRow("stock not a number") << QJsonValue(QStringLiteral("many")) << 2 << 0 << 2 << none;
+        QTest::newRow("stock as a JSON number") << QJsonValue(3) << 4 << 3 << 1 << QStringLiteral("ມີ 3 ແກ້ວ, ຢູ່ໃນກະຕ່າແລ້ວທັງໝົດ");
+        QTest::newRow("stock missing") << QJsonValue(QJsonValue::Undefined) << 1 << 0 << 1 << none;
     }
 
     void tapsWithinStock()
@@ -103,6 +106,7 @@ private Q_SLOTS:
         QFETCH(int, taps);
         QFETCH(int, quantity);
         QFETCH(int, warnings);
+        QFETCH(QString, left);
         TestApp t;
         t.signIn();
         QJsonObject record = product(4, QStringLiteral("ກາເຟ"), stock);
@@ -118,9 +122,25 @@ private Q_SLOTS:
         if (warnings > 0) {
             MessageBar *bar = t.nav().messageBars().constLast();
             QCOMPARE(bar->title, QStringLiteral("ແຈ້ງເຕືອນ"));
+            QCOMPARE(bar->detail, left);
             QVERIFY(!bar->top);
             QCOMPARE(bar->foreground, QColor(Qt::white));
         }
+    }
+
+    // A tile pressed in the window for a product that is sold out: the bar shown says how many
+    // are left.
+    void soldOutTileSaysWhatIsLeft()
+    {
+        ShopWindow w;
+        QVERIFY(w.show());
+        w.t.server.onJson("GET", QStringLiteral("/product/list"), 200, QJsonArray{product(4, QStringLiteral("ກາເຟ"), QStringLiteral("0"))});
+        QPointer<Pos> pos = qobject_cast<Pos *>(w.open(QStringLiteral("Pos")));
+        QVERIFY(pos);
+        QTRY_COMPARE(pos->products()->count(), 1);
+        QVERIFY(w.press(QStringLiteral("ກາເຟ")));
+        QTRY_VERIFY(shownItem(w.window, QStringLiteral("ເຫຼືອ 0 ແກ້ວ")));
+        QCOMPARE(pos->cart()->count(), 0);
     }
 
     void newestFirst()
@@ -215,6 +235,8 @@ private Q_SLOTS:
         QCOMPARE(ids(pos), (QList<int>{2, 1})); // the line keeps its place
         QCOMPARE(pos->cart()->lines().at(1).productQuantity, quantity);
         QCOMPARE(t.barTexts().contains(QStringLiteral("ຈໍານວນສີນຄ້າມີບໍ່ພໍ.!")), warned);
+        if (warned)
+            QCOMPARE(t.nav().messageBars().constLast()->detail, QStringLiteral("ເຫຼືອ 5 ແກ້ວ"));
         if (!stillOpen)
             QVERIFY(pos->quantityText().isEmpty());
         if (stillOpen) {

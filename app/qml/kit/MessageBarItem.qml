@@ -38,6 +38,15 @@ Rectangle {
                 font.pixelSize: 14
                 wrapMode: Text.Wrap
             }
+            Text {
+                visible: item.bar.detail.length > 0
+                width: parent.width
+                text: item.bar.detail
+                color: item.bar.foreground
+                font.pixelSize: 14
+                font.bold: true
+                wrapMode: Text.Wrap
+            }
         }
     }
 }
