@@ -19,6 +19,7 @@ class DialogContent : public QObject
     Q_PROPERTY(QColor iconColor MEMBER iconColor CONSTANT)
     Q_PROPERTY(int iconSize MEMBER iconSize CONSTANT)
     Q_PROPERTY(QString title MEMBER title CONSTANT)
+    Q_PROPERTY(QString highlight MEMBER highlight CONSTANT)
     Q_PROPERTY(QString text MEMBER text CONSTANT)
     Q_PROPERTY(int textSize MEMBER textSize CONSTANT)
     Q_PROPERTY(bool textBold MEMBER textBold CONSTANT)
@@ -36,6 +37,7 @@ public:
     QColor iconColor = QColor(0xFFF44336);
     int iconSize = 60;
     QString title;
+    QString highlight; // optional: large and bold under the title (the number of what was made)
     QString text;
     int textSize = 16;
     bool textBold = false;

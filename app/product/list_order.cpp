@@ -49,6 +49,8 @@ QCoro::Task<> showOrderCreated(QPointer<AppContext> context, QString orderNumber
     content->icon = QStringLiteral("check_circle");
     content->iconColor = QColor(0xFF4CAF50);
     content->title = QStringLiteral("ສ້າງການສັ່ງຊື້ແລ້ວ");
+    // The number itself, so that it can be read out or checked before it is copied.
+    content->highlight = QStringLiteral("ລະຫັດສັ່ງຊື້: ") + orderNumber;
     content->text = QStringLiteral("ທ່ານ ຕ້ອງ Copy ລະຫັດສັ່ງຊື້ສົ່ງໃຫ້ລູກຄ້າເພື່ອຢຶນຢັນໂອເດິລະຄ້າບໍ່ຕົກຄ້າງ ຫຼື ເພຶ່ອຊອກລູກຄ້າງ່າຍຂຶ້ນ");
     content->textAlignLeft = true;
     content->buttons = {QStringLiteral("Copy ລະຫັດສັ່ງຊື້")};

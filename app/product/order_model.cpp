@@ -21,6 +21,8 @@ QVariant OrderModel::data(const QModelIndex &index, int role) const
         return order.hasPlatform();
     case TimeRole:
         return order.time();
+    case DateRole:
+        return order.date();
     case RunningNumberRole:
         return int(m_orders.size()) - index.row();
     default:
@@ -30,7 +32,7 @@ QVariant OrderModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> OrderModel::roleNames() const
 {
-    return {{NumberRole, "orderNumber"}, {PlatformRole, "platform"}, {HasPlatformRole, "hasPlatform"}, {TimeRole, "time"}, {RunningNumberRole, "runningNumber"}};
+    return {{NumberRole, "orderNumber"}, {PlatformRole, "platform"}, {HasPlatformRole, "hasPlatform"}, {TimeRole, "time"}, {RunningNumberRole, "runningNumber"}, {DateRole, "date"}};
 }
 
 void OrderModel::setOrders(const QJsonArray &orders)

@@ -16,7 +16,7 @@ class OrderModel : public QAbstractListModel
     QML_ANONYMOUS
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
-    enum Roles { NumberRole = Qt::UserRole + 1, PlatformRole, HasPlatformRole, TimeRole, RunningNumberRole };
+    enum Roles { NumberRole = Qt::UserRole + 1, PlatformRole, HasPlatformRole, TimeRole, RunningNumberRole, DateRole };
 
     using QAbstractListModel::QAbstractListModel;
 

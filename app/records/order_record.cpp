@@ -36,16 +36,36 @@ QString OrderRecord::time() const
     return time(m_order.value(QStringLiteral("order_date")));
 }
 
+namespace {
+
+// "order_date" read as written, without conversion to another zone; invalid when unreadable.
+QDateTime orderDateTime(const QJsonValue &orderDate)
+{
+    QString iso = orderDate.toString().trimmed();
+    if (iso.size() > 10 && iso.at(10) == QLatin1Char(' '))
+        iso[10] = QLatin1Char('T');
+    return QDateTime::fromString(iso, Qt::ISODateWithMs);
+}
+
+} // namespace
+
 QString OrderRecord::time(const QJsonValue &orderDate)
 {
     if (!orderDate.isString())
         return {};
-    const QString text = orderDate.toString().trimmed();
-    QString iso = text;
-    if (iso.size() > 10 && iso.at(10) == QLatin1Char(' '))
-        iso[10] = QLatin1Char('T');
-    const QDateTime parsed = QDateTime::fromString(iso, Qt::ISODateWithMs);
+    const QDateTime parsed = orderDateTime(orderDate);
     if (!parsed.isValid())
-        return text;
+        return orderDate.toString().trimmed();
     return QLocale::c().toString(parsed.time(), QStringLiteral("hh:mm AP"));
+}
+
+QString OrderRecord::date() const
+{
+    return date(m_order.value(QStringLiteral("order_date")));
+}
+
+QString OrderRecord::date(const QJsonValue &orderDate)
+{
+    const QDateTime parsed = orderDateTime(orderDate);
+    return parsed.isValid() ? QLocale::c().toString(parsed.date(), QStringLiteral("dd/MM/yyyy")) : QString();
 }

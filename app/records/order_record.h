@@ -22,6 +22,10 @@ public:
     // another zone; an unreadable date shows its text as it came, a missing one nothing.
     QString time() const;
     static QString time(const QJsonValue &orderDate);
+    // The day of "order_date" as "dd/MM/yyyy", as written; "" when it cannot be read (the time
+    // then shows the text as it came).
+    QString date() const;
+    static QString date(const QJsonValue &orderDate);
 
 private:
     QJsonObject m_order;

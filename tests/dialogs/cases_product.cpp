@@ -143,6 +143,14 @@ QList<DialogCase> productCases()
                       QVERIFY(!w.t.routes().contains(QStringLiteral("OrderCreatedDialog")));
                       QCOMPARE(w.t.clipboard.text, QStringLiteral("ລະຫັດສັ່ງຊື້ຂອງລູກຄ້າ: OD-0004"));
                   }});
+    // From the add button: the card shows the day an order was made, and the order-created
+    // dialog shows the new order's number.
+    const auto openFromButton = [](ShopWindow &w) {
+        return orderList(w) && !shownText(w, QStringLiteral("ວັນທີສັ່ງຊື້: 01/05/2024")).isEmpty() && w.press(QStringLiteral("addOrderButton"));
+    };
+    cases.append({QStringLiteral("new order: the created dialog shows its number"), openFromButton, QStringLiteral("PlatformDialog"),
+                  {QStringLiteral("ສັ່ງມາຈາກ Facebook"), QStringLiteral("ຢຶນຢັນສັ່ງຊື້"), QStringLiteral("ລະຫັດສັ່ງຊື້: OD-0004")}, true,
+                  [](ShopWindow &w) { QCOMPARE(w.topName(), QStringLiteral("OrderCreatedDialog")); }});
     cases.append({QStringLiteral("new order: cancel"), openPlatforms, QStringLiteral("PlatformDialog"), {QStringLiteral("ຍົກເລີກ")}, true,
                   [](ShopWindow &w) {
                       w.t.runAll();

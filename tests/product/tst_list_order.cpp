@@ -66,6 +66,7 @@ private Q_SLOTS:
         QCOMPARE(role(list, 1, OrderModel::RunningNumberRole).toInt(), 2);
         QCOMPARE(role(list, 2, OrderModel::RunningNumberRole).toInt(), 1);
         QCOMPARE(role(list, 0, OrderModel::TimeRole).toString(), QStringLiteral("01:05 PM"));
+        QCOMPARE(role(list, 0, OrderModel::DateRole).toString(), QStringLiteral("01/05/2024"));
         QCOMPARE(role(list, 0, OrderModel::HasPlatformRole).toBool(), true);
         QCOMPARE(role(list, 0, OrderModel::PlatformRole).toString(), QStringLiteral("Facebook"));
         // A null platform hides its line; an unreadable date shows as it came.
@@ -91,6 +92,26 @@ private Q_SLOTS:
         QFETCH(QString, date);
         QFETCH(QString, shown);
         QCOMPARE(OrderRecord::time(date), shown);
+    }
+
+    void days_data()
+    {
+        QTest::addColumn<QJsonValue>("date");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("afternoon") << QJsonValue(QStringLiteral("2024-05-01 13:05:00")) << QStringLiteral("01/05/2024");
+        QTest::newRow("just before midnight") << QJsonValue(QStringLiteral("2024-12-31T23:59:59.999")) << QStringLiteral("31/12/2024");
+        QTest::newRow("UTC kept as written") << QJsonValue(QStringLiteral("2024-05-01 21:15:00Z")) << QStringLiteral("01/05/2024");
+        // The time line shows an unreadable text as it came; the day adds nothing to it.
+        QTest::newRow("not a date") << QJsonValue(QStringLiteral("yesterday")) << QString();
+        QTest::newRow("a number") << QJsonValue(20240501) << QString();
+        QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined) << QString();
+    }
+
+    void days()
+    {
+        QFETCH(QJsonValue, date);
+        QFETCH(QString, shown);
+        QCOMPARE(OrderRecord::date(date), shown);
     }
 
     void emptyOrFailedLoad_data()

@@ -43,6 +43,18 @@ Rectangle {
             bottomPadding: 8
         }
         Text {
+            objectName: "dialogHighlight"
+            visible: dialog.screen.highlight.length > 0
+            width: parent.width
+            text: dialog.screen.highlight
+            font.pixelSize: 22
+            font.bold: true
+            color: Theme.text87
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WrapAnywhere
+            bottomPadding: 12
+        }
+        Text {
             width: parent.width
             text: dialog.screen.text
             font.pixelSize: dialog.screen.textSize

@@ -59,6 +59,7 @@ Rectangle {
 
     // The add button.
     Rectangle {
+        objectName: "addOrderButton"
         anchors.right: parent.right
         anchors.bottom: footer.top
         anchors.margins: 16

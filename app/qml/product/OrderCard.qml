@@ -2,7 +2,7 @@ import QtQuick
 import "../kit"
 import Brisko as Brisko
 
-// One online order: its code, running number, platform and time, the sale button and the
+// One online order: its code, running number, platform, day and time, the sale button and the
 // three share buttons.
 Item {
     id: card
@@ -11,6 +11,7 @@ Item {
     required property string platform
     required property bool hasPlatform
     required property string time
+    required property string date
     required property int runningNumber
     property Brisko.ListOrderState screen
     height: face.height
@@ -87,6 +88,7 @@ Item {
                         color: Theme.highlight
                         elide: Text.ElideRight
                     }
+                    Text { visible: card.date.length > 0; width: parent.width; text: "ວັນທີສັ່ງຊື້: " + card.date; font.pixelSize: 13; color: Theme.text87; elide: Text.ElideRight }
                     Text { width: parent.width; text: "ເວລາສັ່ງຊື້: " + card.time; font.pixelSize: 13; color: Theme.text87; elide: Text.ElideRight }
                 }
                 MouseArea {
