@@ -2,10 +2,12 @@
 
 #include "config/preferences.h"
 #include "kit/app_context.h"
+#include "kit/leave_guard.h"
 #include "kit/navigator.h"
 #include "kit/route_names.h"
 #include "config/preference_keys.h"
 
+#include <QPointer>
 #include <QVariantMap>
 
 QVariantMap NavEntry::toVariant() const
@@ -86,7 +88,10 @@ void open(AppContext &context, const QList<NavEntry> &entries, int index)
     Navigator &nav = *context.navigator;
     switch (entry.open) {
     case Open::Replace:
-        nav.replaceAllWith(entry.route);
+        LeaveGuard::replaceAll(context, [navigator = QPointer<Navigator>(&nav), route = entry.route] {
+            if (navigator)
+                navigator->replaceAllWith(route);
+        });
         break;
     case Open::Push:
         nav.pushNamed(entry.route);
@@ -97,8 +102,12 @@ void open(AppContext &context, const QList<NavEntry> &entries, int index)
         nav.pushNamed(entry.route);
         break;
     case Open::SignOut:
-        context.preferences->remove(PrefKeys::user);
-        nav.replaceAllWith(entry.route);
+        LeaveGuard::signOut(context, [app = QPointer<AppContext>(&context), route = entry.route] {
+            if (!app)
+                return;
+            app->preferences->remove(PrefKeys::user);
+            app->navigator->replaceAllWith(route);
+        });
         break;
     }
 }

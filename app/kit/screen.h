@@ -29,6 +29,9 @@ public:
     explicit Screen(AppContext &context, QObject *parent = nullptr);
 
     virtual void initState() { }
+    // What leaving this screen now would lose, as one line the owner reads before choosing
+    // (goods in the cart, a form's changes); "" when nothing would be lost (kit/leave_guard.h).
+    virtual QString unsavedWork() const { return {}; }
     // Closes this screen's own route.
     bool closeSelf(const QVariant &result = {});
 

@@ -3,6 +3,7 @@
 #include "core/detached.h"
 #include "kit/app_context.h"
 #include "kit/digit_grouping.h"
+#include "kit/leave_guard.h"
 #include "kit/navigator.h"
 #include "kit/notifier.h"
 #include "kit/suggestions.h"
@@ -33,7 +34,18 @@ FormProduct::FormProduct(AppContext &context, const Args &args, QObject *parent)
 void FormProduct::initState()
 {
     _loadUpdateProductData();
+    m_opened = fieldValues();
     startDetached(_loadUnitProduct(), "product units");
+}
+
+QStringList FormProduct::fieldValues() const
+{
+    return {m_name, m_code, m_buyPrice, m_salePrice, m_quantity, m_unit};
+}
+
+QString FormProduct::unsavedWork() const
+{
+    return fieldValues() != m_opened ? LeaveGuard::unsavedForm() : QString();
 }
 
 void FormProduct::_loadUpdateProductData()
@@ -216,5 +228,5 @@ void FormProduct::save()
 
 void FormProduct::back()
 {
-    closeSelf();
+    LeaveGuard::closeScreen(*this);
 }

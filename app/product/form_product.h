@@ -41,6 +41,8 @@ public:
     FormProduct(AppContext &context, const Args &args, QObject *parent = nullptr);
 
     void initState() override;
+    // Fields changed since the form opened, which going back would throw away.
+    QString unsavedWork() const override;
 
     bool editing() const { return m_editing; }
     bool saving() const { return m_saving; }
@@ -90,6 +92,8 @@ Q_SIGNALS:
     void changed();
 
 private:
+    // The six fields as they stand now.
+    QStringList fieldValues() const;
 
     QJsonObject m_product;
     bool m_editing = false;
@@ -100,6 +104,7 @@ private:
     QString m_quantity;
     QString m_unit;
     QStringList m_units;
+    QStringList m_opened; // the fields when the form opened
     bool m_suggestionsOpen = false;
     FieldErrors m_errors{FieldErrors::Shown::AsTyped};
     bool m_saving = false;

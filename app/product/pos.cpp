@@ -5,6 +5,7 @@
 #include "config/preferences.h"
 #include "core/detached.h"
 #include "kit/app_context.h"
+#include "kit/leave_guard.h"
 #include "kit/navigator.h"
 #include "kit/route_names.h"
 #include "kit/scan_guard.h"
@@ -343,6 +344,13 @@ void Pos::back()
 {
     // The counter opened over the order list closes; the counter as the only screen stays.
     if (navigator().count() > 1)
-        closeSelf();
+        LeaveGuard::closeScreen(*this);
+}
+
+QString Pos::unsavedWork() const
+{
+    if (m_cart.isEmpty())
+        return {};
+    return QStringLiteral("ໃນກະຕ່າຍັງມີສິນຄ້າ %1 ລາຍການ, ຈະຖືກລ້າງອອກ.").arg(m_cart.count());
 }
 

@@ -47,6 +47,8 @@ public:
     Pos(AppContext &context, const Args &args) : Pos(context, args.forOrder) { m_orderNumber = args.orderNumber; }
 
     void initState() override;
+    // Goods in the cart, which leaving would throw away.
+    QString unsavedWork() const override;
 
     bool forOrder() const { return m_forOrder; }
     bool loading() const { return m_loading; }

@@ -1,5 +1,6 @@
 #include "report/menu_report.h"
 
+#include "kit/leave_guard.h"
 #include "kit/navigator.h"
 #include "kit/route_names.h"
 
@@ -30,5 +31,8 @@ void MenuReport::choose(int index)
     if (route.isEmpty())
         closeSelf();
     else
-        navigator().replaceAllWith(route);
+        LeaveGuard::replaceAll(context(), [nav = QPointer<Navigator>(&navigator()), route] {
+            if (nav)
+                nav->replaceAllWith(route);
+        });
 }

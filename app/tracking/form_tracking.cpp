@@ -3,6 +3,7 @@
 #include "core/detached.h"
 #include "kit/app_context.h"
 #include "kit/date_text.h"
+#include "kit/leave_guard.h"
 #include "kit/lost_answer.h"
 #include "kit/notifier.h"
 #include "kit/route_names.h"
@@ -53,7 +54,18 @@ FormTracking::FormTracking(AppContext &context, const Args &args, QObject *paren
 void FormTracking::initState()
 {
     _loadUpdateTrackingData();
+    m_opened = fieldValues();
     startDetached(_loadAddressList(), "shipment addresses");
+}
+
+QStringList FormTracking::fieldValues() const
+{
+    return {m_clientName, m_clientPhone, m_clientAddress, m_companyLogistic, m_payOption, m_payHipping};
+}
+
+QString FormTracking::unsavedWork() const
+{
+    return fieldValues() != m_opened ? LeaveGuard::unsavedForm() : QString();
 }
 
 QStringList FormTracking::logisticList() const
@@ -323,5 +335,5 @@ void FormTracking::save()
 
 void FormTracking::back()
 {
-    closeSelf();
+    LeaveGuard::closeScreen(*this);
 }

@@ -58,6 +58,8 @@ public:
     FormTracking(AppContext &context, const Args &args, QObject *parent = nullptr);
 
     void initState() override;
+    // Fields changed since the form opened, which going back would throw away.
+    QString unsavedWork() const override;
 
     bool editing() const { return m_record.has_value(); }
     QString productDetail() const { return m_productDetail; }
@@ -126,6 +128,9 @@ private:
     // The order date as the server takes it, or an empty text when it cannot be read.
     QString isoDateOrder() const;
 
+    // The fields the owner fills in, as they stand now.
+    QStringList fieldValues() const;
+
     std::optional<QJsonObject> m_record;
     std::optional<QString> m_paymentCode;
     QString m_productDetail;
@@ -140,6 +145,7 @@ private:
     QString m_payHipping;
     QString m_trackingStatus;
     QStringList m_addresses;
+    QStringList m_opened; // the fields when the form opened
     bool m_suggestionsOpen = false;
     FieldErrors m_errors{FieldErrors::Shown::AsTyped};
     bool m_saving = false;

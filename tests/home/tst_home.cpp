@@ -161,8 +161,11 @@ private Q_SLOTS:
         QCOMPARE(t.routes(), (QStringList{QStringLiteral("Home"), QStringLiteral("Term")}));
         t.nav().closeTop();
 
-        menu->openEntry(7); // sign out
-        QCOMPARE(t.routes(), QStringList{QStringLiteral("Login")});
+        menu->openEntry(7); // sign out, once the question is answered
+        QCOMPARE(t.routes(), (QStringList{QStringLiteral("Home"), QStringLiteral("SignOutDialog")}));
+        QVERIFY(t.prefs().contains(QStringLiteral("user")));
+        t.nav().close(t.nav().top(), 1);
+        QTRY_COMPARE(t.routes(), QStringList{QStringLiteral("Login")});
         QVERIFY(!t.prefs().contains(QStringLiteral("user")));
         QVERIFY(!t.prefs().contains(QStringLiteral("apiKey")));
     }
