@@ -88,6 +88,13 @@ QList<Shot> billShots()
              QCoro::waitFor(host->printer().chooser(PrinterChannel::Usb)->connectDevice(QStringLiteral("XP-80C")));
              QCoro::waitFor(host->printer().printer().openChooser(PrinterChannel::Usb));
          }},
+        {QStringLiteral("bill-chooser-usb-none"), RenderShots::narrow,
+         [](TestApp &t, QQuickWindow &window) {
+             signIn(t, true);
+             t.usbPrinter.printers.clear();
+             auto *host = new BillHost(t, *qmlEngine(&window), window);
+             QCoro::waitFor(host->printer().printer().openChooser(PrinterChannel::Usb));
+         }},
         {QStringLiteral("bill-chooser-network"), RenderShots::narrow,
          [](TestApp &t, QQuickWindow &window) {
              signIn(t, true);

@@ -72,6 +72,19 @@ QList<Shot> productShots()
              pos->setQuantityText(QStringLiteral("99"));
              pos->confirmQuantity();
          }},
+        // Leaving the counter with goods in the cart, and signing out from it: asked first.
+        {QStringLiteral("pos-leave-question"), wide,
+         [](TestApp &t, QQuickWindow &) {
+             Pos *pos = counter(t, true);
+             QMetaObject::invokeMethod(pos->menuFooter(), "activate", Q_ARG(int, 0));
+             settle(100);
+         }},
+        {QStringLiteral("pos-sign-out-question"), narrow,
+         [](TestApp &t, QQuickWindow &) {
+             Pos *pos = counter(t, true);
+             QMetaObject::invokeMethod(pos->menuLeft(), "openEntry", Q_ARG(int, 7));
+             settle(100);
+         }},
         {QStringLiteral("payment"), wide,
          [](TestApp &t, QQuickWindow &) {
              Payment *p = payment(t);
@@ -112,6 +125,13 @@ QList<Shot> productShots()
              auto *r = qobject_cast<Receipt *>(t.nav().topScreen()->screen());
              const QImage printed = QCoro::waitFor(r->capturePrintable());
              printed.save(QDir(RenderShots::outDir()).filePath(QStringLiteral("receipt-printed-58mm.png")));
+         }},
+        {QStringLiteral("printer-sheet-none"), narrow,
+         [receipt](TestApp &t, QQuickWindow &window) {
+             receipt(t, window);
+             t.bluetoothPrinter.paired.clear();
+             auto *r = qobject_cast<Receipt *>(t.nav().topScreen()->screen());
+             QCoro::waitFor(r->printReceipt());
          }},
         {QStringLiteral("printer-sheet"), narrow,
          [receipt](TestApp &t, QQuickWindow &window) {

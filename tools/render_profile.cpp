@@ -78,6 +78,18 @@ void editDialog(TestApp &t)
     QMetaObject::invokeMethod(top(t), "confirm");
 }
 
+// A save the server refused: the dialog says why and keeps what was typed.
+void editRefused(TestApp &t)
+{
+    profile(t, QStringLiteral("USB"), {QStringLiteral("ອະນຸສິດ")});
+    t.server.onJson("POST", QStringLiteral("/user/edit-profile"), 409, QJsonObject{{QStringLiteral("detail"), QStringLiteral("ເບີໂທນີ້ມີບັນຊີແລ້ວ")}});
+    QMetaObject::invokeMethod(t.nav().topScreen()->screen(), "editProfile");
+    top(t)->setProperty("phone", QStringLiteral("02099990000"));
+    QMetaObject::invokeMethod(top(t), "confirm");
+    TestApp::waitForServer();
+    settle(100);
+}
+
 void formErrors(TestApp &t)
 {
     QMetaObject::invokeMethod(connectForm(t, 0), "submit");
@@ -122,6 +134,7 @@ QList<Shot> profileShots()
                                        Q_ARG(QString, QStringLiteral("9100")));
          }},
         {QStringLiteral("profile-edit-empty-phone"), [](TestApp &t, QQuickWindow &) { editDialog(t); }},
+        {QStringLiteral("profile-edit-refused"), [](TestApp &t, QQuickWindow &) { editRefused(t); }},
         {QStringLiteral("profile-disconnect"),
          [connected](TestApp &t, QQuickWindow &) {
              profile(t, QStringLiteral("Bluetooth"), connected);
