@@ -180,7 +180,7 @@ QCoro::Task<ServiceResult> ApiUser::editProfile(int userId, QString name, QStrin
     body.add(QStringLiteral("phone"), phone);
     body.add(QStringLiteral("email"), email);
     body.add(QStringLiteral("platform_order"), platformOrder);
-    ServiceResult result = co_await ServiceRequest::post(QStringLiteral("/user/edit-profile"), body).accept(isRecord).send(m_client);
+    const ServiceResult result = co_await ServiceRequest::post(QStringLiteral("/user/edit-profile"), body).accept(isRecord).send(m_client);
     if (!result.ok) {
         if (result.context && !result.response.failed())
             console(QStringLiteral("The profile answer was not a shop record (status %1)").arg(result.response.status));
