@@ -9,11 +9,7 @@
 #include "shop_server_process.h"
 
 #include <QImage>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QEventLoop>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -308,22 +304,6 @@ bool drawnScreen(const QImage &image, const QSize &size)
     return colours.size() > 8;
 }
 
-QJsonObject call(const QString &baseUrl, const QString &path, const QJsonObject &body, const QString &token = {})
-{
-    QNetworkAccessManager network;
-    QNetworkRequest request(QUrl(baseUrl + path.mid(1)));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    if (!token.isEmpty())
-        request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
-    QNetworkReply *reply = network.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
-    delete reply;
-    return answer;
-}
-
 // The owner signs in with the keyboard alone: Tab to the first field, the e-mail, Tab, the
 // password, Enter.
 bool typeSignIn(XServer &display)
@@ -414,13 +394,13 @@ private Q_SLOTS:
         QCOMPARE(area.dockRequests, 0);
         QCOMPARE(area.balloons, 0);
 
-        const QJsonObject signIn = call(base, u"/user/login"_s, {{u"email"_s, u"demo@brisko.la"_s}, {u"password"_s, u"demo1234"_s}});
+        const QJsonObject signIn = callShopServer(base, "POST", u"/user/login"_s, {{u"email"_s, u"demo@brisko.la"_s}, {u"password"_s, u"demo1234"_s}});
         const QString token = signIn.value(u"access_token"_s).toString();
         const qint64 shop = signIn.value(u"user"_s).toObject().value(u"id"_s).toInteger();
         QVERIFY(!token.isEmpty());
         // The third and the fourth of the program's shipment statuses: sent, and arrived at the
         // branch.
-        const QJsonObject created = call(base, u"/tracking/create"_s,
+        const QJsonObject created = callShopServer(base, "POST", u"/tracking/create"_s,
                                          {{u"user_id"_s, shop}, {u"product_detail"_s, u"ກາເຟ"_s}, {u"sale_price"_s, u"54000"_s},
                                           {u"client_name"_s, u"ນາງ ແກ້ວ"_s}, {u"client_phone"_s, u"55512399"_s},
                                           {u"client_address"_s, u"ສາຂາ ໂພນຕ້ອງ"_s}, {u"company_logistic"_s, u"ອານຸສິດ"_s},
@@ -430,7 +410,7 @@ private Q_SLOTS:
                                          token);
         const qint64 parcel = created.value(u"id"_s).toInteger();
         QVERIFY(parcel > 0);
-        QVERIFY(call(base, u"/tracking/tracking_status"_s, {{u"tracking_id"_s, parcel}, {u"tracking_status"_s, u"ຮອດໄປທາງແລ້ວ"_s}}, token)
+        QVERIFY(callShopServer(base, "POST", u"/tracking/tracking_status"_s, {{u"tracking_id"_s, parcel}, {u"tracking_status"_s, u"ຮອດໄປທາງແລ້ວ"_s}}, token)
                     .value(u"status"_s).toBool());
         QTRY_VERIFY_WITH_TIMEOUT((area.read(), area.dockRequests == 1 && area.balloons >= 1), kWait);
 

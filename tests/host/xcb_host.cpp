@@ -169,18 +169,9 @@ int main(int argc, char *argv[])
     std::printf("host-window %u\n", host.window);
     std::fflush(stdout);
 
-    const BriskoEngineProject project{"data/assets", "data/icudtl.dat", "data/app.so", nullptr, int(arguments.size()), arguments.data()};
-    BriskoEngine engine = brisko_engine_create(&project);
-    if (!engine)
-        return 1;
-    BriskoViewController controller = brisko_view_controller_create(1280, 720, engine);
+    BriskoViewController controller = startView(arguments, 1280, 720, kPlugins);
     if (!controller)
         return 1;
-    engine = brisko_view_controller_get_engine(controller);
-    if (!engine || !registerPlugins(engine, kPlugins)) {
-        brisko_view_controller_destroy(controller);
-        return 1;
-    }
     host.content = xcb_window_t(reinterpret_cast<uintptr_t>(brisko_view_controller_embed(controller, reinterpret_cast<void *>(uintptr_t(host.window)))));
     if (!host.content) {
         brisko_view_controller_destroy(controller);
@@ -189,7 +180,7 @@ int main(int argc, char *argv[])
     std::printf("view-window %u\n", host.content);
     std::fflush(stdout);
     fillClientArea(host, 1280, 720);
-    brisko_engine_set_next_frame_callback(engine, showWindow, &host);
+    brisko_engine_set_next_frame_callback(brisko_view_controller_get_engine(controller), showWindow, &host);
     brisko_view_controller_force_redraw(controller);
 
     std::thread reader(readEvents, std::ref(host));
