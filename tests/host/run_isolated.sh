@@ -6,5 +6,5 @@ set -euo pipefail
 if [ "${BRISKO_ISOLATED:-}" != 1 ]; then
   exec env BRISKO_ISOLATED=1 unshare --map-root-user --net "$0" "$@"
 fi
-ip link set lo up
+PATH="$PATH:/usr/sbin:/sbin" ip link set lo up
 exec xvfb-run -a -s "-screen 0 1600x1200x24 -nolisten tcp" "$@"

@@ -191,8 +191,8 @@ struct NotificationArea
     XServer &display;
     xcb_window_t window = 0;
     xcb_atom_t opcode = 0;
-    int dockRequests = 0;
-    int balloons = 0; // pop-up windows mapped on the screen, such as a notification's message
+    QList<xcb_window_t> icons;      // the windows a dock request asked to show in the area
+    QList<xcb_window_t> popUps;     // windows mapped on the screen past the window manager
 
     explicit NotificationArea(XServer &d) : display(d)
     {
@@ -213,13 +213,23 @@ struct NotificationArea
             if (type == XCB_CLIENT_MESSAGE) {
                 const auto *message = reinterpret_cast<xcb_client_message_event_t *>(event);
                 if (message->window == window && message->type == opcode && message->data.data32[1] == 0) // SYSTEM_TRAY_REQUEST_DOCK
-                    ++dockRequests;
+                    icons << message->data.data32[2];
             } else if (type == XCB_MAP_NOTIFY) {
-                if (reinterpret_cast<xcb_map_notify_event_t *>(event)->override_redirect)
-                    ++balloons;
+                const auto *map = reinterpret_cast<xcb_map_notify_event_t *>(event);
+                if (map->override_redirect)
+                    popUps << map->window;
             }
             std::free(event);
         }
+    }
+
+    // Pop-ups other than an icon: a notification's message.
+    int messages() const
+    {
+        int count = 0;
+        for (xcb_window_t popUp : popUps)
+            count += icons.contains(popUp) ? 0 : 1;
+        return count;
     }
 };
 
@@ -391,8 +401,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(server.count(u"/user/login 200"_s), 1, kWait);
         QTRY_VERIFY_WITH_TIMEOUT(server.count(u"/user/events 101"_s) == 1, kWait);
         area.read();
-        QCOMPARE(area.dockRequests, 0);
-        QCOMPARE(area.balloons, 0);
+        QVERIFY(area.icons.isEmpty());
+        QCOMPARE(area.messages(), 0);
 
         const QJsonObject signIn = callShopServer(base, "POST", u"/user/login"_s, {{u"email"_s, u"demo@brisko.la"_s}, {u"password"_s, u"demo1234"_s}});
         const QString token = signIn.value(u"access_token"_s).toString();
@@ -412,7 +422,7 @@ private Q_SLOTS:
         QVERIFY(parcel > 0);
         QVERIFY(callShopServer(base, "POST", u"/tracking/tracking_status"_s, {{u"tracking_id"_s, parcel}, {u"tracking_status"_s, u"ຮອດໄປທາງແລ້ວ"_s}}, token)
                     .value(u"status"_s).toBool());
-        QTRY_VERIFY_WITH_TIMEOUT((area.read(), area.dockRequests == 1 && area.balloons >= 1), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT((area.read(), area.icons.size() == 1 && area.messages() == 1), kWait);
 
         display.requestClose(window);
         QCOMPARE(program.exitCode(), std::optional<int>(0));
