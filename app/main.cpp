@@ -284,9 +284,10 @@ QCoro::Task<MyApp *> Brisko::main(QQmlEngine &engine, PlatformServices platform,
 extern "C" Q_DECL_EXPORT void brisko_app_main(AppEntry *entry)
 {
     std::function<void(QQuickWindow *)> started = entry->started;
-    // No push-messaging service reaches a desktop: unless the host brought one, messages come
-    // over the program's own connection to its shop server and show as system notifications.
-    if (!entry->platform.push)
+    // No push-messaging service reaches a desktop: unless the host brought one that works (the
+    // Windows host registers one that has nothing to reach), messages come over the program's own
+    // connection to its shop server and show as system notifications.
+    if (!entry->platform.push || !entry->platform.push->isAvailable())
         entry->platform.push = new ServerPush(entry->qmlEngine);
     QCoro::connect(Brisko::main(*entry->qmlEngine, entry->platform, entry->arguments, entry->showWindow), entry->qmlEngine,
                    [started](MyApp *app) { started(app ? app->window() : nullptr); });

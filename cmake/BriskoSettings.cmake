@@ -1,7 +1,11 @@
 # One interface target carries the compile settings every target of the project shares.
 add_library(brisko_settings INTERFACE)
 target_compile_features(brisko_settings INTERFACE cxx_std_20)
-target_compile_options(brisko_settings INTERFACE -Wall -Wextra -Wno-missing-field-initializers)
+# Warnings by compiler. MSVC also reads the sources as UTF-8 (the Lao texts) and reports the C++
+# standard in __cplusplus as the others do.
+target_compile_options(brisko_settings INTERFACE
+  $<$<CXX_COMPILER_ID:GNU,Clang,AppleClang>:-Wall -Wextra -Wno-missing-field-initializers>
+  $<$<CXX_COMPILER_ID:MSVC>:/W4 /utf-8 /Zc:__cplusplus /permissive->)
 target_compile_definitions(brisko_settings INTERFACE
   QT_NO_CAST_FROM_ASCII
   QT_NO_CONTEXTLESS_CONNECT

@@ -77,8 +77,13 @@ BRISKO_ENGINE_EXPORT void brisko_view_controller_destroy(BriskoViewController co
 /* The engine the view runs; NULL when it has none. */
 BRISKO_ENGINE_EXPORT BriskoEngine brisko_view_controller_get_engine(BriskoViewController controller);
 
-/* The view's child window, to be placed into the host's top-level window; NULL when it has none. */
-BRISKO_ENGINE_EXPORT void *brisko_view_controller_get_native_window(BriskoViewController controller);
+/* For a host with a window of its own (the Windows host): places the view in `parent_window` (an
+ * HWND on Windows, an X11 window id carried as a pointer on X11) as a shown, frameless child window
+ * filling the size the view was created for, and returns that child window: the host's child
+ * content, which it resizes to its client area when its window changes size and gives the
+ * keyboard focus when its window is activated; the view passes the focus on to what it shows.
+ * NULL when there is no view, for a view shown as a window, or for a second, different parent. */
+BRISKO_ENGINE_EXPORT void *brisko_view_controller_embed(BriskoViewController controller, void *parent_window);
 
 /* Asks for a frame; does nothing once the first frame has been drawn. */
 BRISKO_ENGINE_EXPORT void brisko_view_controller_force_redraw(BriskoViewController controller);
@@ -93,7 +98,7 @@ BRISKO_ENGINE_EXPORT void brisko_view_controller_show_window(BriskoViewControlle
  * given to brisko_quit_event_loop. A host with its own loop (the Windows host) never calls it. */
 BRISKO_ENGINE_EXPORT int brisko_run_event_loop(void);
 
-/* Ends the loop that brisko_run_event_loop runs, with `exit_code`. */
+/* Ends the loop that brisko_run_event_loop runs, with `exit_code`. May be called from any thread. */
 BRISKO_ENGINE_EXPORT void brisko_quit_event_loop(int exit_code);
 
 /* Offers a message of the top-level window to the engine before the host handles it. Returns

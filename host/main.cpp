@@ -37,20 +37,11 @@ int main(int argc, char *argv[])
     for (const char *argument : arguments)
         measureStartup = measureStartup || std::strcmp(argument, "--report-first-frame") == 0;
 
-    const BriskoEngineProject project{"data/assets", "data/icudtl.dat", "data/app.so", nullptr, int(arguments.size()), arguments.data()};
-    BriskoEngine engine = brisko_engine_create(&project);
-    if (!engine)
-        return 1;
-    BriskoViewController controller = brisko_view_controller_create(1280, 720, engine);
+    BriskoViewController controller = startView(arguments, 1280, 720, kPlugins);
     if (!controller)
         return 1;
-    engine = brisko_view_controller_get_engine(controller);
-    if (!engine || !registerPlugins(engine, kPlugins)) {
-        brisko_view_controller_destroy(controller);
-        return 1;
-    }
     if (measureStartup)
-        brisko_engine_set_next_frame_callback(engine, reportFirstFrame, nullptr);
+        brisko_engine_set_next_frame_callback(brisko_view_controller_get_engine(controller), reportFirstFrame, nullptr);
     brisko_view_controller_show_window(controller, "velmora");
     brisko_view_controller_force_redraw(controller);
 

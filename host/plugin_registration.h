@@ -18,3 +18,24 @@ inline bool registerPlugins(BriskoEngine engine, std::span<const char *const> na
     }
     return true;
 }
+
+// For the hosts that start from "data" beside the program with POSIX paths (the Linux program and
+// the tests' X11 host): the engine for `arguments`, taken over by a view of `width` x `height`
+// physical pixels, with `plugins` registered in order. The view controller, or nullptr when a step
+// failed (the engine or registerPlugins says which on standard error).
+inline BriskoViewController startView(std::span<const char *const> arguments, int width, int height, std::span<const char *const> plugins)
+{
+    const BriskoEngineProject project{"data/assets", "data/icudtl.dat", "data/app.so", nullptr, int(arguments.size()), arguments.data()};
+    BriskoEngine engine = brisko_engine_create(&project);
+    if (!engine)
+        return nullptr;
+    BriskoViewController controller = brisko_view_controller_create(width, height, engine);
+    if (!controller)
+        return nullptr;
+    engine = brisko_view_controller_get_engine(controller);
+    if (!engine || !registerPlugins(engine, plugins)) {
+        brisko_view_controller_destroy(controller);
+        return nullptr;
+    }
+    return controller;
+}

@@ -29,6 +29,9 @@ packages=(
   libcups2-dev cups-daemon cups libzbar-dev
   fonts-noto-core fonts-material-design-icons-iconfont
   xvfb xauth dbus-x11 gnome-keyring
+  # The embedding tests: a host window of their own (xcb), keys typed through the X server (XTest),
+  # and a private network for the shop server (unshare, ip).
+  libxcb1-dev libxcb-xtest0-dev util-linux iproute2
   # The Windows build (cross-compiled) and its tests under Wine, 64-bit only.
   g++-mingw-w64-x86-64-win32 wine wine64
 )

@@ -90,6 +90,9 @@ public:
     // success, otherwise why it could not be registered.
     virtual QString setBackgroundHandler(BackgroundHandler handler) = 0;
     virtual QCoro::Task<InitialMessage> initialMessage() = 0;
+    // False for a service with nothing to reach on this machine, whose every operation fails:
+    // the program counts it as absent.
+    virtual bool isAvailable() const { return true; }
 
 Q_SIGNALS:
     void messageReceived(const PushMessage &message);

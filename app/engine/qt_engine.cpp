@@ -2,9 +2,10 @@
 //
 // The engine creates the Qt application (unless one exists), loads the application library from
 // the project, and, once the host has registered its plug-ins, calls the library's entry
-// (core/app_entry.h) with them. The application's window is the view: a host that embeds it asks
-// for the native window and gets a container the application's window is placed in; a host
-// without a window of its own shows the application's window itself.
+// (core/app_entry.h) with them. The application's window is the view: a host that embeds it hands
+// over its own native window, which the engine wraps as a foreign Qt window and places the view
+// in as a frameless child; a host without a window of its own shows the application's window
+// itself. Both run the same Qt code on every system.
 #include "engine_api.h"
 
 #include "core/app_entry.h"
@@ -27,6 +28,7 @@
 #endif
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
@@ -150,7 +152,11 @@ struct BriskoViewController_
 {
     BriskoEngine engine = nullptr;
     QSize size;                       // physical pixels
-    std::unique_ptr<QWindow> container; // for a host that embeds the view
+    // For a host that embeds the view: its window, wrapped, and the view's own child window in
+    // it, which the host sizes and focuses as its child content and the application's window
+    // fills.
+    std::unique_ptr<QWindow> host;
+    std::unique_ptr<QWindow> container;
     bool showAsWindow = false;        // for a host without a window of its own
     QString title;
 };
@@ -239,15 +245,27 @@ void fillContainer(BriskoViewController_ *controller)
         engine->window->setGeometry(QRect(QPoint(0, 0), controller->container->size()));
 }
 
+// Keys go to the focused window. The host gives the keyboard focus to its child content, the
+// view's window, whenever it is activated; the view passes it on to the application's window, where
+// the fields are.
+void passFocus(BriskoViewController_ *controller)
+{
+    QQuickWindow *window = controller->engine->window;
+    if (window && window->isVisible() && controller->container && QGuiApplication::focusWindow() == controller->container.get())
+        window->requestActivate();
+}
+
 void placeWindow(BriskoViewController_ *controller)
 {
     QQuickWindow *window = controller->engine->window;
     if (!window)
         return;
     if (controller->container) {
+        window->setFlags(window->flags() | Qt::FramelessWindowHint);
         window->setParent(controller->container.get());
         fillContainer(controller);
         window->setVisible(true);
+        passFocus(controller);
     } else {
         window->resize(controller->size / window->devicePixelRatio());
         if (controller->showAsWindow) {
@@ -441,9 +459,10 @@ void brisko_view_controller_destroy(BriskoViewController controller)
     if (!controller)
         return;
     std::erase(controllers(), controller);
-    // The container takes the application's window with it; the engine then takes the
-    // application, and the Qt application goes last.
+    // The view takes the application's window with it; the engine then takes the application,
+    // and the Qt application goes last. The host's window stays the host's.
     controller->container.reset();
+    controller->host.reset();
     brisko_engine_destroy(controller->engine);
     delete controller;
 }
@@ -453,20 +472,30 @@ BriskoEngine brisko_view_controller_get_engine(BriskoViewController controller)
     return controller ? controller->engine : nullptr;
 }
 
-void *brisko_view_controller_get_native_window(BriskoViewController controller)
+void *brisko_view_controller_embed(BriskoViewController controller, void *parent_window)
 {
-    if (!controller)
+    if (!controller || !parent_window || controller->showAsWindow)
         return nullptr;
     if (!controller->container) {
-        // The view a host embeds: a plain window of the requested size that holds the
-        // application's window once it started, and keeps it filled when the host resizes it.
-        auto container = std::make_unique<QWindow>();
-        const qreal ratio = container->devicePixelRatio();
-        container->resize(controller->size / ratio);
+        // The host's window, as Qt sees a window of another program: Qt draws nothing in it and
+        // takes none of its messages, but makes windows its children.
+        controller->host.reset(QWindow::fromWinId(WId(reinterpret_cast<uintptr_t>(parent_window))));
+        if (!controller->host)
+            return nullptr;
+        // The view: a child of the host's window filling its client area (the size the view was
+        // created for), shown at once, so that it is drawn as soon as the host shows its window.
+        // The host resizes it with its window; the application's window follows.
+        auto container = std::make_unique<QWindow>(controller->host.get());
+        container->setFlags(Qt::FramelessWindowHint);
+        container->setGeometry(QRect(QPoint(0, 0), controller->size / container->devicePixelRatio()));
         QObject::connect(container.get(), &QWindow::widthChanged, container.get(), [controller] { fillContainer(controller); });
         QObject::connect(container.get(), &QWindow::heightChanged, container.get(), [controller] { fillContainer(controller); });
+        QObject::connect(qApp, &QGuiApplication::focusWindowChanged, container.get(), [controller] { passFocus(controller); });
+        container->setVisible(true);
         controller->container = std::move(container);
         placeWindow(controller);
+    } else if (controller->host->winId() != WId(reinterpret_cast<uintptr_t>(parent_window))) {
+        return nullptr;
     }
     return reinterpret_cast<void *>(controller->container->winId());
 }
@@ -506,7 +535,10 @@ int brisko_run_event_loop(void)
 
 void brisko_quit_event_loop(int exit_code)
 {
-    QCoreApplication::exit(exit_code);
+    // Posted, so that a host may ask from a thread of its own (an X11 host reading its own
+    // connection), and a request made before the loop runs still ends it.
+    if (QCoreApplication *instance = QCoreApplication::instance())
+        QMetaObject::invokeMethod(instance, [exit_code] { QCoreApplication::exit(exit_code); }, Qt::QueuedConnection);
 }
 
 } // extern "C"

@@ -46,10 +46,12 @@ bool HostWindow::onCreate()
     if (!m_controller)
         return false;
     engine = brisko_view_controller_get_engine(m_controller);
-    auto *view = static_cast<HWND>(brisko_view_controller_get_native_window(m_controller));
-    if (!engine || !view)
+    if (!engine || !registerPlugins(engine, kPlugins))
         return false;
-    if (!registerPlugins(engine, kPlugins))
+    // The engine makes its view a child of this window and shows it there; the window keeps it
+    // filling the client area and focused.
+    auto *view = static_cast<HWND>(brisko_view_controller_embed(m_controller, handle()));
+    if (!view)
         return false;
     setChildContent(view);
 

@@ -106,8 +106,9 @@ void Win32Window::destroy()
 
 void Win32Window::setChildContent(HWND content)
 {
+    // The content is already this window's child: the engine that made it knows its parent
+    // (a window re-parented behind its owner's back keeps its top-level style and is not drawn).
     m_childContent = content;
-    SetParent(content, m_window);
     const RECT frame = clientArea();
     MoveWindow(content, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top, TRUE);
     SetFocus(content);

@@ -37,23 +37,25 @@ NotificationsPlugin::~NotificationsPlugin() = default;
 
 QString NotificationsPlugin::initialize()
 {
-    if (m_tray)
-        return QString();
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return QStringLiteral("notifications need the widgets application");
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         return QStringLiteral("this desktop has no notification area");
-    m_tray = std::make_unique<QSystemTrayIcon>(trayIcon());
-    m_tray->setToolTip(QStringLiteral("Brisko"));
-    QObject::connect(m_tray.get(), &QSystemTrayIcon::messageClicked, this, [this] { Q_EMIT clicked(m_lastId, m_lastPayload); });
-    m_tray->show();
+    m_ready = true;
     return QString();
 }
 
 void NotificationsPlugin::show(int id, const QString &title, const QString &body, const QString &payload)
 {
-    if (!m_tray)
+    if (!m_ready)
         return;
+    // The icon appears with the first message: an icon with nothing to show is clutter.
+    if (!m_tray) {
+        m_tray = std::make_unique<QSystemTrayIcon>(trayIcon());
+        m_tray->setToolTip(QStringLiteral("Brisko"));
+        QObject::connect(m_tray.get(), &QSystemTrayIcon::messageClicked, this, [this] { Q_EMIT clicked(m_lastId, m_lastPayload); });
+        m_tray->show();
+    }
     m_lastId = id;
     m_lastPayload = payload;
     m_tray->showMessage(title, body, QSystemTrayIcon::Information, 10000);

@@ -8,33 +8,13 @@
 #include "services/server_push.h"
 #include "session_guard.h"
 
-#include <QEventLoop>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// One request to the server outside the program, as another computer would send it.
-QJsonObject call(const QString &baseUrl, const QByteArray &verb, const QString &path, const QJsonObject &body, const QString &token = {})
-{
-    QNetworkAccessManager network;
-    QNetworkRequest request(QUrl(baseUrl + path.mid(1)));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    if (!token.isEmpty())
-        request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
-    QNetworkReply *reply = network.sendCustomRequest(request, verb, QJsonDocument(body).toJson(QJsonDocument::Compact));
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
-    delete reply;
-    return answer;
-}
 
 QJsonObject shipment(qint64 shopId, const QString &status, const QString &client)
 {
@@ -71,19 +51,19 @@ private Q_SLOTS:
         const QString demoToken = t.prefs().string(u"apiKey"_s);
 
         // Another shop on the same server.
-        QVERIFY(call(base, "POST", u"/user/signup"_s, {{u"name"_s, u"ຮ້ານອື່ນ"_s}, {u"phone"_s, u"02099988877"_s}, {u"email"_s, u"other@shop.la"_s}, {u"password"_s, u"other-pass-1"_s}})
+        QVERIFY(callShopServer(base, "POST", u"/user/signup"_s, {{u"name"_s, u"ຮ້ານອື່ນ"_s}, {u"phone"_s, u"02099988877"_s}, {u"email"_s, u"other@shop.la"_s}, {u"password"_s, u"other-pass-1"_s}})
                     .value(u"status"_s).toBool());
-        const QJsonObject other = call(base, "POST", u"/user/login"_s, {{u"email"_s, u"other@shop.la"_s}, {u"password"_s, u"other-pass-1"_s}});
+        const QJsonObject other = callShopServer(base, "POST", u"/user/login"_s, {{u"email"_s, u"other@shop.la"_s}, {u"password"_s, u"other-pass-1"_s}});
         const QString otherToken = other.value(u"access_token"_s).toString();
         const qint64 otherShop = other.value(u"user"_s).toObject().value(u"id"_s).toInteger();
         QVERIFY(!otherToken.isEmpty());
 
         // The other shop's parcel arrives first, then ours; the first notification is ours.
-        QVERIFY(call(base, "POST", u"/tracking/create"_s, shipment(otherShop, statuses.at(3), u"ທ້າວ ອື່ນ"_s), otherToken).value(u"status"_s).toBool());
-        const qint64 ours = call(base, "POST", u"/tracking/create"_s, shipment(demoShop, statuses.at(2), u"ນາງ ແກ້ວ"_s), demoToken).value(u"id"_s).toInteger();
+        QVERIFY(callShopServer(base, "POST", u"/tracking/create"_s, shipment(otherShop, statuses.at(3), u"ທ້າວ ອື່ນ"_s), otherToken).value(u"status"_s).toBool());
+        const qint64 ours = callShopServer(base, "POST", u"/tracking/create"_s, shipment(demoShop, statuses.at(2), u"ນາງ ແກ້ວ"_s), demoToken).value(u"id"_s).toInteger();
         QVERIFY(ours > 0);
         QVERIFY(t.notifications.shown.isEmpty());
-        QVERIFY(call(base, "POST", u"/tracking/tracking_status"_s, {{u"tracking_id"_s, ours}, {u"tracking_status"_s, statuses.at(3)}}, demoToken)
+        QVERIFY(callShopServer(base, "POST", u"/tracking/tracking_status"_s, {{u"tracking_id"_s, ours}, {u"tracking_status"_s, statuses.at(3)}}, demoToken)
                     .value(u"status"_s).toBool());
         QTRY_COMPARE_WITH_TIMEOUT(t.notifications.shown.size(), 1, 10000);
         const FakeNotifications::Shown shown = t.notifications.shown.first();

@@ -84,27 +84,57 @@ private Q_SLOTS:
         QVERIFY(!fakeAppWindow());
     }
 
-    // A host that embeds the view gets a native window before the application starts; the
-    // application's window is placed in it and fills it, and a host that keeps its own window
-    // hidden until then still hears of the first frame.
+    // A host that embeds the view hands over its own window before the application starts: the
+    // view becomes a shown child of it, and the application's window a shown, frameless child of
+    // the view that fills it. A host that keeps its own window hidden until then still hears of
+    // the first frame. Needs a windowing system with windows of other programs (X11 here; the
+    // program itself is tested so in tst_embedding).
     void embeddedView()
     {
+        if (!QGuiApplication::platformName().startsWith(QStringLiteral("xcb")))
+            QSKIP("embedding needs X11: run by tst_engine_x11");
+        QWindow host;
+        host.resize(640, 480);
+        host.create();
+        void *hostWindow = reinterpret_cast<void *>(host.winId());
+
         BriskoEngine engine = createEngine(BRISKO_FAKE_APP, {QByteArray("embedded")});
         BriskoViewController controller = brisko_view_controller_create(640, 480, engine);
         QVERIFY(controller);
-        void *native = brisko_view_controller_get_native_window(controller);
-        QVERIFY(native);
+        QVERIFY(!brisko_view_controller_embed(controller, nullptr));
+        void *view = brisko_view_controller_embed(controller, hostWindow);
+        QVERIFY(view);
+        QCOMPARE(brisko_view_controller_embed(controller, hostWindow), view);
+        QVERIFY(!brisko_view_controller_embed(controller, reinterpret_cast<void *>(quintptr(host.winId()) + 1)));
         int code = 6;
         brisko_engine_set_next_frame_callback(brisko_view_controller_get_engine(controller), quitWith, &code);
         brisko_view_controller_force_redraw(controller);
         QCOMPARE(brisko_run_event_loop(), 6);
         QQuickWindow *window = fakeAppWindow();
         QVERIFY(window);
-        QVERIFY(window->parent());
-        QCOMPARE(reinterpret_cast<void *>(window->parent()->winId()), native);
-        QVERIFY(!window->parent()->isVisible());
+        QWindow *viewWindow = window->parent();
+        QVERIFY(viewWindow);
+        QCOMPARE(reinterpret_cast<void *>(viewWindow->winId()), view);
+        QVERIFY(viewWindow->parent());
+        QCOMPARE(reinterpret_cast<void *>(viewWindow->parent()->winId()), hostWindow);
+        QVERIFY(viewWindow->isVisible());
+        QVERIFY(window->isVisible());
+        QVERIFY(window->flags() & Qt::FramelessWindowHint);
         QCOMPARE(window->size() * window->devicePixelRatio(), QSize(640, 480));
         QCOMPARE(window->property("arguments").toStringList(), QStringList{QStringLiteral("embedded")});
+        brisko_view_controller_destroy(controller);
+        QVERIFY(!fakeAppWindow());
+    }
+
+    // A view shown as the program's window is not embedded as well.
+    void shownViewIsNotEmbedded()
+    {
+        BriskoEngine engine = createEngine(BRISKO_FAKE_APP);
+        BriskoViewController controller = brisko_view_controller_create(640, 480, engine);
+        QVERIFY(controller);
+        brisko_view_controller_show_window(controller, "engine test");
+        int someWindow = 0;
+        QVERIFY(!brisko_view_controller_embed(controller, &someWindow));
         brisko_view_controller_destroy(controller);
     }
 };

@@ -1,10 +1,16 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+
+// One request to a shop server from outside the program, as another computer would send it: the
+// answer's JSON object (empty when it is not one).
+QJsonObject callShopServer(const QString &baseUrl, const QByteArray &verb, const QString &path, const QJsonObject &body,
+                           const QString &token = {});
 
 // The real brisko-server program on a free loopback port with the demo shop, in a temporary
 // folder of its own, stopped with the test.

@@ -240,6 +240,8 @@ void window(const std::wstring &name, DWORD dpi)
     CHECK(field(frame, "title") == "velmora", "title: " + frame);
     CHECK(field(frame, "rect") == expected, "window rectangle at " + std::to_string(dpi) + " DPI, expected " + expected + ": " + frame);
     CHECK(field(frame, "child") == "1", "the engine's view is a child of the window: " + frame);
+    CHECK(field(frame, "view-shown") == "1", "the engine's view is shown in the window: " + frame);
+    CHECK(!linesStartingWith(log, "view-focus").empty(), "the engine's view has the keyboard focus");
     CHECK(field(frame, "view") == field(frame, "client"), "the view fills the client area: " + frame);
     CHECK("view-create " + field(frame, "client") == linesStartingWith(log, "view-create").at(0),
           "the view is created for the client area");

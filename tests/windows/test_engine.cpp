@@ -1,5 +1,7 @@
 // An engine for the host's tests: a plain child window instead of a UI, and every call written
-// to the call log so the tests can see what the host asked for and when.
+// to the call log so the tests can see what the host asked for and when. Like the Qt Quick engine,
+// it creates its view hidden and shows it only as a child of the window the host embeds it in, so
+// a host that forgot to hand its window over would show an empty frame.
 //
 // Environment: BRISKO_ENGINE_LOG names the log; BRISKO_TEST_ENGINE_FAIL_VIEW=1 makes view
 // creation fail; BRISKO_TEST_ENGINE_HANDLED=<message number> makes the engine handle that
@@ -92,10 +94,11 @@ std::string windowState(HWND view)
     GetClientRect(root, &client);
     RECT content{};
     GetClientRect(view, &content);
-    char text[256];
-    std::snprintf(text, sizeof text, " visible=%d title=%s rect=%ld,%ld,%ld,%ld client=%ldx%ld view=%ldx%ld child=%d", IsWindowVisible(root) ? 1 : 0,
-                  brisko::win32::toUtf8(title).c_str(), frame.left, frame.top, frame.right, frame.bottom, client.right, client.bottom,
-                  content.right, content.bottom, GetParent(view) == root ? 1 : 0);
+    const bool viewShown = (GetWindowLongPtrW(view, GWL_STYLE) & WS_VISIBLE) != 0;
+    char text[320];
+    std::snprintf(text, sizeof text, " visible=%d title=%s rect=%ld,%ld,%ld,%ld client=%ldx%ld view=%ldx%ld child=%d view-shown=%d",
+                  IsWindowVisible(root) ? 1 : 0, brisko::win32::toUtf8(title).c_str(), frame.left, frame.top, frame.right, frame.bottom,
+                  client.right, client.bottom, content.right, content.bottom, GetParent(view) == root ? 1 : 0, viewShown ? 1 : 0);
     return text;
 }
 
@@ -117,6 +120,10 @@ LRESULT CALLBACK viewProcedure(HWND view, UINT message, WPARAM wparam, LPARAM lp
 {
     if (message == kDrawFrame) {
         drawFrame(view);
+        return 0;
+    }
+    if (message == WM_SETFOCUS) {
+        appendCallLog("view-focus");
         return 0;
     }
     if (message == WM_PAINT) {
@@ -216,7 +223,7 @@ BriskoViewController brisko_view_controller_create(int width, int height, Brisko
     const char *fail = std::getenv("BRISKO_TEST_ENGINE_FAIL_VIEW");
     HWND view = nullptr;
     if (!(fail && *fail == '1') && registerViewClass())
-        view = CreateWindowW(kViewClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, width, height, HWND_MESSAGE, nullptr, thisModule(), nullptr);
+        view = CreateWindowW(kViewClass, L"", WS_CHILD, 0, 0, width, height, HWND_MESSAGE, nullptr, thisModule(), nullptr);
     if (!view) {
         std::fputs("Failed to create view controller.\n", stderr);
         brisko_engine_destroy(engine);
@@ -239,8 +246,13 @@ BriskoEngine brisko_view_controller_get_engine(BriskoViewController controller)
     return controller->engine;
 }
 
-void *brisko_view_controller_get_native_window(BriskoViewController controller)
+void *brisko_view_controller_embed(BriskoViewController controller, void *parentWindow)
 {
+    appendCallLog(std::string("embed") + (parentWindow ? "" : " (no window)"));
+    if (!parentWindow)
+        return nullptr;
+    SetParent(controller->view, static_cast<HWND>(parentWindow));
+    ShowWindow(controller->view, SW_SHOWNA);
     return controller->view;
 }
 
