@@ -15,6 +15,7 @@ class Navigator;
 class DatePicker : public QObject
 {
     Q_OBJECT
+    Q_CLASSINFO("DialogAccept", "accept") // Enter presses it
     QML_NAMED_ELEMENT(DatePickerState)
     QML_UNCREATABLE("made by the program")
     Q_PROPERTY(QString monthTitle READ monthTitle NOTIFY changed)

@@ -38,10 +38,13 @@ Rectangle {
             id: tiles
             objectName: "tiles"
             readonly property int columnCount: page.wide ? 3 : 2
-            readonly property real tileWidth: (grid.width - 16 * (columnCount + 1)) / columnCount
+            // On a wide window the tiles keep to a readable width, centred, instead of
+            // stretching across the screen.
+            readonly property real span: Math.min(grid.width, Theme.contentMaxWidth)
+            readonly property real tileWidth: (span - 16 * (columnCount + 1)) / columnCount
             columns: columnCount
             spacing: 16
-            x: 16
+            x: (grid.width - span) / 2 + 16
             y: 16
             Repeater {
                 model: page.screen.tiles
@@ -115,6 +118,7 @@ Rectangle {
         RoundAction {
             iconName: "place"
             tip: "ເຄື່ອງຮອດສາຂາແລ້ວ"
+            tipShown: page.screen.onTop
             count: page.screen.arrivedCount
             enabled: page.screen.arrivedCount > 0
             iconColor: page.config.accentColor
@@ -123,6 +127,7 @@ Rectangle {
         RoundAction {
             iconName: "clean_hands"
             tip: "ລູກຄ້າເອົາເຄື່ອງແລ້ວ"
+            tipShown: page.screen.onTop
             count: page.screen.collectedCount
             enabled: page.screen.collectedCount > 0
             iconColor: page.config.accentColor
@@ -131,6 +136,7 @@ Rectangle {
         RoundAction {
             iconName: "filter_alt"
             tip: "ຕາມສະຖານະ"
+            tipShown: page.screen.onTop
             iconColor: page.config.accentColor
             onActivated: page.screen.openByStatus()
         }

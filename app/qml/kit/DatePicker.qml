@@ -115,6 +115,7 @@ Rectangle {
                 font.bold: true
                 color: Theme.accent
                 MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: dialog.picker.accept() }
+                KeyHint { text: window.navigator.keys.dialogAccept.hint }
             }
         }
     }

@@ -93,4 +93,8 @@ QtObject {
     readonly property color figureBlue: "#1565C0"
     readonly property color figureGreen: "#2E7D32"
     readonly property color figureAmber: "#FFA000"
+
+    // Sizes
+    readonly property int contentMaxWidth: 1200         // a screen's content on a wide window, centred
+    readonly property int cardMaxWidth: 760             // a receipt, a form or a list of cards, centred
 }

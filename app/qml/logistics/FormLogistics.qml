@@ -67,7 +67,6 @@ Item {
                     error: dialog.screen.passwordError
                     onEdited: value => dialog.screen.password = value
                     onToggleObscure: dialog.screen.toggleObscure()
-                    onAccepted: dialog.screen.submit()
                 }
                 FilledButton {
                     objectName: "carrierConnect"
@@ -78,6 +77,7 @@ Item {
                     ink: Theme.onColor
                     border.width: 0
                     onClicked: dialog.screen.submit()
+                    KeyHint { text: window.navigator.keys.dialogAccept.hint }
                 }
             }
         }

@@ -56,6 +56,10 @@ Rectangle {
             id: listArea
             y: page.screen.panelOffset
             width: parent.width
+            // Where the floating buttons would lie over the cards (a window too narrow for
+            // them to sit beside the cards), the list ends above them, so that no card's
+            // label or summary button is ever under one.
+            readonly property bool buttonsBeside: page.width - list.cardWidth >= 2 * (syncButton.width + 2 * syncButton.anchors.margins)
             height: parent.height - y
             color: page.color
 
@@ -72,17 +76,21 @@ Rectangle {
                 id: list
                 objectName: "trackingList"
                 anchors.fill: parent
+                anchors.bottomMargin: listArea.buttonsBeside ? 0 : syncButton.height + syncButton.anchors.margins
                 visible: page.screen.rows.count > 0
                 clip: true
                 topMargin: 8
-                bottomMargin: 88
+                bottomMargin: listArea.buttonsBeside ? 8 : 16
                 spacing: 8
                 reuseItems: true
                 cacheBuffer: 800
+                // The cards keep to a readable width, centred on a wide window.
+                readonly property real cardWidth: Math.min(width, Theme.cardMaxWidth)
                 boundsBehavior: Flickable.StopAtBounds
                 model: page.screen.rows
                 delegate: TrackingCard {
-                    width: list.width
+                    width: list.cardWidth
+                    x: (list.width - width) / 2
                     screen: page.screen
                     host: page
                 }
@@ -121,6 +129,7 @@ Rectangle {
 
     // The carrier synchronisation.
     FloatingButton {
+        id: syncButton
         objectName: "syncButton"
         anchors.left: parent.left
         anchors.bottom: footer.top
