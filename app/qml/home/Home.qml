@@ -25,12 +25,16 @@ Rectangle {
 
     Flickable {
         id: grid
+        objectName: "tileArea"
         anchors.top: bar.bottom
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: fabs.top
         anchors.bottomMargin: 8
-        contentHeight: tiles.implicitHeight + 32
+        // Where the help button lies over the tiles, room below the last row lets it scroll
+        // up clear of the button.
+        readonly property bool helpOverTiles: tiles.x + tiles.width > help.x
+        contentHeight: tiles.implicitHeight + 32 + (helpOverTiles ? Math.max(0, y + height - help.y) : 0)
         clip: true
         boundsBehavior: Flickable.StopAtBounds
 
@@ -89,6 +93,7 @@ Rectangle {
     // The help button: right edge, its bottom at 26 % of the window height.
     Rectangle {
         id: help
+        objectName: "helpButton"
         anchors.right: parent.right
         anchors.rightMargin: 16
         y: page.height - page.height * 0.26 - height

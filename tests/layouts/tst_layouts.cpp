@@ -1,0 +1,301 @@
+// The layouts at 480×800, 1280×720 and 1920×1080: what must be in view is in view, nothing
+// floats over what it covers, and wide windows keep content to a readable width.
+#include "quick_helpers.h"
+#include "shop_window.h"
+
+#include "kit/route_names.h"
+#include "product/receipt.h"
+
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QtTest>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QSize kNarrow(480, 800);
+const QSize kOrdinary(1280, 720);
+const QSize kWide(1920, 1080);
+
+QRectF inWindow(const QQuickItem *item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+QQuickItem *named(ShopWindow &w, const QString &name)
+{
+    return findItem(w.window->contentItem(), name);
+}
+
+// Scrolls a flickable to its end, as far as a user can.
+void scrollToEnd(QQuickItem *flickable)
+{
+    const qreal end = flickable->property("contentHeight").toReal() - flickable->height();
+    flickable->setProperty("contentY", qMax<qreal>(0, end));
+    settle(50);
+}
+
+QJsonObject shipment(int id, const QString &client)
+{
+    return QJsonObject{{QStringLiteral("Tracking"),
+                        QJsonObject{{QStringLiteral("id"), id},
+                                    {QStringLiteral("payment_code"), QStringLiteral("PM-%1").arg(id)},
+                                    {QStringLiteral("product_detail"), QStringLiteral("ເສື້ອ")},
+                                    {QStringLiteral("sale_price"), QStringLiteral("150000")},
+                                    {QStringLiteral("client_name"), client},
+                                    {QStringLiteral("client_phone"), QStringLiteral("55551234")},
+                                    {QStringLiteral("company_logistic"), QStringLiteral("ອານຸສິດ")},
+                                    {QStringLiteral("date_order"), QStringLiteral("2024-05-01T14:30:00.000")},
+                                    {QStringLiteral("tracking_status"), QStringLiteral("ລໍຖ້າແພັກເຄື່ອງ")},
+                                    {QStringLiteral("tracking_number"), QString()}}},
+                       {QStringLiteral("Order"), QJsonValue()}};
+}
+
+bool openShipments(ShopWindow &w, const QString &client = QStringLiteral("ນາງ ແກ້ວ"))
+{
+    QJsonArray rows;
+    for (int id = 1; id <= 6; ++id)
+        rows.append(shipment(id, client));
+    w.t.server.onJson("GET", QStringLiteral("/tracking/list"), 200, rows);
+    return w.open(RouteNames::ListTracking) != nullptr;
+}
+
+QList<QQuickItem *> cards(ShopWindow &w)
+{
+    QList<QQuickItem *> found;
+    QQuickItem *list = named(w, QStringLiteral("trackingList"));
+    if (!list)
+        return found;
+    auto *content = list->property("contentItem").value<QQuickItem *>();
+    for (QQuickItem *child : content->childItems())
+        if (child->isVisible() && QByteArray(child->metaObject()->className()).startsWith("TrackingCard"))
+            found << child;
+    return found;
+}
+
+// Home with every start-up request answered.
+bool openHome(ShopWindow &w)
+{
+    FakeServer &server = w.t.server;
+    server.onJson("GET", QStringLiteral("/user/check-version"), 200, QJsonObject{});
+    server.onJson("GET", QStringLiteral("/user/protected"), 200, QJsonObject{{QStringLiteral("ok"), true}});
+    server.onJson("GET", QStringLiteral("/user/update-version-curent"), 200, QJsonObject{{QStringLiteral("result"), true}});
+    server.onJson("POST", QStringLiteral("/user/save-firebase-token"), 200, QJsonObject{{QStringLiteral("status"), true}});
+    server.onJson("GET", QStringLiteral("/logistics/list-notification-tracking"), 200, QJsonArray());
+    server.onJson("GET", QStringLiteral("/tracking/list-notification-tracking-long"), 200, QJsonArray());
+    return w.open(RouteNames::Home) != nullptr;
+}
+
+} // namespace
+
+class TestLayouts : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    // On a narrow window the last tiles scroll clear of the help button and the round buttons;
+    // on a wide one the tiles keep to a readable width, centred.
+    void homeTiles_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<qreal>("maxSpan");
+        QTest::newRow("480x800") << kNarrow << 480.0;
+        QTest::newRow("1280x720") << kOrdinary << 1200.0;
+        QTest::newRow("1920x1080") << kWide << 1200.0;
+    }
+    void homeTiles()
+    {
+        QFETCH(QSize, size);
+        QFETCH(qreal, maxSpan);
+        ShopWindow w;
+        QVERIFY(w.show(size));
+        QVERIFY(openHome(w));
+        QQuickItem *area = named(w, QStringLiteral("tileArea"));
+        QQuickItem *tiles = named(w, QStringLiteral("tiles"));
+        QQuickItem *help = named(w, QStringLiteral("helpButton"));
+        QVERIFY(area && tiles && help);
+        scrollToEnd(area);
+        const QList<QQuickItem *> tileItems = tiles->childItems();
+        QVERIFY(tileItems.size() >= 6);
+        const QRectF visible = inWindow(area);
+        for (QQuickItem *tile : tileItems.mid(0, 6)) {
+            const QRectF rect = inWindow(tile);
+            if (tile == tileItems.at(5)) {
+                QVERIFY2(visible.contains(rect), "the last tile scrolls fully into view");
+                QVERIFY2(!rect.intersects(inWindow(help)), "the help button does not cover the last tile");
+            }
+        }
+        const QRectF span = inWindow(tileItems.at(0)).united(inWindow(tileItems.at(5)));
+        QVERIFY(span.width() <= maxSpan);
+        QVERIFY(qAbs(span.center().x() - size.width() / 2.0) < 2);
+    }
+
+    // The shipment list: no floating button lies over a card, wherever the list is scrolled;
+    // on a wide window the cards keep to a readable width, centred.
+    void shipmentCards_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("480x800") << kNarrow;
+        QTest::newRow("1280x720") << kOrdinary;
+        QTest::newRow("1920x1080") << kWide;
+    }
+    void shipmentCards()
+    {
+        QFETCH(QSize, size);
+        ShopWindow w;
+        QVERIFY(w.show(size));
+        QVERIFY(openShipments(w));
+        QQuickItem *list = named(w, QStringLiteral("trackingList"));
+        QVERIFY(list);
+        const QRectF sync = inWindow(named(w, QStringLiteral("syncButton")));
+        const QRectF report = inWindow(named(w, QStringLiteral("reportButton")));
+        const QRectF listRect = inWindow(list);
+        for (const qreal y : {0.0, 333.0, 777.0}) {
+            list->setProperty("contentY", y);
+            settle(50);
+            const QList<QQuickItem *> shown = cards(w);
+            QVERIFY(!shown.isEmpty());
+            for (QQuickItem *card : shown) {
+                const QRectF rect = inWindow(card).intersected(listRect);
+                QVERIFY2(!rect.intersects(sync) && !rect.intersects(report), "a floating button covers a card");
+                QVERIFY(card->width() <= 760);
+                QVERIFY(qAbs(inWindow(card).center().x() - size.width() / 2.0) < 2);
+            }
+        }
+    }
+
+    // A customer's name too long for the card's two lines is cut; the phone stays in view.
+    void longClientName_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("480x800") << kNarrow;
+        QTest::newRow("1280x720") << kOrdinary;
+    }
+    void longClientName()
+    {
+        QFETCH(QSize, size);
+        ShopWindow w;
+        QVERIFY(w.show(size));
+        QVERIFY(openShipments(w, QStringLiteral("ນາງ ແກ້ວມະນີ ສຸລິຍະວົງ ").repeated(12)));
+        QQuickItem *phone = shownItem(w.window, QStringLiteral("clientPhone"));
+        QVERIFY2(phone, "the phone stands on its own line");
+        QCOMPARE(phone->property("text").toString(), QStringLiteral(", 55551234"));
+        QVERIFY(inWindow(phone).right() <= size.width());
+        QVERIFY(!shownItem(w.window, QStringLiteral("clientWhole")));
+    }
+
+    // The product form's unit suggestions scroll into view above the bottom bar.
+    void unitSuggestionsInView()
+    {
+        ShopWindow w;
+        QVERIFY(w.show(kNarrow));
+        QJsonArray units;
+        for (const QString &unit : {QStringLiteral("ແກັດ"), QStringLiteral("ກິໂລ"), QStringLiteral("ກັບ"), QStringLiteral("ກ້ອນ"), QStringLiteral("ກະປ໋ອງ")})
+            units.append(QJsonObject{{QStringLiteral("product_unit"), unit}});
+        w.t.server.onJson("GET", QStringLiteral("/product/group_by_unit"), 200, units);
+        QVERIFY(w.open(RouteNames::FormProduct));
+        QVERIFY(w.press(QStringLiteral("unitField")));
+        w.type(QStringLiteral("ກ"));
+        QQuickItem *suggestions = named(w, QStringLiteral("unitSuggestions"));
+        QVERIFY(suggestions);
+        QTRY_VERIFY(suggestions->isVisible() && suggestions->height() > 100);
+        QQuickItem *footer = shownItem(w.window, QStringLiteral("footerBar"));
+        QVERIFY(footer);
+        QTRY_VERIFY2(inWindow(suggestions).bottom() <= inWindow(footer).top(), "the suggestions lie behind the bottom bar");
+    }
+
+    // The carrier account dialog grows with its messages: its button stays whole in view.
+    void connectDialogButton()
+    {
+        ShopWindow w;
+        QVERIFY(w.show(kNarrow));
+        w.t.server.onJson("GET", QStringLiteral("/logistics/7"), 200, QJsonArray());
+        QVERIFY(w.open(RouteNames::ListProfile));
+        QVERIFY(w.press(QStringLiteral("carrierButton1")));
+        QVERIFY(w.waitForTop(RouteNames::FormLogistics));
+        QVERIFY(w.press(QStringLiteral("carrierConnect")));
+        QTRY_VERIFY(shownItem(w.window, QStringLiteral("ກະລຸນາປ້ອນລະຫັດຜ່ານ")));
+        QQuickItem *button = named(w, QStringLiteral("carrierConnect"));
+        QQuickItem *scroller = named(w, QStringLiteral("logisticsScroller"));
+        QVERIFY(button && scroller);
+        QTRY_VERIFY(shownItem(w.window, QStringLiteral("ກະລຸນາປ້ອນຊື່ຜູ້ ຫຼຶ ເບີໂທ ເຂົ້່າລະບົບ")));
+        settle(50);
+        QVERIFY2(inWindow(scroller).contains(inWindow(button)), "the button is cut off");
+        QCOMPARE(scroller->property("contentY").toReal(), 0.0);
+    }
+
+    // The watermark grid: two photos a row on a narrow window, more and smaller ones on a
+    // wide one.
+    void watermarkColumns_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("480x800") << kNarrow << 2;
+        QTest::newRow("1920x1080") << kWide << 6;
+    }
+    void watermarkColumns()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, columns);
+        ShopWindow w;
+        QVERIFY(w.show(size));
+        QStringList photos;
+        for (int i = 0; i < 8; ++i) {
+            QImage image(QSize(40, 30), QImage::Format_RGB32);
+            image.fill(Qt::gray);
+            photos << w.t.dir.filePath(QStringLiteral("p%1.jpg").arg(i));
+            QVERIFY(image.save(photos.last(), "JPEG"));
+        }
+        w.t.files.nextMany = photos;
+        QVERIFY(w.open(RouteNames::MultiImageWatermark));
+        QVERIFY(w.press(QStringLiteral("ເລືອກຮູບພາບ")));
+        QQuickItem *grid = named(w, QStringLiteral("photoGrid"));
+        QVERIFY(grid);
+        QTRY_VERIFY(grid->isVisible());
+        QCOMPARE(int(grid->width() / grid->property("cellWidth").toReal()), columns);
+    }
+
+    // At 1280 the receipt and the product cards are not stretched edge to edge.
+    void receiptWidth()
+    {
+        ShopWindow w;
+        QVERIFY(w.show(kOrdinary));
+        QVariantList items;
+        items << QVariantMap{{QStringLiteral("id"), 3}, {QStringLiteral("product_name"), QStringLiteral("ເສື້ອ")}, {QStringLiteral("product_quantity"), 2},
+                             {QStringLiteral("buy_price"), 30000.0}, {QStringLiteral("sale_price"), 50000.0}};
+        const QVariantMap args{{QStringLiteral("total"), 100000.0}, {QStringLiteral("items"), items}, {QStringLiteral("discount"), 0.0},
+                               {QStringLiteral("toPay"), 100000.0}, {QStringLiteral("paid"), 100000.0}, {QStringLiteral("change"), 0.0},
+                               {QStringLiteral("payment_code"), QStringLiteral("PAY-77")}, {QStringLiteral("payment_date"), QStringLiteral("2024-05-01 13:45:10")}};
+        QVERIFY(w.open(RouteNames::Receipt, args));
+        QQuickItem *receipt = named(w, QStringLiteral("visibleReceipt"));
+        QVERIFY(receipt);
+        QVERIFY(receipt->width() <= 760);
+        QVERIFY(qAbs(inWindow(receipt).center().x() - 640) < 2);
+    }
+    void productCardWidth()
+    {
+        ShopWindow w;
+        QVERIFY(w.show(kOrdinary));
+        const QJsonObject product{{QStringLiteral("id"), 5}, {QStringLiteral("product_name"), QStringLiteral("ເຂົ້າສານ")}, {QStringLiteral("product_code"), QStringLiteral("R-5")},
+                                  {QStringLiteral("product_quantity"), QStringLiteral("4")}, {QStringLiteral("product_unit"), QStringLiteral("ກິໂລ")},
+                                  {QStringLiteral("buy_price"), QStringLiteral("60000")}, {QStringLiteral("sale_price"), QStringLiteral("100000")},
+                                  {QStringLiteral("product_photo"), QJsonValue::Null}};
+        w.t.server.onJson("GET", QStringLiteral("/product/list"), 200, QJsonArray{product});
+        QVERIFY(w.open(RouteNames::ListProduct));
+        QQuickItem *list = named(w, QStringLiteral("productList"));
+        QVERIFY(list);
+        auto *content = list->property("contentItem").value<QQuickItem *>();
+        QTRY_VERIFY(!content->childItems().isEmpty());
+        for (QQuickItem *card : content->childItems()) {
+            if (!card->isVisible() || card->height() < 50)
+                continue;
+            QVERIFY(card->width() <= 760);
+            QVERIFY(qAbs(inWindow(card).center().x() - 640) < 2);
+        }
+    }
+};
+
+QTEST_MAIN(TestLayouts)
+#include "tst_layouts.moc"
