@@ -4,6 +4,7 @@
 #include <QCoroTask>
 #include <QDate>
 #include <QObject>
+#include <QStringList>
 #include <QVariantList>
 #include <optional>
 
@@ -23,6 +24,7 @@ class DatePicker : public QObject
     Q_PROPERTY(QString selectedText READ selectedText NOTIFY changed)
     Q_PROPERTY(bool canGoBack READ canGoBack NOTIFY changed)
     Q_PROPERTY(bool canGoOn READ canGoOn NOTIFY changed)
+    Q_PROPERTY(QStringList weekdays READ weekdays CONSTANT)
 public:
     DatePicker(Navigator &navigator, QDate today, QDate first, QDate last, QObject *parent = nullptr);
 
@@ -32,6 +34,9 @@ public:
     // The text a chosen day is written as into a date field.
     static QString fieldText(const QDate &date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }
 
+    // The heads of the grid's columns, Monday first; each day its own (Friday "ສຸ" and
+    // Saturday "ເສ" both begin with "ສ").
+    static QStringList weekdays();
     QString monthTitle() const;
     // The month's grid, Monday first: blanks ({"day": 0}) before the 1st, then one entry per
     // day with "day", "enabled" and "selected".

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPointer>
 #include <QQuickItem>
 #include <QtTest>
 
@@ -54,13 +55,13 @@ QJsonObject shipment(int id, const QString &client)
                        {QStringLiteral("Order"), QJsonValue()}};
 }
 
-bool openShipments(ShopWindow &w, const QString &client = QStringLiteral("ນາງ ແກ້ວ"))
+bool openShipments(ShopWindow &w, const QString &client = QStringLiteral("ນາງ ແກ້ວ"), const QString &search = QString())
 {
     QJsonArray rows;
     for (int id = 1; id <= 6; ++id)
         rows.append(shipment(id, client));
     w.t.server.onJson("GET", QStringLiteral("/tracking/list"), 200, rows);
-    return w.open(RouteNames::ListTracking) != nullptr;
+    return w.open(RouteNames::ListTracking, {{QStringLiteral("search"), search}}) != nullptr;
 }
 
 QList<QQuickItem *> cards(ShopWindow &w)
@@ -184,6 +185,89 @@ private Q_SLOTS:
         QCOMPARE(phone->property("text").toString(), QStringLiteral(", 55551234"));
         QVERIFY(inWindow(phone).right() <= size.width());
         QVERIFY(!shownItem(w.window, QStringLiteral("clientWhole")));
+    }
+
+    // A list opened from the shipment report with a status says what it shows, and a press on
+    // "ສະແດງທັງໝົດ" lists every shipment again; a list opened plainly shows no such bar.
+    void filteredShipmentList()
+    {
+        ShopWindow w;
+        QVERIFY(w.show(kNarrow));
+        QVERIFY(openShipments(w, QStringLiteral("ນາງ ແກ້ວ"), QStringLiteral("ສົ່ງສຳເລັດ")));
+        QVERIFY(shownItem(w.window, QStringLiteral("ສະແດງສະເພາະ: ສົ່ງສຳເລັດ")));
+        QQuickItem *bar = named(w, QStringLiteral("filterBar"));
+        QVERIFY(!inWindow(bar).intersects(inWindow(cards(w).value(0))));
+        QVERIFY(w.press(QStringLiteral("clearFilter")));
+        QTRY_COMPARE(w.t.server.countTo(QStringLiteral("/tracking/list")), 2);
+        QCOMPARE(w.t.server.requestsTo(QStringLiteral("/tracking/list")).at(1).queryValues(QStringLiteral("keyword")), QStringList{QString()});
+        QTRY_VERIFY(!bar->isVisible());
+
+        ShopWindow plain;
+        QVERIFY(plain.show(kNarrow));
+        QVERIFY(openShipments(plain));
+        QVERIFY(!named(plain, QStringLiteral("filterBar"))->isVisible());
+    }
+
+    // A field's message line stays when the message goes: the fields below keep their place.
+    void fieldsKeepTheirPlace()
+    {
+        ShopWindow w;
+        // Tall enough for the whole form and its messages, the save button included.
+        QVERIFY(w.show(QSize(800, 1200)));
+        w.t.server.onJson("GET", QStringLiteral("/product/group_by_unit"), 200, QJsonArray());
+        QVERIFY(w.open(RouteNames::FormProduct));
+        QPointer<QQuickItem> below = named(w, QStringLiteral("buyPriceField"));
+        QVERIFY(below);
+        QVERIFY(w.press(QStringLiteral("ບັນທຶກ")));
+        QTRY_VERIFY(shownItem(w.window, QStringLiteral("ກະລຸນາປ້ອນຊື້ສີນຄ້າ")));
+        settle(50);
+        const qreal withMessages = inWindow(below).y();
+        QVERIFY(w.press(QStringLiteral("nameField")));
+        w.type(QStringLiteral("ນ້ຳ"));
+        QVERIFY(w.press(QStringLiteral("ບັນທຶກ")));
+        QTRY_VERIFY(!shownItem(w.window, QStringLiteral("ກະລຸນາປ້ອນຊື້ສີນຄ້າ")));
+        settle(50);
+        QVERIFY(below);
+        QCOMPARE(inWindow(below).y(), withMessages);
+    }
+
+    // An edited product's long name shows from its first letter, not scrolled to its end.
+    void longNameOpensAtItsStart()
+    {
+        ShopWindow w;
+        QVERIFY(w.show(kNarrow));
+        w.t.server.onJson("GET", QStringLiteral("/product/group_by_unit"), 200, QJsonArray());
+        const QJsonObject product{{QStringLiteral("id"), 5}, {QStringLiteral("product_name"), QStringLiteral("ນ້ຳດື່ມ ຫົວເສືອ 1.5 ລິດ ແພັກ 6 ຕຸກ ລາຄາສົ່ງ ສຳລັບຮ້ານຄ້າ ແລະ ຮ້ານອາຫານ ທົ່ວປະເທດ ລາວ")},
+                                  {QStringLiteral("product_code"), QStringLiteral("W-1")}, {QStringLiteral("product_quantity"), QStringLiteral("4")},
+                                  {QStringLiteral("product_unit"), QStringLiteral("ແພັກ")}, {QStringLiteral("buy_price"), QStringLiteral("60000")},
+                                  {QStringLiteral("sale_price"), QStringLiteral("100000")}, {QStringLiteral("product_photo"), QJsonValue::Null}};
+        QVERIFY(w.open(RouteNames::FormProduct, {{QStringLiteral("product"), product}}));
+        QQuickItem *input = nullptr;
+        for (QQuickItem *item : named(w, QStringLiteral("nameField"))->findChildren<QQuickItem *>())
+            if (QByteArray(item->metaObject()->className()) == "QQuickTextInput")
+                input = item;
+        QVERIFY(input);
+        QVERIFY(input->property("contentWidth").toReal() > input->width()); // too long to show whole
+        QRectF first;
+        QVERIFY(QMetaObject::invokeMethod(input, "positionToRectangle", Q_RETURN_ARG(QRectF, first), Q_ARG(int, 0)));
+        QVERIFY2(first.x() >= 0 && first.x() < input->width(), "the name's first letter is out of view");
+    }
+
+    // The calendar's weekday heads are seven different texts: Friday and Saturday apart.
+    void calendarWeekdays()
+    {
+        ShopWindow w;
+        QVERIFY(w.show(kNarrow));
+        QVERIFY(openShipments(w));
+        QVERIFY(w.press(QStringLiteral("appBarTrailing")));
+        QVERIFY(w.press(QStringLiteral("calendar_today")));
+        QVERIFY(w.waitForTop(QStringLiteral("DatePicker")));
+        QStringList heads;
+        for (const QString &day : {QStringLiteral("ຈ"), QStringLiteral("ອ"), QStringLiteral("ພ"), QStringLiteral("ພຫ"), QStringLiteral("ສຸ"), QStringLiteral("ເສ"), QStringLiteral("ອາ")})
+            if (shownItem(w.window, day))
+                heads << day;
+        QCOMPARE(heads.size(), 7);
+        w.escape();
     }
 
     // The product form's unit suggestions scroll into view above the bottom bar.

@@ -63,6 +63,49 @@ Rectangle {
             height: parent.height - y
             color: page.color
 
+            // What the list is narrowed to (opened from the shipment report with a status),
+            // and the way back to every shipment.
+            Rectangle {
+                id: filterBar
+                objectName: "filterBar"
+                visible: page.screen.filterText.length > 0
+                width: parent.width
+                height: visible ? 44 : 0
+                color: Theme.accentTint
+                Icon {
+                    id: filterIcon
+                    anchors.left: parent.left
+                    anchors.leftMargin: 12
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "filter_list"
+                    color: Theme.accent
+                }
+                Text {
+                    anchors.left: filterIcon.right
+                    anchors.leftMargin: 8
+                    anchors.right: clearFilter.left
+                    anchors.rightMargin: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "ສະແດງສະເພາະ: " + page.screen.filterText
+                    font.pixelSize: 14
+                    font.bold: true
+                    color: Theme.text87
+                    elide: Text.ElideRight
+                }
+                FilledButton {
+                    id: clearFilter
+                    objectName: "clearFilter"
+                    anchors.right: parent.right
+                    anchors.rightMargin: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    height: 32
+                    text: "ສະແດງທັງໝົດ"
+                    leadingIcon: "close"
+                    fontSize: 13
+                    onClicked: page.screen.clearFilter()
+                }
+            }
+
             Text {
                 objectName: "emptyText"
                 anchors.centerIn: parent
@@ -76,6 +119,7 @@ Rectangle {
                 id: list
                 objectName: "trackingList"
                 anchors.fill: parent
+                anchors.topMargin: filterBar.height
                 anchors.bottomMargin: listArea.buttonsBeside ? 0 : syncButton.height + syncButton.anchors.margins
                 visible: page.screen.rows.count > 0
                 clip: true
@@ -166,7 +210,7 @@ Rectangle {
         objectName: "rowMenu"
         padding: 0
         width: 190
-        background: Rectangle { color: Theme.surface; radius: 4; border.width: 1; border.color: Theme.menuOutline }
+        background: MenuBackground { }
         contentItem: Column {
             Repeater {
                 model: page.screen.rowMenu
