@@ -270,6 +270,28 @@ private Q_SLOTS:
         w.escape();
     }
 
+    // A tooltip shown while the pointer rests on a button goes when a dialog or sheet opens
+    // over the screen, though the pointer has not moved.
+    void noTooltipOverADialog()
+    {
+        ShopWindow w;
+        QVERIFY(w.show(kOrdinary));
+        QVERIFY(openHome(w));
+        QQuickItem *button = shownItem(w.window, QStringLiteral("byStatusButton"));
+        QVERIFY(button);
+        QTest::mouseMove(w.window, inWindow(button).center().toPoint());
+        const auto tipShown = [&w] {
+            for (QObject *object : w.engine.findChildren<QObject *>() + w.window->findChildren<QObject *>())
+                if (object->inherits("QQuickToolTip") && object->property("visible").toBool())
+                    return object->property("text").toString();
+            return QString();
+        };
+        QTRY_COMPARE(tipShown(), QStringLiteral("ຕາມສະຖານະ"));
+        w.t.nav().pushNamed(RouteNames::Term);
+        QVERIFY(w.waitForTop(RouteNames::Term));
+        QTRY_COMPARE(tipShown(), QString());
+    }
+
     // The product form's unit suggestions scroll into view above the bottom bar.
     void unitSuggestionsInView()
     {

@@ -139,6 +139,7 @@ Rectangle {
             onActivated: page.screen.openCollected()
         }
         RoundAction {
+            objectName: "byStatusButton"
             iconName: "filter_alt"
             tip: "ຕາມສະຖານະ"
             tipShown: page.screen.onTop
