@@ -380,26 +380,53 @@ private Q_SLOTS:
         QVERIFY(receipt->width() <= 760);
         QVERIFY(qAbs(inWindow(receipt).center().x() - 640) < 2);
     }
-    void productCardWidth()
+    // The card lists keep their cards to a readable width, centred, from 1280 up.
+    void cardWidths_data()
     {
-        ShopWindow w;
-        QVERIFY(w.show(kOrdinary));
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QJsonArray>("answer");
+        QTest::addColumn<QSize>("size");
         const QJsonObject product{{QStringLiteral("id"), 5}, {QStringLiteral("product_name"), QStringLiteral("ເຂົ້າສານ")}, {QStringLiteral("product_code"), QStringLiteral("R-5")},
                                   {QStringLiteral("product_quantity"), QStringLiteral("4")}, {QStringLiteral("product_unit"), QStringLiteral("ກິໂລ")},
                                   {QStringLiteral("buy_price"), QStringLiteral("60000")}, {QStringLiteral("sale_price"), QStringLiteral("100000")},
                                   {QStringLiteral("product_photo"), QJsonValue::Null}};
-        w.t.server.onJson("GET", QStringLiteral("/product/list"), 200, QJsonArray{product});
-        QVERIFY(w.open(RouteNames::ListProduct));
-        QQuickItem *list = named(w, QStringLiteral("productList"));
-        QVERIFY(list);
-        auto *content = list->property("contentItem").value<QQuickItem *>();
+        const QJsonObject order{{QStringLiteral("id"), 2}, {QStringLiteral("order_number"), QStringLiteral("OD-0002")},
+                                {QStringLiteral("platform_order"), QStringLiteral("Facebook")}, {QStringLiteral("order_date"), QStringLiteral("2024-05-01 13:05:00")}};
+        const QJsonObject arrived = shipment(3, QStringLiteral("ນາງ ແກ້ວ")).value(QStringLiteral("Tracking")).toObject();
+        for (const QSize &size : {kOrdinary, kWide}) {
+            const QByteArray at = QByteArray::number(size.width());
+            QTest::newRow(QByteArray("products " + at).constData()) << RouteNames::ListProduct << QStringLiteral("productList") << QStringLiteral("/product/list") << QJsonArray{product} << size;
+            QTest::newRow(QByteArray("orders " + at).constData()) << RouteNames::ListOrder << QStringLiteral("orderList") << QStringLiteral("/product/list-order") << QJsonArray{order} << size;
+            QTest::newRow(QByteArray("arrivals " + at).constData()) << RouteNames::CheckTrackingArrived << QStringLiteral("noticeList") << QStringLiteral("/logistics/list-notification-tracking")
+                                            << QJsonArray{arrived} << size;
+        }
+    }
+    void cardWidths()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, list);
+        QFETCH(QString, path);
+        QFETCH(QJsonArray, answer);
+        QFETCH(QSize, size);
+        ShopWindow w;
+        QVERIFY(w.show(size));
+        w.t.server.onJson("GET", path, 200, answer);
+        QVERIFY(w.open(route));
+        QQuickItem *view = named(w, list);
+        QVERIFY(view);
+        auto *content = view->property("contentItem").value<QQuickItem *>();
         QTRY_VERIFY(!content->childItems().isEmpty());
+        int cards = 0;
         for (QQuickItem *card : content->childItems()) {
             if (!card->isVisible() || card->height() < 50)
                 continue;
+            ++cards;
             QVERIFY(card->width() <= 760);
-            QVERIFY(qAbs(inWindow(card).center().x() - 640) < 2);
+            QVERIFY(qAbs(inWindow(card).center().x() - size.width() / 2.0) < 2);
         }
+        QCOMPARE(cards, 1);
     }
 };
 
