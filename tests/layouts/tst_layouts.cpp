@@ -96,8 +96,8 @@ class TestLayouts : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    // On a narrow window the last tiles scroll clear of the help button and the round buttons;
-    // on a wide one the tiles keep to a readable width, centred.
+    // On a narrow window the last tile scrolls clear of the help button (the tile area ends
+    // above the round buttons); on a wide one the tiles keep to a readable width, centred.
     void homeTiles_data()
     {
         QTest::addColumn<QSize>("size");
@@ -120,14 +120,9 @@ private Q_SLOTS:
         scrollToEnd(area);
         const QList<QQuickItem *> tileItems = tiles->childItems();
         QVERIFY(tileItems.size() >= 6);
-        const QRectF visible = inWindow(area);
-        for (QQuickItem *tile : tileItems.mid(0, 6)) {
-            const QRectF rect = inWindow(tile);
-            if (tile == tileItems.at(5)) {
-                QVERIFY2(visible.contains(rect), "the last tile scrolls fully into view");
-                QVERIFY2(!rect.intersects(inWindow(help)), "the help button does not cover the last tile");
-            }
-        }
+        const QRectF last = inWindow(tileItems.at(5));
+        QVERIFY2(inWindow(area).contains(last), "the last tile scrolls fully into view");
+        QVERIFY2(!last.intersects(inWindow(help)), "the help button does not cover the last tile");
         const QRectF span = inWindow(tileItems.at(0)).united(inWindow(tileItems.at(5)));
         QVERIFY(span.width() <= maxSpan);
         QVERIFY(qAbs(span.center().x() - size.width() / 2.0) < 2);
