@@ -1,5 +1,7 @@
 // Draws screens of the program with fixture data into PNG files, without a display:
-//   render_screens OUTPUT_DIR [NAME...]
+//   render_screens [--size=WIDTHxHEIGHT] OUTPUT_DIR [NAME...]
+// With --size every picture is drawn at that window size instead of its own, and its file is
+// named NAME@WIDTHxHEIGHT.png.
 // Each screen runs against an in-process fake shop server, as in the tests. Each area's
 // pictures are in a render_<area>.cpp of their own; sign-in, home and the shared dialogs here.
 #include "quick_helpers.h"
@@ -124,8 +126,18 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QGuiApplication application(argc, argv);
     QStringList args = application.arguments().mid(1);
+    QSize size;
+    if (!args.isEmpty() && args.first().startsWith(QLatin1String("--size="))) {
+        const QStringList parts = args.takeFirst().mid(7).split(QLatin1Char('x'));
+        if (parts.size() == 2)
+            size = QSize(parts.at(0).toInt(), parts.at(1).toInt());
+        if (size.width() < 1 || size.height() < 1) {
+            std::fprintf(stderr, "--size takes WIDTHxHEIGHT, such as --size=1920x1080\n");
+            return 2;
+        }
+    }
     if (args.isEmpty()) {
-        std::fprintf(stderr, "usage: render_screens OUTPUT_DIR [NAME...]\n");
+        std::fprintf(stderr, "usage: render_screens [--size=WIDTHxHEIGHT] OUTPUT_DIR [NAME...]\n");
         return 2;
     }
     const QDir out(args.takeFirst());
@@ -141,11 +153,12 @@ int main(int argc, char *argv[])
         QQuickWindow *window = t.app->createWindow(engine);
         if (!window)
             return 1;
-        window->resize(shot.size);
+        window->resize(size.isValid() ? size : shot.size);
         shot.show(t, *window);
         settle(400);
         const QImage frame = window->grabWindow();
-        const QString path = out.filePath(shot.name + QStringLiteral(".png"));
+        const QString suffix = size.isValid() ? QStringLiteral("@%1x%2").arg(size.width()).arg(size.height()) : QString();
+        const QString path = out.filePath(shot.name + suffix + QStringLiteral(".png"));
         if (!frame.save(path))
             return 1;
         std::printf("%s\n", qPrintable(path));

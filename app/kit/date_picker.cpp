@@ -25,6 +25,12 @@ QCoro::Task<std::optional<QDate>> DatePicker::pick(Navigator &navigator)
     co_return chosen.toDate();
 }
 
+QStringList DatePicker::weekdays()
+{
+    return {QStringLiteral("ຈ"), QStringLiteral("ອ"), QStringLiteral("ພ"), QStringLiteral("ພຫ"),
+            QStringLiteral("ສຸ"), QStringLiteral("ເສ"), QStringLiteral("ອາ")};
+}
+
 QString DatePicker::monthTitle() const
 {
     static const QLocale locale(QLocale::Lao, QLocale::Laos);

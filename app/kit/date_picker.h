@@ -4,6 +4,7 @@
 #include <QCoroTask>
 #include <QDate>
 #include <QObject>
+#include <QStringList>
 #include <QVariantList>
 #include <optional>
 
@@ -15,6 +16,7 @@ class Navigator;
 class DatePicker : public QObject
 {
     Q_OBJECT
+    Q_CLASSINFO("DialogAccept", "accept") // Enter presses it
     QML_NAMED_ELEMENT(DatePickerState)
     QML_UNCREATABLE("made by the program")
     Q_PROPERTY(QString monthTitle READ monthTitle NOTIFY changed)
@@ -22,6 +24,7 @@ class DatePicker : public QObject
     Q_PROPERTY(QString selectedText READ selectedText NOTIFY changed)
     Q_PROPERTY(bool canGoBack READ canGoBack NOTIFY changed)
     Q_PROPERTY(bool canGoOn READ canGoOn NOTIFY changed)
+    Q_PROPERTY(QStringList weekdays READ weekdays CONSTANT)
 public:
     DatePicker(Navigator &navigator, QDate today, QDate first, QDate last, QObject *parent = nullptr);
 
@@ -31,6 +34,9 @@ public:
     // The text a chosen day is written as into a date field.
     static QString fieldText(const QDate &date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }
 
+    // The heads of the grid's columns, Monday first; each day its own (Friday "ສຸ" and
+    // Saturday "ເສ" both begin with "ສ").
+    static QStringList weekdays();
     QString monthTitle() const;
     // The month's grid, Monday first: blanks ({"day": 0}) before the 1st, then one entry per
     // day with "day", "enabled" and "selected".

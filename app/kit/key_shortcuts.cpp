@@ -1,5 +1,7 @@
 #include "kit/key_shortcuts.h"
 
+#include <QHash>
+
 namespace KeyShortcuts {
 
 const QList<Group> &groups()
@@ -26,6 +28,19 @@ const QList<Group> &groups()
              {QStringLiteral("print"), QStringLiteral("Ctrl+P"), QStringLiteral("Ctrl + P"), QStringLiteral("ພິມບິນ")},
              {QStringLiteral("nextSale"), QString(), QStringLiteral("Enter"), QStringLiteral("ຂາຍລາຍການຕໍ່ໄປ")},
          }},
+        {QStringLiteral("ເຄື່ອງຄິດເລກ"),
+         {
+             {QStringLiteral("calcDigit"), QString(), QStringLiteral("0 – 9 ."), QStringLiteral("ປ້ອນຕົວເລກ")},
+             {QStringLiteral("calcOperator"), QString(), QStringLiteral("+ - * / %"), QStringLiteral("ບວກ, ລົບ, ຄູນ, ຫານ, ເປີເຊັນ")},
+             {QStringLiteral("calcEquals"), QString(), QStringLiteral("Enter"), QStringLiteral("ໄລ່ຜົນ ແລະ ໃສ່ເປັນສ່ວນຫຼຸດ")},
+             {QStringLiteral("calcBackspace"), QString(), QStringLiteral("Backspace"), QStringLiteral("ລຶບຕົວເລກສຸດທ້າຍ")},
+             {QStringLiteral("calcClear"), QString(), QStringLiteral("Delete"), QStringLiteral("ລ້າງທັງໝົດ")},
+         }},
+        {QStringLiteral("ກ່ອງຂໍ້ຄວາມ"),
+         {
+             {QStringLiteral("dialogAccept"), QString(), QStringLiteral("Enter"), QStringLiteral("ກົດປຸ່ມຫຼັກ")},
+             {QStringLiteral("dialogClose"), QStringLiteral("Esc"), QStringLiteral("Esc"), QStringLiteral("ປິດ")},
+         }},
     };
     return table;
 }
@@ -40,6 +55,44 @@ QVariantMap byName()
                                                {QStringLiteral("label"), entry.label},
                                                {QStringLiteral("hint"), QString(entry.label + QStringLiteral(" (") + entry.keys + QLatin1Char(')'))}});
     return map;
+}
+
+QString calculatorKey(int key, const QString &text)
+{
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Equal:
+        return QStringLiteral("=");
+    case Qt::Key_Backspace:
+        return QStringLiteral("⌫");
+    case Qt::Key_Delete:
+        return QStringLiteral("C");
+    default:
+        break;
+    }
+    // The rest by the character typed, whichever key gave it (the number pad's too).
+    static const QHash<QString, QString> byText{
+        {QStringLiteral("+"), QStringLiteral("+")}, {QStringLiteral("-"), QStringLiteral("−")}, {QStringLiteral("*"), QStringLiteral("×")},
+        {QStringLiteral("x"), QStringLiteral("×")}, {QStringLiteral("X"), QStringLiteral("×")}, {QStringLiteral("/"), QStringLiteral("÷")},
+        {QStringLiteral("%"), QStringLiteral("%")}, {QStringLiteral("."), QStringLiteral(".")}, {QStringLiteral(","), QStringLiteral(".")},
+        {QStringLiteral("="), QStringLiteral("=")}, {QStringLiteral("c"), QStringLiteral("C")}, {QStringLiteral("C"), QStringLiteral("C")},
+    };
+    if (text.size() == 1 && text.at(0) >= QLatin1Char('0') && text.at(0) <= QLatin1Char('9'))
+        return text;
+    return byText.value(text);
+}
+
+QString calculatorHint(const QString &button)
+{
+    static const QHash<QString, QString> entryOf{
+        {QStringLiteral("="), QStringLiteral("calcEquals")},   {QStringLiteral("⌫"), QStringLiteral("calcBackspace")},
+        {QStringLiteral("C"), QStringLiteral("calcClear")},    {QStringLiteral("+"), QStringLiteral("calcOperator")},
+        {QStringLiteral("−"), QStringLiteral("calcOperator")}, {QStringLiteral("×"), QStringLiteral("calcOperator")},
+        {QStringLiteral("÷"), QStringLiteral("calcOperator")}, {QStringLiteral("%"), QStringLiteral("calcOperator")},
+    };
+    const QString name = entryOf.value(button, button.size() == 1 && (button.at(0).isDigit() || button == QStringLiteral(".")) ? QStringLiteral("calcDigit") : QString());
+    return byName().value(name).toMap().value(QStringLiteral("hint")).toString();
 }
 
 QVariantList help()

@@ -5,8 +5,9 @@
 #include <QVariantList>
 #include <QVariantMap>
 
-// The keyboard shortcuts of the counter, the payment and the receipt: one table that the
-// screens bind their shortcuts and hints to and that the side menu's help lists.
+// The keyboard shortcuts of the counter, the payment, the receipt, the calculator and the
+// dialogs: one table that the screens bind their shortcuts and hints to and that the side
+// menu's help lists.
 namespace KeyShortcuts {
 
 struct Entry
@@ -28,5 +29,10 @@ const QList<Group> &groups();
 QVariantMap byName();
 // The help: [{"title", "entries": [{"keys", "label"}…]}…].
 QVariantList help();
+// The calculator's keypad button (its label: "7", "×", "=", "⌫"…) that a key pressed with
+// `text` stands for; empty when none.
+QString calculatorKey(int key, const QString &text);
+// The tooltip of a keypad button: what it does and its key, from the table above.
+QString calculatorHint(const QString &button);
 
 } // namespace KeyShortcuts

@@ -3,9 +3,12 @@
 #include "core/console.h"
 #include "core/delays.h"
 #include "core/detached.h"
+#include "kit/dialogs.h"
+#include "kit/key_shortcuts.h"
 #include "kit/screen.h"
 
 #include <QCoroSignal>
+#include <QMetaClassInfo>
 #include <QTimer>
 
 Route::Route(QString name, Kind kind, QObject *screen, QUrl source, bool dismissible)
@@ -201,6 +204,29 @@ void Navigator::dismissTop()
 {
     if (topDismissible())
         closeTop();
+}
+
+bool Navigator::acceptTop()
+{
+    Route *route = top();
+    if (!route || route->kind() != Route::Kind::Dialog || !route->screen())
+        return false;
+    if (auto *content = qobject_cast<DialogContent *>(route->screen())) {
+        if (content->primaryButton < 0 || content->primaryButton >= content->buttons.size())
+            return false;
+        close(route, content->primaryButton);
+        return true;
+    }
+    const QMetaObject *meta = route->screen()->metaObject();
+    const int info = meta->indexOfClassInfo("DialogAccept");
+    if (info < 0)
+        return false;
+    return QMetaObject::invokeMethod(route->screen(), meta->classInfo(info).value());
+}
+
+QVariantMap Navigator::keys() const
+{
+    return KeyShortcuts::byName();
 }
 
 bool Navigator::topDismissible() const

@@ -96,6 +96,8 @@ class Navigator : public QAbstractListModel
     // A dialog or sheet lies on top that a tap outside or Esc may close.
     Q_PROPERTY(bool topDismissible READ topDismissible NOTIFY stackChanged)
     Q_PROPERTY(QList<QObject *> messageBars READ messageBarObjects NOTIFY messageBarsChanged)
+    // The keys of dialogs and sheets (KeyShortcuts::byName), for their buttons' tooltips.
+    Q_PROPERTY(QVariantMap keys READ keys CONSTANT)
 public:
     using Factory = std::function<Route *(const QVariantMap &args)>;
 
@@ -126,6 +128,11 @@ public:
 
     Q_INVOKABLE void closeTop(const QVariant &result = {});
     Q_INVOKABLE void dismissTop();
+    // Enter on a dialog: presses its main button. A dialog's state names the method that
+    // button calls with Q_CLASSINFO("DialogAccept", "<method>"); a plain dialog's main button is
+    // its primary one. False when the top is no dialog or it has no main button (a
+    // confirmation to delete has none, so Enter never deletes).
+    Q_INVOKABLE bool acceptTop();
     // Closes `route` wherever it lies in the stack (a dialog's buttons close their own route).
     Q_INVOKABLE bool close(Route *route, const QVariant &result = {});
     // Closes the route that holds `state` (a screen or a dialog's state object).
@@ -142,6 +149,7 @@ public:
     QStringList routeNames() const;
     int count() const { return int(m_routes.size()); }
     int topScreenIndex() const;
+    QVariantMap keys() const;
 
     void showMessageBar(MessageBar *bar, std::chrono::milliseconds duration);
     QList<MessageBar *> messageBars() const { return m_bars; }

@@ -15,6 +15,7 @@
 class FormLogistics : public Screen
 {
     Q_OBJECT
+    Q_CLASSINFO("DialogAccept", "submit") // Enter presses it
     QML_NAMED_ELEMENT(FormLogisticsState)
     QML_UNCREATABLE("made by the program")
     Q_PROPERTY(QString logisticsName READ logisticsName CONSTANT)

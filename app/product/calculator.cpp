@@ -3,6 +3,7 @@
 #include "kit/amount_format.h"
 #include "core/delays.h"
 #include "core/detached.h"
+#include "kit/key_shortcuts.h"
 #include "kit/navigator.h"
 #include "product/payment.h"
 
@@ -32,6 +33,23 @@ QStringList Calculator::keys() const
             QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"), kMinus,
             QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), kPlus,
             QStringLiteral("±"), QStringLiteral("0"), QStringLiteral("."), QStringLiteral("=")};
+}
+
+QStringList Calculator::keyHints() const
+{
+    QStringList hints;
+    for (const QString &key : keys())
+        hints << KeyShortcuts::calculatorHint(key);
+    return hints;
+}
+
+bool Calculator::pressKey(int key, const QString &text)
+{
+    const QString button = KeyShortcuts::calculatorKey(key, text);
+    if (button.isEmpty())
+        return false;
+    press(button);
+    return true;
 }
 
 double Calculator::value() const

@@ -19,6 +19,8 @@ class Calculator : public QObject
     Q_PROPERTY(QString display READ display NOTIFY changed)
     Q_PROPERTY(QString expression READ expression NOTIFY changed)
     Q_PROPERTY(QStringList keys READ keys CONSTANT)
+    // One tooltip per key of `keys`: what it does and the keyboard's key for it.
+    Q_PROPERTY(QStringList keyHints READ keyHints CONSTANT)
 public:
     explicit Calculator(Payment *payment, QObject *parent = nullptr);
 
@@ -27,10 +29,14 @@ public:
     QString display() const;
     QString expression() const { return m_expression; }
     QStringList keys() const;
+    QStringList keyHints() const;
     double value() const;
 
     // One key of the keypad, by its label.
     Q_INVOKABLE void press(const QString &key);
+    // A key of the keyboard (digits, + - * / %, Enter, Backspace, Delete): presses the keypad's
+    // key it stands for. False when it stands for none, so it goes on (Esc closes the sheet).
+    Q_INVOKABLE bool pressKey(int key, const QString &text);
 
 Q_SIGNALS:
     void changed();

@@ -10,6 +10,7 @@
 class PlatformDialog : public DialogState
 {
     Q_OBJECT
+    Q_CLASSINFO("DialogAccept", "confirm") // Enter presses it
     QML_NAMED_ELEMENT(PlatformDialogState)
     QML_UNCREATABLE("made by the program")
     Q_PROPERTY(QStringList platforms READ platforms CONSTANT)

@@ -139,12 +139,18 @@ private:
 class QuantityDialog : public QObject
 {
     Q_OBJECT
+    Q_CLASSINFO("DialogAccept", "confirm") // Enter presses it
     QML_NAMED_ELEMENT(QuantityDialogState)
     QML_UNCREATABLE("made by the program")
     Q_PROPERTY(Pos *pos READ pos CONSTANT)
 public:
     explicit QuantityDialog(Pos *pos) : m_pos(pos) { }
     Pos *pos() const { return m_pos; }
+    Q_INVOKABLE void confirm()
+    {
+        if (m_pos)
+            m_pos->confirmQuantity();
+    }
 
 private:
     QPointer<Pos> m_pos;

@@ -11,6 +11,7 @@
 class StockDialog : public DialogState
 {
     Q_OBJECT
+    Q_CLASSINFO("DialogAccept", "confirm") // Enter presses it
     QML_NAMED_ELEMENT(StockDialogState)
     QML_UNCREATABLE("made by the program")
     Q_PROPERTY(QString currentQuantity READ currentQuantity CONSTANT)

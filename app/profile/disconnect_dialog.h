@@ -10,6 +10,7 @@
 class DisconnectDialog : public DialogState
 {
     Q_OBJECT
+    Q_CLASSINFO("DialogAccept", "confirm") // Enter presses it
     QML_NAMED_ELEMENT(DisconnectDialogState)
     QML_UNCREATABLE("made by the program")
     Q_PROPERTY(QString title READ title CONSTANT)

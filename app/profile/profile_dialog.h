@@ -15,6 +15,7 @@
 class ProfileDialog : public DialogState
 {
     Q_OBJECT
+    Q_CLASSINFO("DialogAccept", "confirm") // Enter presses it
     QML_NAMED_ELEMENT(ProfileDialogState)
     QML_UNCREATABLE("made by the program")
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY fieldsChanged)

@@ -19,7 +19,9 @@ Window {
 
     Repeater {
         model: window.navigator
-        delegate: Item {
+        // The topmost route has the keyboard: a dialog's keys never reach the screen under it,
+        // and the screen's field that had them has them again when the dialog closes.
+        delegate: FocusScope {
             id: routeItem
             required property int index
             required property var route
@@ -30,6 +32,7 @@ Window {
             anchors.fill: parent
             visible: index >= window.navigator.topScreenIndex
             z: index
+            focus: index === window.navigator.count - 1
 
             // Dimmed layer under a dialog or a sheet; a tap closes it when it allows that.
             Rectangle {
@@ -55,6 +58,11 @@ Window {
                 active: routeItem.kind === "dialog"
                 anchors.centerIn: parent
                 width: Math.min(parent.width - 80, 400)
+                focus: active
+                // Enter anywhere in a dialog presses its main button (a focused button takes
+                // its own Enter first).
+                Keys.onReturnPressed: window.navigator.acceptTop()
+                Keys.onEnterPressed: window.navigator.acceptTop()
                 Component.onCompleted: if (active) setSource(routeItem.source, { "screen": routeItem.screen, "route": routeItem.route })
             }
 
@@ -65,6 +73,7 @@ Window {
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
                 height: item ? Math.min((item as Item).implicitHeight, parent.height * 0.9) : 0
+                focus: active
                 Component.onCompleted: if (active) setSource(routeItem.source, { "screen": routeItem.screen, "route": routeItem.route })
             }
         }
@@ -72,7 +81,7 @@ Window {
 
     // Esc closes what a tap outside would close.
     Shortcut {
-        sequence: "Esc"
+        sequence: window.navigator.keys.dialogClose.sequence
         enabled: window.navigator.topDismissible
         onActivated: window.navigator.dismissTop()
     }

@@ -148,6 +148,14 @@ void ListTracking::search()
     Q_EMIT scrollToTopRequested(kScrollToTopMs);
 }
 
+void ListTracking::clearFilter()
+{
+    setSearchText(QString());
+    m_listedKeyword.clear();
+    Q_EMIT changed();
+    search();
+}
+
 QVariantList ListTracking::rowMenu() const
 {
     auto entry = [](const QString &title, const QString &icon, const QString &ink, const QString &action) {

@@ -29,6 +29,10 @@ class ListTracking : public Screen
     Q_PROPERTY(int highlightedRow READ highlightedRow NOTIFY changed)
     Q_PROPERTY(bool panelShown READ panelShown NOTIFY changed)
     Q_PROPERTY(int panelOffset READ panelOffset NOTIFY changed)
+    // The keyword the rows shown were listed with while the search panel is hidden (a list
+    // opened from the shipment report with a status), so that the screen can say it shows only
+    // those; empty otherwise.
+    Q_PROPERTY(QString filterText READ filterText NOTIFY changed)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
     Q_PROPERTY(QStringList statuses READ statuses CONSTANT)
     Q_PROPERTY(QVariantList rowMenu READ rowMenu CONSTANT)
@@ -53,6 +57,7 @@ public:
     int highlightedRow() const { return m_highlightedRow; }
     bool panelShown() const { return m_panelShown; }
     int panelOffset() const { return m_panelShown ? kPanelOffset : 0; }
+    QString filterText() const { return m_panelShown ? QString() : m_listedKeyword; }
     QString searchText() const { return m_searchText; }
     void setSearchText(const QString &text);
     QStringList statuses() const;
@@ -78,6 +83,8 @@ public:
     Q_INVOKABLE void clearSearchText();
     Q_INVOKABLE void pickDate();
     Q_INVOKABLE void search();
+    // Lists every shipment again, without the keyword the list was opened with.
+    Q_INVOKABLE void clearFilter();
 
     // The row menu: title, icon, colour and the action rowAction() runs.
     QVariantList rowMenu() const;

@@ -30,6 +30,10 @@ QVariant TrackingModel::data(const QModelIndex &index, int role) const
         return shipment.productDetail();
     case ClientRole:
         return QString(shipment.clientName() + QStringLiteral(", ") + shipment.clientPhone());
+    case ClientNameRole:
+        return shipment.clientName();
+    case ClientPhoneRole:
+        return shipment.clientPhone();
     case PlatformRole:
         return shipment.platform();
     case TrackingNumberRole:
@@ -87,6 +91,8 @@ QHash<int, QByteArray> TrackingModel::roleNames() const
         {AgeRole, "age"},
         {AgeTitleRole, "ageTitle"},
         {NotifiedRole, "notified"},
+        {ClientNameRole, "clientName"},
+        {ClientPhoneRole, "clientPhone"},
     };
 }
 

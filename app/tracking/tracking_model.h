@@ -39,6 +39,8 @@ public:
         AgeRole,      // whole days since "date_order"; null when the date cannot be read
         AgeTitleRole, // the long-pending row's title, holding the age
         NotifiedRole, // the customer was told while the screen is open
+        ClientNameRole,
+        ClientPhoneRole,
     };
 
     explicit TrackingModel(QStringList statuses, QString transferPayment, QObject *parent = nullptr);

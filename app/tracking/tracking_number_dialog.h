@@ -11,6 +11,7 @@
 class TrackingNumberDialog : public DialogState
 {
     Q_OBJECT
+    Q_CLASSINFO("DialogAccept", "save") // Enter presses it
     QML_NAMED_ELEMENT(TrackingNumberDialogState)
     QML_UNCREATABLE("made by the program")
     Q_PROPERTY(QString number READ number WRITE setNumber NOTIFY numberChanged)

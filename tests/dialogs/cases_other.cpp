@@ -113,12 +113,13 @@ QList<DialogCase> reportCases()
         return openReport(w) && w.press(QStringLiteral("appBarTrailing")) && w.press(QStringLiteral("calendar_today"));
     };
     const Check noDay = [](ShopWindow &w) { QCOMPARE(salesReport(w)->dateText(), QString()); };
-    cases << row(QStringLiteral("DatePicker: the 15th, ok"), openPicker, QStringLiteral("DatePicker"), {QStringLiteral("15"), QStringLiteral("ຕົກລົງ")},
-                 [](ShopWindow &w) {
-                     const QDate today = QDate::currentDate();
-                     QCOMPARE(salesReport(w)->dateText(), QDate(today.year(), today.month(), 15).toString(QStringLiteral("yyyy-MM-dd")));
-                     QCOMPARE(w.t.server.countTo(kReport), 1);
-                 });
+    const Check fifteenth = [](ShopWindow &w) {
+        const QDate today = QDate::currentDate();
+        QCOMPARE(salesReport(w)->dateText(), QDate(today.year(), today.month(), 15).toString(QStringLiteral("yyyy-MM-dd")));
+        QCOMPARE(w.t.server.countTo(kReport), 1);
+    };
+    cases << row(QStringLiteral("DatePicker: the 15th, ok"), openPicker, QStringLiteral("DatePicker"), {QStringLiteral("15"), QStringLiteral("ຕົກລົງ")}, fifteenth)
+          << row(QStringLiteral("DatePicker: the 15th, Enter"), openPicker, QStringLiteral("DatePicker"), {QStringLiteral("15"), QStringLiteral("<enter>")}, fifteenth);
     cases << row(QStringLiteral("DatePicker: the 15th, cancel"), openPicker, QStringLiteral("DatePicker"), {QStringLiteral("15"), QStringLiteral("ຍົກເລີກ")}, noDay)
           << dismissals(QStringLiteral("DatePicker"), openPicker, noDay);
 
@@ -241,18 +242,26 @@ QList<DialogCase> trackingCases()
         return openTracking(w, Config::Packed) && w.press(QStringLiteral("enterNumberLink"));
     };
     const QStringList typeNumber{QStringLiteral("trackingNumberField"), QStringLiteral("type:AN123")};
+    const Check numberSaved = [](ShopWindow &w) {
+        QTRY_COMPARE(w.t.server.countTo(kNumber), 1);
+        QCOMPARE(w.t.server.requestsTo(kNumber).at(0).body, QByteArray(R"({"tracking_id":42,"tracking_number":"AN123"})"));
+        QTRY_COMPARE(w.t.server.countTo(kList), 2);
+        expectNotice(w, QStringLiteral("ສຳເລັດການປ້ອນລະຫັດ"), 1s);
+    };
+    const Check numberNotSaved = [](ShopWindow &w) {
+        QCOMPARE(w.t.server.countTo(kNumber), 0);
+        QCOMPARE(w.t.server.countTo(kList), 1);
+    };
     cases << row(QStringLiteral("TrackingNumberDialog: save"), openNumber, QStringLiteral("TrackingNumberDialog"), typeNumber + QStringList{QStringLiteral("ບັນທືກ")},
-                 [](ShopWindow &w) {
-                     QTRY_COMPARE(w.t.server.countTo(kNumber), 1);
-                     QCOMPARE(w.t.server.requestsTo(kNumber).at(0).body, QByteArray(R"({"tracking_id":42,"tracking_number":"AN123"})"));
-                     QTRY_COMPARE(w.t.server.countTo(kList), 2);
-                     expectNotice(w, QStringLiteral("ສຳເລັດການປ້ອນລະຫັດ"), 1s);
-                 });
+                 numberSaved);
+    // Enter in the field presses the main button, once.
+    cases << row(QStringLiteral("TrackingNumberDialog: Enter saves"), openNumber, QStringLiteral("TrackingNumberDialog"),
+                 typeNumber + QStringList{QStringLiteral("<enter>")}, numberSaved);
     cases << row(QStringLiteral("TrackingNumberDialog: cancel"), openNumber, QStringLiteral("TrackingNumberDialog"),
-                 typeNumber + QStringList{QStringLiteral("ຍົກເລີກ")}, [](ShopWindow &w) {
-                     QCOMPARE(w.t.server.countTo(kNumber), 0);
-                     QCOMPARE(w.t.server.countTo(kList), 1);
-                 });
+                 typeNumber + QStringList{QStringLiteral("ຍົກເລີກ")}, numberNotSaved);
+    // A tap outside does not close it, so neither does Esc.
+    cases << row(QStringLiteral("TrackingNumberDialog: Esc leaves it"), openNumber, QStringLiteral("TrackingNumberDialog"), typeNumber + QStringList{kEsc},
+                 numberNotSaved, false);
 
     // The carrier synchronisation with no carrier account connected asks to connect one; its
     // button leads to the settings.
@@ -261,6 +270,8 @@ QList<DialogCase> trackingCases()
         return openTracking(w, Config::WaitingPack) && w.press(QStringLiteral("syncButton"));
     };
     cases << row(QStringLiteral("ConnectCarrierDialog: go"), openConnect, QStringLiteral("ConnectCarrierDialog"), {QStringLiteral("ໄປເຊື່ອມຕໍ່ >>")},
+                 [](ShopWindow &w) { QTRY_COMPARE(w.t.routes(), QStringList{RouteNames::ListProfile}); })
+          << row(QStringLiteral("ConnectCarrierDialog: Enter goes"), openConnect, QStringLiteral("ConnectCarrierDialog"), {QStringLiteral("<enter>")},
                  [](ShopWindow &w) { QTRY_COMPARE(w.t.routes(), QStringList{RouteNames::ListProfile}); })
           << dismissals(QStringLiteral("ConnectCarrierDialog"), openConnect, listOnly);
 

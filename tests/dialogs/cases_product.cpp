@@ -100,6 +100,12 @@ QList<DialogCase> productCases()
     };
     const QList<std::pair<QString, int>> deletePresses{
         {QStringLiteral("ລຶບ"), 1}, {QStringLiteral("ຍົກເລີກ"), 0}, {QStringLiteral("<outside>"), 0}, {QStringLiteral("<esc>"), 0}};
+    // A confirmation to delete has no main button: Enter deletes nothing and leaves it open.
+    cases.append({QStringLiteral("delete product: Enter"), openDelete, QStringLiteral("DeleteProductDialog"), {QStringLiteral("<enter>")}, false,
+                  [](ShopWindow &w) {
+                      w.t.runAll();
+                      QCOMPARE(sent(w, "/product/inactive"), 0);
+                  }});
     for (const auto &[press, deletes] : deletePresses)
         cases.append({QStringLiteral("delete product: ") + press, openDelete, QStringLiteral("DeleteProductDialog"), {press}, true,
                       [deletes](ShopWindow &w) {
@@ -125,6 +131,15 @@ QList<DialogCase> productCases()
                   [](ShopWindow &w) { QCOMPARE(sent(w, "/product/update-quantity"), 0); }});
     cases.append({QStringLiteral("stock: tap outside"), openStock, QStringLiteral("StockDialog"), {QStringLiteral("<outside>")}, false,
                   [](ShopWindow &w) { QCOMPARE(sent(w, "/product/update-quantity"), 0); }});
+    cases.append({QStringLiteral("stock: Esc leaves it"), openStock, QStringLiteral("StockDialog"), {QStringLiteral("stockChange"), QStringLiteral("type:7"), QStringLiteral("<esc>")},
+                  false, [](ShopWindow &w) { QCOMPARE(sent(w, "/product/update-quantity"), 0); }});
+    // Enter in the field confirms, and sends once.
+    cases.append({QStringLiteral("stock: Enter confirms"), openStock, QStringLiteral("StockDialog"),
+                  {QStringLiteral("stockChange"), QStringLiteral("type:-5"), QStringLiteral("<enter>")}, true, [](ShopWindow &w) {
+                      QTRY_COMPARE(sent(w, "/product/update-quantity"), 1);
+                      w.t.runAll();
+                      QCOMPARE(sent(w, "/product/update-quantity"), 1);
+                  }});
 
     // An online order: a platform, confirm, then "Copy" closes the order-created dialog and
     // copies the order's text.
@@ -185,6 +200,15 @@ QList<DialogCase> productCases()
                   {QStringLiteral("type:3"), QStringLiteral("ຢຶນຢັນແກ້ໄຂ")}, true, [](ShopWindow &w) { QCOMPARE(firstQuantity(w), 3); }});
     cases.append({QStringLiteral("quantity: cancel"), openQuantity, QStringLiteral("QuantityDialog"),
                   {QStringLiteral("type:3"), QStringLiteral("ຍົກເລີກ")}, true, [](ShopWindow &w) { QCOMPARE(firstQuantity(w), 1); }});
+    // Enter confirms it, and reaches nothing under it (the counter's search adds nothing).
+    cases.append({QStringLiteral("quantity: Enter"), openQuantity, QStringLiteral("QuantityDialog"), {QStringLiteral("type:3"), QStringLiteral("<enter>")}, true,
+                  [](ShopWindow &w) {
+                      QCOMPARE(firstQuantity(w), 3);
+                      QCOMPARE(w.topScreen<Pos>()->cart()->lines().size(), 1);
+                  }});
+    // It takes no tap outside, so no Esc either.
+    cases.append({QStringLiteral("quantity: Esc leaves it"), openQuantity, QStringLiteral("QuantityDialog"), {QStringLiteral("type:3"), QStringLiteral("<esc>")}, false,
+                  [](ShopWindow &w) { QCOMPARE(firstQuantity(w), 1); }});
 
     // The payment's calculator: "=" puts the figure in the discount, and the sheet goes a
     // second later.
@@ -201,6 +225,16 @@ QList<DialogCase> productCases()
     cases.append({QStringLiteral("calculator: keys and ="), openCalculator, QStringLiteral("Calculator"),
                   {QStringLiteral("2"), QStringLiteral("5"), QStringLiteral("×"), QStringLiteral("4"), QStringLiteral("="), QStringLiteral("wait:1000")},
                   true, [](ShopWindow &w) { QCOMPARE(w.topScreen<Payment>()->discount(), 100.0); }});
+    // The keyboard works it too: digits and operators as typed, Backspace, Delete and Enter.
+    const QList<std::pair<QStringList, double>> calculatorKeys{
+        {{QStringLiteral("type:25*4"), QStringLiteral("<enter>")}, 100.0},
+        {{QStringLiteral("type:123"), QStringLiteral("<backspace>"), QStringLiteral("type:/2+1"), QStringLiteral("<enter>")}, 7.0},
+        {{QStringLiteral("type:99"), QStringLiteral("<delete>"), QStringLiteral("type:70-0.5="), QStringLiteral("wait:0")}, 69.5},
+        {{QStringLiteral("type:200x3,5"), QStringLiteral("<enter>")}, 700.0},
+    };
+    for (const auto &[keys, discount] : calculatorKeys)
+        cases.append({QStringLiteral("calculator keyboard: ") + keys.join(QLatin1Char(' ')), openCalculator, QStringLiteral("Calculator"),
+                      keys + QStringList{QStringLiteral("wait:1000")}, true, [discount](ShopWindow &w) { QCOMPARE(w.topScreen<Payment>()->discount(), discount); }});
     cases.append({QStringLiteral("calculator: tap outside"), openCalculator, QStringLiteral("Calculator"), {QStringLiteral("<outside>")}, true,
                   [](ShopWindow &w) { QCOMPARE(w.topScreen<Payment>()->discount(), 0.0); }});
 

@@ -18,8 +18,9 @@ struct DialogCase
     std::function<bool(ShopWindow &)> open;
     QString dialog; // the route it opens
     // What the user presses, in order: an item's text or objectName, "<outside>" for a tap on
-    // the dimmed layer, "<esc>" for the Esc key, "type:TEXT" for keys typed by hand into the
-    // item that has the keyboard, "wait:MS" for time passing.
+    // the dimmed layer, "<esc>" for the Esc key, "<enter>", "<backspace>" and "<delete>" for
+    // those keys, "type:TEXT" for keys typed by hand into the item that has the keyboard,
+    // "wait:MS" for time passing.
     QStringList presses;
     bool closes = true; // whether the dialog is gone afterwards
     // That its action ran, or did not (QVERIFY and QCOMPARE inside).

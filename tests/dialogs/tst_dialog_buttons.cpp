@@ -30,6 +30,12 @@ private Q_SLOTS:
                 w.tapOutside();
             else if (press == QLatin1String("<esc>"))
                 w.escape();
+            else if (press == QLatin1String("<enter>"))
+                w.key(Qt::Key_Return);
+            else if (press == QLatin1String("<backspace>"))
+                w.key(Qt::Key_Backspace);
+            else if (press == QLatin1String("<delete>"))
+                w.key(Qt::Key_Delete);
             else if (press.startsWith(QLatin1String("type:")))
                 w.type(press.mid(5));
             else if (press.startsWith(QLatin1String("wait:")))

@@ -57,6 +57,15 @@ void ShopWindow::escape()
     TestApp::waitForServer();
 }
 
+void ShopWindow::key(int code)
+{
+    t.clock->advance(150ms);
+    const QString text = code == Qt::Key_Return ? QStringLiteral("\r") : QString();
+    keyAt(window, t.clock->now().count(), code, text);
+    t.clock->advance(150ms);
+    TestApp::waitForServer();
+}
+
 void ShopWindow::type(const QString &text)
 {
     for (const QChar key : text) {

@@ -40,6 +40,8 @@ struct ShopWindow
     void tapOutside();
     // Esc, as the keyboard sends it.
     void escape();
+    // One key with no text (Enter, Backspace, Delete…), as the keyboard sends it, at a hand's pace.
+    void key(int code);
     // Types `text` into the item that has the keyboard, at a hand's pace on the test's clock.
     void type(const QString &text);
 };

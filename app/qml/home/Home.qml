@@ -25,12 +25,16 @@ Rectangle {
 
     Flickable {
         id: grid
+        objectName: "tileArea"
         anchors.top: bar.bottom
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: fabs.top
         anchors.bottomMargin: 8
-        contentHeight: tiles.implicitHeight + 32
+        // Where the help button lies over the tiles, room below the last row lets it scroll
+        // up clear of the button.
+        readonly property bool helpOverTiles: tiles.x + tiles.width > help.x
+        contentHeight: tiles.implicitHeight + 32 + (helpOverTiles ? Math.max(0, y + height - help.y) : 0)
         clip: true
         boundsBehavior: Flickable.StopAtBounds
 
@@ -38,10 +42,13 @@ Rectangle {
             id: tiles
             objectName: "tiles"
             readonly property int columnCount: page.wide ? 3 : 2
-            readonly property real tileWidth: (grid.width - 16 * (columnCount + 1)) / columnCount
+            // On a wide window the tiles keep to a readable width, centred, instead of
+            // stretching across the screen.
+            readonly property real span: Math.min(grid.width, Theme.contentMaxWidth)
+            readonly property real tileWidth: (span - 16 * (columnCount + 1)) / columnCount
             columns: columnCount
             spacing: 16
-            x: 16
+            x: (grid.width - span) / 2 + 16
             y: 16
             Repeater {
                 model: page.screen.tiles
@@ -86,6 +93,7 @@ Rectangle {
     // The help button: right edge, its bottom at 26 % of the window height.
     Rectangle {
         id: help
+        objectName: "helpButton"
         anchors.right: parent.right
         anchors.rightMargin: 16
         y: page.height - page.height * 0.26 - height
@@ -115,6 +123,7 @@ Rectangle {
         RoundAction {
             iconName: "place"
             tip: "ເຄື່ອງຮອດສາຂາແລ້ວ"
+            tipShown: page.screen.onTop
             count: page.screen.arrivedCount
             enabled: page.screen.arrivedCount > 0
             iconColor: page.config.accentColor
@@ -123,14 +132,17 @@ Rectangle {
         RoundAction {
             iconName: "clean_hands"
             tip: "ລູກຄ້າເອົາເຄື່ອງແລ້ວ"
+            tipShown: page.screen.onTop
             count: page.screen.collectedCount
             enabled: page.screen.collectedCount > 0
             iconColor: page.config.accentColor
             onActivated: page.screen.openCollected()
         }
         RoundAction {
+            objectName: "byStatusButton"
             iconName: "filter_alt"
             tip: "ຕາມສະຖານະ"
+            tipShown: page.screen.onTop
             iconColor: page.config.accentColor
             onActivated: page.screen.openByStatus()
         }

@@ -60,7 +60,7 @@ Rectangle {
             width: parent.width
             readonly property real cell: width / 7
             Repeater {
-                model: ["ຈ", "ອ", "ພ", "ພຫ", "ສ", "ສ", "ອາ"]
+                model: dialog.picker.weekdays
                 delegate: Text {
                     required property string modelData
                     width: grid.cell
@@ -115,6 +115,7 @@ Rectangle {
                 font.bold: true
                 color: Theme.accent
                 MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: dialog.picker.accept() }
+                KeyHint { text: window.navigator.keys.dialogAccept.hint }
             }
         }
     }

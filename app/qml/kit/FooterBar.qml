@@ -3,6 +3,7 @@ import QtQuick
 // The bottom bar of the area screens. The home item is always the highlighted one.
 Rectangle {
     id: footer
+    objectName: "footerBar"
     property var menu
     property var config
     anchors.left: parent.left

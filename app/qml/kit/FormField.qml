@@ -38,6 +38,9 @@ Column {
         }
         TextInput {
             id: input
+            // A text put in by the program (an edited record's long name) opens at its start,
+            // not scrolled to its end.
+            onTextChanged: if (!activeFocus) cursorPosition = 0
             anchors.left: leading.right
             anchors.leftMargin: 8
             anchors.right: eye.visible ? eye.left : parent.right
@@ -84,11 +87,15 @@ Column {
             }
         }
     }
+    // Once a message has shown, its line stays when it goes, so that the fields below do not
+    // jump up as the mistake is put right.
+    property bool messageLineKept: false
+    onErrorChanged: if (error.length > 0) messageLineKept = true
     Text {
-        visible: field.error.length > 0
+        visible: field.error.length > 0 || field.messageLineKept
         width: field.width
         leftPadding: 12
-        text: field.error
+        text: field.error.length > 0 ? field.error : " "
         color: field.errorColor
         font.bold: true
         font.pixelSize: 12

@@ -63,6 +63,9 @@ Column {
         }
         TextInput {
             id: input
+            // A text put in by the program (an edited record's long name) opens at its start,
+            // not scrolled to its end.
+            onTextChanged: if (!activeFocus) cursorPosition = 0
             visible: !shown.visible
             anchors.left: leading.visible ? leading.right : parent.left
             anchors.right: eye.visible ? eye.left : parent.right
@@ -110,11 +113,15 @@ Column {
             }
         }
     }
+    // Once a message has shown, its line stays when it goes, so that the fields below do not
+    // jump up as the mistake is put right.
+    property bool messageLineKept: false
+    onErrorChanged: if (error.length > 0) messageLineKept = true
     Text {
-        visible: field.error.length > 0
+        visible: field.error.length > 0 || field.messageLineKept
         width: field.width
         leftPadding: 12
-        text: field.error
+        text: field.error.length > 0 ? field.error : " "
         color: field.errorColor
         font.pixelSize: 12
         wrapMode: Text.Wrap

@@ -84,6 +84,10 @@ Rectangle {
                     ink: plain ? dialog.screen.buttonColors[index] : primary ? Theme.onColor : dialog.screen.primaryColor
                     border.width: 0
                     onClicked: window.navigator.close(dialog.route, index)
+                    KeyHint {
+                        shown: parent.primary
+                        text: window.navigator.keys.dialogAccept.hint
+                    }
                 }
             }
         }

@@ -6,6 +6,8 @@ Item {
     id: button
     property string iconName
     property string tip
+    // False while a dialog or a sheet lies over the screen: no tooltip floats over it.
+    property bool tipShown: true
     property int count: 0
     property color iconColor: Theme.accent
     signal activated()
@@ -40,6 +42,6 @@ Item {
         cursorShape: Qt.PointingHandCursor
         onClicked: button.activated()
     }
-    ToolTip.visible: area.containsMouse && tip.length > 0
+    ToolTip.visible: area.containsMouse && tipShown && tip.length > 0
     ToolTip.text: tip
 }

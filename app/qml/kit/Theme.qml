@@ -40,6 +40,7 @@ QtObject {
     readonly property color borderStrong: "#BDBDBD"     // outlines of pill buttons, keys, amount and search fields; grab handle
     readonly property color fieldOutline: "#61000000"   // a text field's outline at rest, and the box around terms
     readonly property color menuOutline: "#33000000"    // popup menus, suggestion and choice lists
+    readonly property color menuEdge: "#61000000"       // a pop-up menu's outline, over its shadow
     readonly property color buttonOutline: Qt.rgba(0, 0, 0, 0.12) // a filled button without focus
     readonly property color focusRing: "#1565C0"        // a filled button reached with Tab
     readonly property color figureCardOutline: "#90A4AE" // a status totals card showing its figures
@@ -93,4 +94,8 @@ QtObject {
     readonly property color figureBlue: "#1565C0"
     readonly property color figureGreen: "#2E7D32"
     readonly property color figureAmber: "#FFA000"
+
+    // Sizes
+    readonly property int contentMaxWidth: 1200         // a screen's content on a wide window, centred
+    readonly property int cardMaxWidth: 760             // a receipt, a form or a list of cards, centred
 }

@@ -9,7 +9,9 @@ Item {
     required property Brisko.FormLogisticsState screen
     property var route
     width: parent ? parent.width : 350
-    implicitHeight: 350
+    // 350 high, and taller once the messages under the fields show, so that the button is
+    // never cut off; it scrolls only when the window is too low for all of it.
+    implicitHeight: Math.max(350, Math.min(column.implicitHeight + 40, window.height - 80))
     height: implicitHeight
 
     Rectangle {
@@ -67,7 +69,6 @@ Item {
                     error: dialog.screen.passwordError
                     onEdited: value => dialog.screen.password = value
                     onToggleObscure: dialog.screen.toggleObscure()
-                    onAccepted: dialog.screen.submit()
                 }
                 FilledButton {
                     objectName: "carrierConnect"
@@ -78,6 +79,7 @@ Item {
                     ink: Theme.onColor
                     border.width: 0
                     onClicked: dialog.screen.submit()
+                    KeyHint { text: window.navigator.keys.dialogAccept.hint }
                 }
             }
         }

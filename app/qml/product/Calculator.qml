@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import "../kit"
 import Brisko as Brisko
 
@@ -10,6 +11,9 @@ Rectangle {
     implicitHeight: window.height * 0.65
     color: Theme.surface
     radius: 16
+    // The keyboard works the keypad: digits, operators, Enter for "=", Backspace and Delete.
+    focus: true
+    Keys.onPressed: event => event.accepted = sheet.screen.pressKey(event.key, event.text)
 
     MouseArea { anchors.fill: parent }
 
@@ -55,6 +59,7 @@ Rectangle {
             model: sheet.screen.keys
             delegate: Rectangle {
                 required property string modelData
+                required property int index
                 readonly property bool operator: "÷×−+=".indexOf(modelData) >= 0
                 width: keypad.keyWidth
                 height: keypad.keyHeight
@@ -68,7 +73,17 @@ Rectangle {
                     font.bold: true
                     color: parent.modelData === "=" ? Theme.onColor : parent.operator ? Theme.accent : Theme.text87
                 }
-                MouseArea { id: keyArea; anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: sheet.screen.press(parent.modelData) }
+                MouseArea {
+                    id: keyArea
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    hoverEnabled: true
+                    onClicked: sheet.screen.press(parent.modelData)
+                }
+                ToolTip.visible: keyArea.containsMouse && ToolTip.text.length > 0
+                ToolTip.delay: 500
+                ToolTip.text: sheet.screen.keyHints[index] ?? ""
+
             }
         }
     }

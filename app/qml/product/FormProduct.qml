@@ -19,6 +19,7 @@ Rectangle {
     }
 
     Flickable {
+        id: flick
         anchors.top: bar.bottom
         anchors.left: parent.left
         anchors.right: parent.right
@@ -26,6 +27,19 @@ Rectangle {
         contentHeight: form.implicitHeight + 48
         boundsBehavior: Flickable.StopAtBounds
         clip: true
+        // Once the form has been laid out again around the suggestions.
+        Timer {
+            id: revealLater
+            interval: 0
+            onTriggered: flick.reveal(suggestions)
+        }
+        function reveal(item: Item) {
+            if (!item.visible)
+                return;
+            const bottom = item.mapToItem(flick.contentItem, 0, item.height).y + 16;
+            if (bottom > flick.contentY + flick.height)
+                flick.contentY = Math.min(bottom, flick.contentHeight) - flick.height;
+        }
 
         Column {
             id: form
@@ -93,8 +107,14 @@ Rectangle {
                     onAccepted: page.screen.hideSuggestions()
                 }
                 // The shop's own units that contain what was typed.
+                // Scrolled into view as it opens or grows, so that it never lies below the
+                // visible part of the form, behind the bottom bar.
                 SuggestionList {
+                    id: suggestions
+                    objectName: "unitSuggestions"
                     visible: page.screen.suggestionsShown
+                    onVisibleChanged: revealLater.restart()
+                    onHeightChanged: revealLater.restart()
                     width: parent.width
                     suggestions: page.screen.unitSuggestions
                     onPicked: value => page.screen.pickUnit(value)

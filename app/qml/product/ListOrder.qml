@@ -37,6 +37,7 @@ Rectangle {
     }
 
     ListView {
+        objectName: "orderList"
         id: list
         anchors.top: bar.bottom
         anchors.left: parent.left
@@ -50,8 +51,10 @@ Rectangle {
         reuseItems: true
         boundsBehavior: Flickable.StopAtBounds
         model: page.screen.orders
+        // The cards keep to a readable width, centred on a wide window.
         delegate: OrderCard {
-            width: list.width
+            width: Math.min(list.width, Theme.cardMaxWidth)
+            x: (list.width - width) / 2
             screen: page.screen
         }
         ScrollBar.vertical: ScrollBar { }

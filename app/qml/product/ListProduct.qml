@@ -50,8 +50,10 @@ Rectangle {
         reuseItems: true
         boundsBehavior: Flickable.StopAtBounds
         model: page.screen.products
+        // The cards keep to a readable width, centred on a wide window.
         delegate: ProductCard {
-            width: list.width
+            width: Math.min(list.width, Theme.cardMaxWidth)
+            x: (list.width - width) / 2
             screen: page.screen
         }
         ScrollBar.vertical: ScrollBar { }

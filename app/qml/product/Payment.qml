@@ -124,7 +124,7 @@ Rectangle {
                 activeFocusOnTab: true
                 onClicked: page.screen.confirm()
                 HoverHandler { id: confirmHover }
-                ToolTip.visible: confirmHover.hovered
+                ToolTip.visible: confirmHover.hovered && page.screen.onTop
                 ToolTip.delay: 500
                 ToolTip.text: page.keys.confirmSale.hint
             }

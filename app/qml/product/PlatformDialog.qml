@@ -89,6 +89,7 @@ Rectangle {
                 ink: Theme.onColor
                 border.width: 0
                 onClicked: dialog.screen.confirm()
+                KeyHint { text: window.navigator.keys.dialogAccept.hint }
             }
         }
     }

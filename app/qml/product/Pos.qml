@@ -65,7 +65,7 @@ Rectangle {
                         anchors.verticalCenter: parent.verticalCenter
                         MouseArea { anchors.fill: parent; anchors.margins: -6; cursorShape: Qt.PointingHandCursor; onClicked: page.screen.removeFromCart(line.lineId) }
                         HoverHandler { id: removeHover }
-                        ToolTip.visible: removeHover.hovered && line.index === 0
+                        ToolTip.visible: removeHover.hovered && line.index === 0 && page.screen.onTop
                         ToolTip.delay: 500
                         ToolTip.text: page.keys.removeLast.hint
                     }
@@ -87,7 +87,7 @@ Rectangle {
                         Text { id: quantityText; anchors.centerIn: parent; text: line.quantity; font.pixelSize: 14; font.bold: true }
                         MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: page.screen._showDialogInputQuantity(line.index) }
                         HoverHandler { id: quantityHover }
-                        ToolTip.visible: quantityHover.hovered && line.index === 0
+                        ToolTip.visible: quantityHover.hovered && line.index === 0 && page.screen.onTop
                         ToolTip.delay: 500
                         ToolTip.text: page.keys.raiseLast.hint + "\n" + page.keys.lowerLast.hint
                     }
@@ -140,7 +140,7 @@ Rectangle {
                 activeFocusOnTab: true
                 onClicked: page.screen.pay()
                 HoverHandler { id: payHover }
-                ToolTip.visible: payHover.hovered
+                ToolTip.visible: payHover.hovered && page.screen.onTop
                 ToolTip.delay: 500
                 ToolTip.text: page.keys.pay.hint
             }
@@ -187,7 +187,7 @@ Rectangle {
                 anchors.leftMargin: 10
                 anchors.verticalCenter: parent.verticalCenter
                 HoverHandler { id: searchHover }
-                ToolTip.visible: searchHover.hovered
+                ToolTip.visible: searchHover.hovered && page.screen.onTop
                 ToolTip.delay: 500
                 ToolTip.text: page.keys.search.hint + "\n" + page.keys.chooseMatch.hint + "\n" + page.keys.addMatch.hint
             }

@@ -134,7 +134,7 @@ Item {
             padding: 0
             modal: false
             width: 180
-            background: Rectangle { color: Theme.surface; radius: 4; border.width: 1; border.color: Theme.menuOutline }
+            background: MenuBackground { }
             contentItem: Column {
                 Repeater {
                     model: card.screen.rowMenu

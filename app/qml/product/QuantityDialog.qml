@@ -58,6 +58,7 @@ Rectangle {
                 face: Theme.confirm
                 ink: Theme.onColor
                 onClicked: dialog.pos.confirmQuantity()
+                KeyHint { text: window.navigator.keys.dialogAccept.hint }
             }
         }
     }

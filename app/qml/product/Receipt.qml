@@ -10,7 +10,7 @@ Rectangle {
     // The keyboard shortcuts by name (a map: their names are not checked here).
     readonly property var keys: screen.keys
     readonly property var config: screen.config
-    color: Theme.surface
+    color: Theme.background
 
     // The keyboard: Enter starts the next sale, the print shortcut prints; only while nothing
     // lies over the receipt.
@@ -67,12 +67,20 @@ Rectangle {
         contentHeight: visibleBody.implicitHeight + 32
         boundsBehavior: Flickable.StopAtBounds
         clip: true
-        Rectangle { width: visibleCopy.width; height: Math.max(visibleCopy.height, visibleCopy.contentHeight); color: Theme.paper }
+        // The paper, as wide as a receipt reads well, centred on a wide window.
+        Rectangle {
+            id: paperSheet
+            width: Math.min(visibleCopy.width, Theme.cardMaxWidth)
+            x: (visibleCopy.width - width) / 2
+            height: Math.max(visibleCopy.height, visibleCopy.contentHeight)
+            color: Theme.paper
+        }
         ReceiptBody {
             id: visibleBody
-            x: 16
+            objectName: "visibleReceipt"
+            x: paperSheet.x + 16
             y: 16
-            width: visibleCopy.width - 32
+            width: paperSheet.width - 32
             screen: page.screen
         }
     }
@@ -99,7 +107,7 @@ Rectangle {
                 }
                 MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: page.screen.print() }
                 HoverHandler { id: printHover }
-                ToolTip.visible: printHover.hovered
+                ToolTip.visible: printHover.hovered && page.screen.onTop
                 ToolTip.delay: 500
                 ToolTip.text: page.keys.print.hint
             }
@@ -114,7 +122,7 @@ Rectangle {
                 }
                 MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: page.screen.nextSale() }
                 HoverHandler { id: nextHover }
-                ToolTip.visible: nextHover.hovered
+                ToolTip.visible: nextHover.hovered && page.screen.onTop
                 ToolTip.delay: 500
                 ToolTip.text: page.keys.nextSale.hint
             }

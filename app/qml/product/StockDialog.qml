@@ -47,7 +47,6 @@ Rectangle {
             inputHints: Qt.ImhFormattedNumbersOnly
             text: dialog.screen.change
             onEdited: value => dialog.screen.change = value
-            onAccepted: dialog.screen.confirm()
         }
         Row {
             anchors.right: parent.right
@@ -68,6 +67,7 @@ Rectangle {
                 ink: Theme.onColor
                 border.width: 0
                 onClicked: dialog.screen.confirm()
+                KeyHint { text: window.navigator.keys.dialogAccept.hint }
             }
         }
     }

@@ -92,6 +92,7 @@ Rectangle {
                     ink: Theme.onColor
                     border.width: 0
                     onClicked: dialog.screen.confirm()
+                    KeyHint { text: window.navigator.keys.dialogAccept.hint }
                 }
                 FilledButton {
                     text: "ຍົກເລີກ"

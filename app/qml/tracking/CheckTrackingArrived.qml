@@ -12,7 +12,9 @@ NoticePage {
         NoticeCard {
             id: card
             required property bool notified
-            width: ListView.view.width
+            // Cards keep to a readable width, centred on a wide window.
+            width: Math.min(ListView.view.width, Theme.cardMaxWidth)
+            x: (ListView.view.width - width) / 2
             screen: page.screen
             title: "ທ່ານຄວນແຈ້ງໃຫ້ລູກໄປເອົາເຄຶ່ອງ"
 

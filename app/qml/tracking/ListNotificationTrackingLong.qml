@@ -15,7 +15,9 @@ NoticePage {
             required property string ageTitle
             required property string status
             required property int statusIndex
-            width: ListView.view.width
+            // Cards keep to a readable width, centred on a wide window.
+            width: Math.min(ListView.view.width, Theme.cardMaxWidth)
+            x: (ListView.view.width - width) / 2
             screen: page.screen
             title: card.ageTitle
 

@@ -56,8 +56,55 @@ Rectangle {
             id: listArea
             y: page.screen.panelOffset
             width: parent.width
+            // Where the floating buttons would lie over the cards (a window too narrow for
+            // them to sit beside the cards), the list ends above them, so that no card's
+            // label or summary button is ever under one.
+            readonly property bool buttonsBeside: page.width - list.cardWidth >= 2 * (syncButton.width + 2 * syncButton.anchors.margins)
             height: parent.height - y
             color: page.color
+
+            // What the list is narrowed to (opened from the shipment report with a status),
+            // and the way back to every shipment.
+            Rectangle {
+                id: filterBar
+                objectName: "filterBar"
+                visible: page.screen.filterText.length > 0
+                width: parent.width
+                height: visible ? 44 : 0
+                color: Theme.accentTint
+                Icon {
+                    id: filterIcon
+                    anchors.left: parent.left
+                    anchors.leftMargin: 12
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "filter_list"
+                    color: Theme.accent
+                }
+                Text {
+                    anchors.left: filterIcon.right
+                    anchors.leftMargin: 8
+                    anchors.right: clearFilter.left
+                    anchors.rightMargin: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "ສະແດງສະເພາະ: " + page.screen.filterText
+                    font.pixelSize: 14
+                    font.bold: true
+                    color: Theme.text87
+                    elide: Text.ElideRight
+                }
+                FilledButton {
+                    id: clearFilter
+                    objectName: "clearFilter"
+                    anchors.right: parent.right
+                    anchors.rightMargin: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    height: 32
+                    text: "ສະແດງທັງໝົດ"
+                    leadingIcon: "close"
+                    fontSize: 13
+                    onClicked: page.screen.clearFilter()
+                }
+            }
 
             Text {
                 objectName: "emptyText"
@@ -72,17 +119,22 @@ Rectangle {
                 id: list
                 objectName: "trackingList"
                 anchors.fill: parent
+                anchors.topMargin: filterBar.height
+                anchors.bottomMargin: listArea.buttonsBeside ? 0 : syncButton.height + syncButton.anchors.margins
                 visible: page.screen.rows.count > 0
                 clip: true
                 topMargin: 8
-                bottomMargin: 88
+                bottomMargin: listArea.buttonsBeside ? 8 : 16
                 spacing: 8
                 reuseItems: true
                 cacheBuffer: 800
+                // The cards keep to a readable width, centred on a wide window.
+                readonly property real cardWidth: Math.min(width, Theme.cardMaxWidth)
                 boundsBehavior: Flickable.StopAtBounds
                 model: page.screen.rows
                 delegate: TrackingCard {
-                    width: list.width
+                    width: list.cardWidth
+                    x: (list.width - width) / 2
                     screen: page.screen
                     host: page
                 }
@@ -121,6 +173,7 @@ Rectangle {
 
     // The carrier synchronisation.
     FloatingButton {
+        id: syncButton
         objectName: "syncButton"
         anchors.left: parent.left
         anchors.bottom: footer.top
@@ -157,7 +210,7 @@ Rectangle {
         objectName: "rowMenu"
         padding: 0
         width: 190
-        background: Rectangle { color: Theme.surface; radius: 4; border.width: 1; border.color: Theme.menuOutline }
+        background: MenuBackground { }
         contentItem: Column {
             Repeater {
                 model: page.screen.rowMenu

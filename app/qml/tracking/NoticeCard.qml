@@ -9,7 +9,8 @@ Item {
     id: card
     required property int index
     required property string paymentCode
-    required property string client
+    required property string clientName
+    required property string clientPhone
     required property string platform
     required property string trackingNumber
     required property string company
@@ -71,7 +72,7 @@ Item {
                 bold: true
                 TapHandler { onTapped: card.screen.copyOrderCode(card.index) }
             }
-            InfoLine { label: "ຊື່ ແລະ ເບິໂທລູກຄ້າ: "; value: card.client; bold: true; selectable: true; maxLines: 2 }
+            ClientLine { label: "ຊື່ ແລະ ເບິໂທລູກຄ້າ: "; name: card.clientName; phone: card.clientPhone }
             InfoLine { visible: card.platform.length > 0; label: "ສັ່ງຊື້ຈັກຊ່ອງທາງ: "; value: card.platform }
             InfoLine {
                 objectName: "trackingNumber"

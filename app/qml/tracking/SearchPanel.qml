@@ -88,7 +88,7 @@ Rectangle {
                 y: parent.height
                 padding: 0
                 width: Math.min(300, panel.width - 24)
-                background: Rectangle { color: Theme.surface; radius: 4; border.width: 1; border.color: Theme.menuOutline }
+                background: MenuBackground { }
                 contentItem: StatusChoices {
                     statuses: panel.screen.statuses
                     current: panel.screen.searchText

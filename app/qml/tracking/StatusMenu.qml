@@ -14,7 +14,7 @@ Popup {
 
     padding: 0
     width: Math.min(300, parent.width - 16)
-    background: Rectangle { color: Theme.surface; radius: 4; border.width: 1; border.color: Theme.menuOutline }
+    background: MenuBackground { }
     contentItem: StatusChoices {
         id: choices
         onChosen: index => {

@@ -11,7 +11,8 @@ Item {
     required property string paymentCode
     required property string dateOrder
     required property string product
-    required property string client
+    required property string clientName
+    required property string clientPhone
     required property string platform
     required property string trackingNumber
     required property string company
@@ -81,7 +82,7 @@ Item {
                 }
             }
             InfoLine { label: "ສີນຄ້າ: "; value: card.product }
-            InfoLine { label: "ຊື່ ແລະ ເບິໂທລູກຄ້າ: "; value: card.client; bold: true; selectable: true; maxLines: 2 }
+            ClientLine { label: "ຊື່ ແລະ ເບິໂທລູກຄ້າ: "; name: card.clientName; phone: card.clientPhone }
             InfoLine { visible: card.platform.length > 0; label: "ສັ່ງຊື້ຈັກຊ່ອງທາງ: "; value: card.platform; bold: true; maxLines: 2 }
             Flow {
                 width: lines.width

@@ -42,7 +42,6 @@ Rectangle {
                 hint: "ປ້ອນລະຫັດຂົນສົ່ງ"
                 text: dialog.screen.number
                 onEdited: value => dialog.screen.number = value
-                onAccepted: dialog.screen.save()
             }
         }
         Row {
@@ -65,6 +64,7 @@ Rectangle {
                 ink: Theme.onColor
                 border.width: 0
                 onClicked: dialog.screen.save()
+                KeyHint { text: window.navigator.keys.dialogAccept.hint }
             }
         }
     }

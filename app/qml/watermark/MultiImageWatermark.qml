@@ -65,7 +65,10 @@ Rectangle {
         anchors.margins: 4
         visible: page.screen.hasPhotos
         clip: true
-        cellWidth: Math.floor(width / 2)
+        // Two photos a row; a wide window shows more, smaller ones (about 300 wide each)
+        // rather than two huge ones.
+        readonly property int columns: width > 1000 ? Math.floor(width / 300) : 2
+        cellWidth: Math.floor(width / columns)
         cellHeight: cellWidth
         boundsBehavior: Flickable.StopAtBounds
         model: page.screen.photos
