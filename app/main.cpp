@@ -9,6 +9,7 @@
 #include "core/console.h"
 #include "core/delays.h"
 #include "core/detached.h"
+#include "core/startup_stages.h"
 #include "home/home.h"
 #include "home/home_routes.h"
 #include "kit/app_context.h"
@@ -62,6 +63,7 @@ MyApp::MyApp(Options options, QObject *parent) : QObject(parent), m_options(std:
             return std::make_unique<MemorySecretStore>();
         return SecretStore::createDefault(settings, QStringLiteral("Brisko"));
     });
+    StartupStages::mark("preferences");
     m_navigator = std::make_unique<Navigator>();
     m_context = std::make_unique<AppContext>(m_navigator.get(), m_preferences.get(), m_options.platform);
     m_notifier = std::make_unique<Notifier>(*m_navigator);
@@ -80,6 +82,7 @@ MyApp::MyApp(Options options, QObject *parent) : QObject(parent), m_options(std:
     m_services = std::make_unique<Services>(ServiceClient(m_context.get(), m_clientEnvironment.get()));
     m_context->services = m_services.get();
     Brisko::registerScreens(*m_context);
+    StartupStages::mark("services and routes");
     // A desktop's push messages come over the program's own connection to the shop server,
     // which follows this run's session.
     if (auto *events = qobject_cast<ServerPush *>(m_options.platform.push))
@@ -105,11 +108,13 @@ void MyApp::start()
         startDetached(checkInitialMessage(), "initial message");
     }
     m_navigator->replaceAllWith(RouteNames::Home);
+    StartupStages::mark("first screen");
 }
 
 QQuickWindow *MyApp::createWindow(QQmlEngine &engine, bool visible)
 {
     Fonts::load();
+    StartupStages::mark("fonts");
     if (!engine.imageProvider(QStringLiteral("store")))
         engine.addImageProvider(QStringLiteral("store"), ImageStore::createProvider(m_images));
     QQmlComponent component(&engine, RouteModule::qml(QStringLiteral("Main.qml")));
@@ -131,6 +136,7 @@ QQuickWindow *MyApp::createWindow(QQmlEngine &engine, bool visible)
     // At the counter, a barcode scanner's keys reach only the fields that take scans.
     new ScanGuard(window, m_navigator.get());
     m_window = window;
+    StartupStages::mark("window");
     return window;
 }
 
@@ -269,6 +275,7 @@ QCoro::Task<MyApp *> Brisko::main(QQmlEngine &engine, PlatformServices platform,
     } else {
         console(QStringLiteral("Firebase skipped due to error: no push-messaging service"));
     }
+    StartupStages::mark("push service");
     MyApp::Options options;
     options.platform = platform;
     auto *app = new MyApp(options, &engine);
