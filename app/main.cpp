@@ -106,6 +106,7 @@ void MyApp::start()
         startDetached(requestNotificationPermission(), "notification permission");
         startDetached(firebaseMessagingForegroundListener(), "push listeners");
         startDetached(checkInitialMessage(), "initial message");
+        StartupStages::mark("start-up tasks");
     }
     m_navigator->replaceAllWith(RouteNames::Home);
     StartupStages::mark("first screen");
