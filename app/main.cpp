@@ -114,6 +114,15 @@ void MyApp::start()
 
 QQuickWindow *MyApp::createWindow(QQmlEngine &engine, bool visible)
 {
+    // The scene graph puts small pictures into a texture atlas, by default one the size of the
+    // window rounded up to powers of two (2048 x 1024 pixels, 8 MiB, for 1280 x 720), made in
+    // full for the first picture: the sign-in screen's logo. Atlases of 512 x 512 (1 MiB) are
+    // added as pictures need them instead, so the first frame holds 7 MiB less. Set before the
+    // window's scene graph starts; a value given in the environment is kept.
+    if (!qEnvironmentVariableIsSet("QSG_ATLAS_WIDTH") && !qEnvironmentVariableIsSet("QSG_ATLAS_HEIGHT")) {
+        qputenv("QSG_ATLAS_WIDTH", "512");
+        qputenv("QSG_ATLAS_HEIGHT", "512");
+    }
     Fonts::load();
     StartupStages::mark("fonts");
     if (!engine.imageProvider(QStringLiteral("store")))
