@@ -33,7 +33,6 @@
 #include <QLibrary>
 #include <QPointer>
 #include <QQmlApplicationEngine>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QScreen>
 #include <QWindow>
@@ -315,7 +314,9 @@ BriskoEngine brisko_engine_create(const BriskoEngineProject *project)
 {
     if (!project)
         return nullptr;
-    QQuickStyle::setStyle(QStringLiteral("Material"));
+    // The controls' style by its setting rather than QQuickStyle, so that the controls' libraries
+    // load with the first screen that uses a control, not with the engine.
+    qputenv("QT_QUICK_CONTROLS_STYLE", "Material");
     const QStringList arguments = startApplication(*project);
 
     auto engine = std::make_unique<BriskoEngine_>();
