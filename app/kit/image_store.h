@@ -37,6 +37,13 @@ public:
     // How many Base64 pictures have been decoded so far (benchmarks check "once each").
     int decodeCount() const;
 
+    // A picture packaged with the program (a resource path such as
+    // ":/qt/qml/Brisko/assets/logo/logo.png"), decoded once by its file's format and kept, as the
+    // URL to show it by; the resource's own address when it cannot be decoded. A picture shown by
+    // its own address makes Qt Quick load every image format plug-in (TIFF, WebP, MNG... and the
+    // libraries they link); through the store it needs none, so the first screen does without.
+    QString packagedSource(const QString &resourcePath);
+
     // The shop logo of a session record ("logo", Base64) clipped to a circle, as the URL to
     // show it by; the packaged logo when there is none or it is not a picture. The key follows
     // the logo's content, so a replaced logo gets a new URL, and the store keeps only the
