@@ -9,6 +9,7 @@
 #include "core/console.h"
 #include "core/delays.h"
 #include "core/detached.h"
+#include "core/startup_stages.h"
 #include "home/home.h"
 #include "home/home_routes.h"
 #include "kit/app_context.h"
@@ -62,6 +63,7 @@ MyApp::MyApp(Options options, QObject *parent) : QObject(parent), m_options(std:
             return std::make_unique<MemorySecretStore>();
         return SecretStore::createDefault(settings, QStringLiteral("Brisko"));
     });
+    StartupStages::mark("preferences");
     m_navigator = std::make_unique<Navigator>();
     m_context = std::make_unique<AppContext>(m_navigator.get(), m_preferences.get(), m_options.platform);
     m_notifier = std::make_unique<Notifier>(*m_navigator);
@@ -80,6 +82,7 @@ MyApp::MyApp(Options options, QObject *parent) : QObject(parent), m_options(std:
     m_services = std::make_unique<Services>(ServiceClient(m_context.get(), m_clientEnvironment.get()));
     m_context->services = m_services.get();
     Brisko::registerScreens(*m_context);
+    StartupStages::mark("services and routes");
     // A desktop's push messages come over the program's own connection to the shop server,
     // which follows this run's session.
     if (auto *events = qobject_cast<ServerPush *>(m_options.platform.push))
@@ -103,13 +106,25 @@ void MyApp::start()
         startDetached(requestNotificationPermission(), "notification permission");
         startDetached(firebaseMessagingForegroundListener(), "push listeners");
         startDetached(checkInitialMessage(), "initial message");
+        StartupStages::mark("start-up tasks");
     }
     m_navigator->replaceAllWith(RouteNames::Home);
+    StartupStages::mark("first screen");
 }
 
 QQuickWindow *MyApp::createWindow(QQmlEngine &engine, bool visible)
 {
+    // The scene graph puts small pictures into a texture atlas, by default one the size of the
+    // window rounded up to powers of two (2048 x 1024 pixels, 8 MiB, for 1280 x 720), made in
+    // full for the first picture: the sign-in screen's logo. Atlases of 512 x 512 (1 MiB) are
+    // added as pictures need them instead, so the first frame holds 7 MiB less. Set before the
+    // window's scene graph starts; a value given in the environment is kept.
+    if (!qEnvironmentVariableIsSet("QSG_ATLAS_WIDTH") && !qEnvironmentVariableIsSet("QSG_ATLAS_HEIGHT")) {
+        qputenv("QSG_ATLAS_WIDTH", "512");
+        qputenv("QSG_ATLAS_HEIGHT", "512");
+    }
     Fonts::load();
+    StartupStages::mark("fonts");
     if (!engine.imageProvider(QStringLiteral("store")))
         engine.addImageProvider(QStringLiteral("store"), ImageStore::createProvider(m_images));
     QQmlComponent component(&engine, RouteModule::qml(QStringLiteral("Main.qml")));
@@ -131,6 +146,7 @@ QQuickWindow *MyApp::createWindow(QQmlEngine &engine, bool visible)
     // At the counter, a barcode scanner's keys reach only the fields that take scans.
     new ScanGuard(window, m_navigator.get());
     m_window = window;
+    StartupStages::mark("window");
     return window;
 }
 
@@ -269,6 +285,7 @@ QCoro::Task<MyApp *> Brisko::main(QQmlEngine &engine, PlatformServices platform,
     } else {
         console(QStringLiteral("Firebase skipped due to error: no push-messaging service"));
     }
+    StartupStages::mark("push service");
     MyApp::Options options;
     options.platform = platform;
     auto *app = new MyApp(options, &engine);

@@ -1,42 +1,73 @@
 // Start-up benchmark: time from starting the process to its first drawn frame, and resident
 // memory at that moment, for the program (showing the sign-in screen) and for the floor (a bare
-// Qt Quick window with one Lao label), run alternately in one run.
+// Qt Quick window with one Lao label), run alternately in one run. Both print their stages on the
+// way (core/startup_stages.h): the benchmark shows each stage's median time from the start of the
+// process, the time it took since the stage before, and the resident memory then, so that where
+// the program's start-up goes stays visible. The machine's load average is printed before and
+// after: the ratios hold under load, the absolute times do not.
 //   startup_bench BIN_DIR [ROUNDS]
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
+#include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <vector>
 
 namespace {
+
+struct Stage
+{
+    QByteArray name;
+    double ms = 0;  // from the start of the process
+    long rssKb = -1;
+};
 
 struct Sample
 {
     double ms = -1;
     long rssKb = -1;
+    std::vector<Stage> stages;
 };
+
+long long monotonicNs()
+{
+    // The clock the stages are marked on (std::chrono::steady_clock is the system's monotonic
+    // clock, the same in every process).
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 Sample measure(const QString &program, const QStringList &args, const QProcessEnvironment &env)
 {
     QProcess process;
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::SeparateChannels);
-    QElapsedTimer timer;
-    timer.start();
+    const long long start = monotonicNs();
     process.start(program, args);
     Sample sample;
     while (process.state() != QProcess::NotRunning || process.bytesAvailable()) {
         process.waitForReadyRead(100);
         while (process.canReadLine()) {
             const QByteArray line = process.readLine().trimmed();
-            if (line.startsWith("first-frame")) {
-                sample.ms = double(timer.nsecsElapsed()) / 1e6;
+            if (line.startsWith("stage ")) {
+                // "stage <name words> <ns> <rss-kb>"
+                const QList<QByteArray> words = line.split(' ');
+                if (words.size() >= 4) {
+                    Stage stage;
+                    stage.name = words.mid(1, words.size() - 3).join(' ');
+                    stage.ms = double(words.at(words.size() - 2).toLongLong() - start) / 1e6;
+                    stage.rssKb = words.last().toLong();
+                    sample.stages.push_back(stage);
+                }
+            } else if (line.startsWith("first-frame")) {
+                sample.ms = double(monotonicNs() - start) / 1e6;
                 sample.rssKb = line.mid(line.indexOf("rss-kb=") + 7).toLong();
             }
         }
-        if (sample.ms >= 0 || timer.elapsed() > 60000)
+        if (sample.ms >= 0 || double(monotonicNs() - start) > 60e9)
             break;
     }
     if (!process.waitForFinished(10000)) {
@@ -54,6 +85,44 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+QByteArray loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return "unknown";
+    return file.readAll().trimmed();
+}
+
+// Each stage's medians over the rounds, in the order the stages came.
+class StageTable
+{
+public:
+    void add(const std::vector<Stage> &stages)
+    {
+        for (const Stage &stage : stages) {
+            if (!m_ms.contains(stage.name))
+                m_order.push_back(stage.name);
+            m_ms[stage.name].push_back(stage.ms);
+            m_kb[stage.name].push_back(double(stage.rssKb));
+        }
+    }
+    void print(const char *title) const
+    {
+        std::printf("%s stages (median ms from the start of the process, ms since the stage before, resident MiB):\n", title);
+        double previous = 0;
+        for (const QByteArray &name : m_order) {
+            const double at = median(m_ms.value(name));
+            std::printf("  %-28s %8.1f  %+8.1f  %6.1f\n", name.constData(), at, at - previous, median(m_kb.value(name)) / 1024.0);
+            previous = at;
+        }
+    }
+
+private:
+    std::vector<QByteArray> m_order;
+    QMap<QByteArray, std::vector<double>> m_ms;
+    QMap<QByteArray, std::vector<double>> m_kb;
+};
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -70,8 +139,11 @@ int main(int argc, char *argv[])
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
     env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("BRISKO_STARTUP_STAGES"), QStringLiteral("1"));
+    std::printf("load average before: %s\n", loadAverage().constData());
 
     std::vector<double> appMs, floorMs, appKb, floorKb;
+    StageTable appStages, floorStages;
     // One warm-up of each, so both start with the same files in the page cache.
     measure(bin.filePath(QStringLiteral("velmora")), {QStringLiteral("--report-first-frame")}, env);
     measure(bin.filePath(QStringLiteral("startup_floor")), {}, env);
@@ -86,8 +158,13 @@ int main(int argc, char *argv[])
         floorMs.push_back(floor.ms);
         appKb.push_back(double(app.rssKb));
         floorKb.push_back(double(floor.rssKb));
+        appStages.add(app.stages);
+        floorStages.add(floor.stages);
     }
     const double am = median(appMs), fm = median(floorMs), ak = median(appKb), fk = median(floorKb);
+    appStages.print("program");
+    floorStages.print("floor");
+    std::printf("load average after: %s\n", loadAverage().constData());
     std::printf("rounds: %d (medians)\n", rounds);
     std::printf("first frame: program %.1f ms, floor %.1f ms, ratio %.2f\n", am, fm, am / fm);
     std::printf("resident memory: program %.0f KiB, floor %.0f KiB, ratio %.2f\n", ak, fk, ak / fk);

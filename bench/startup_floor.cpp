@@ -1,5 +1,6 @@
 // The floor for start-up measurements: a bare Qt Quick window showing one Lao label, reporting
 // its first drawn frame the same way the program does.
+#include "core/startup_stages.h"
 #include "resident_memory.h"
 
 #include <QGuiApplication>
@@ -13,6 +14,8 @@ namespace {
 void reportFirstFrame(QQuickWindow *window)
 {
     QObject::connect(window, &QQuickWindow::frameSwapped, window, [] {
+        StartupStages::mark("first frame");
+        StartupStages::report();
         std::printf("first-frame rss-kb=%ld\n", residentKilobytes());
         std::fflush(stdout);
         QCoreApplication::exit(0);
@@ -21,10 +24,15 @@ void reportFirstFrame(QQuickWindow *window)
 
 } // namespace
 
+// The libraries are loaded and initialised once this runs.
+[[maybe_unused]] const bool s_librariesMarked = (StartupStages::mark("libraries loaded"), true);
+
 int main(int argc, char *argv[])
 {
     QGuiApplication application(argc, argv);
+    StartupStages::mark("Qt application");
     QQmlApplicationEngine engine;
+    StartupStages::mark("QML engine");
     if (argc > 1) {
         // Another floor to compare with, from a QML file.
         engine.load(QUrl::fromLocalFile(QString::fromLocal8Bit(argv[1])));
@@ -38,6 +46,7 @@ Window {
     }
     if (engine.rootObjects().isEmpty())
         return 1;
+    StartupStages::mark("window");
     if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first()))
         reportFirstFrame(window);
     return application.exec();

@@ -11,6 +11,7 @@
 #include "core/app_entry.h"
 #include "core/console.h"
 #include "core/platform.h"
+#include "core/startup_stages.h"
 
 #include "bluetooth_printer/bluetooth_printer_plugin.h"
 #include "file_chooser/file_chooser_plugin.h"
@@ -34,7 +35,6 @@
 #include <QLibrary>
 #include <QPointer>
 #include <QQmlApplicationEngine>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QScreen>
 #include <QWindow>
@@ -44,6 +44,9 @@
 #include <vector>
 
 namespace {
+
+// The libraries the engine links are loaded and initialised once this runs.
+[[maybe_unused]] const bool s_librariesMarked = (StartupStages::mark("libraries loaded"), true);
 
 // The Qt application, created by the first engine when the host has none, with the arguments
 // Qt keeps alive for its whole life.
@@ -92,6 +95,7 @@ QStringList startApplication(const BriskoEngineProject &project)
     // until a page is shown.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     app.application = std::make_unique<QApplication>(app.argc, app.argv.data());
+    StartupStages::mark("Qt application");
     for (int i = 1; i < app.argc; ++i)
         arguments << QString::fromUtf8(app.argv[i]);
     return arguments;
@@ -197,6 +201,8 @@ void runFrameCallback(BriskoEngine engine)
 {
     QObject::disconnect(engine->frameConnection);
     engine->firstFrameDrawn = true;
+    StartupStages::mark("first frame");
+    StartupStages::report();
     if (BriskoFrameCallback callback = engine->frameCallback) {
         engine->frameCallback = nullptr;
         callback(engine->frameUserData);
@@ -295,6 +301,7 @@ void callEntry(BriskoEngine engine)
     if (engine->entryCalled)
         return;
     engine->entryCalled = true;
+    StartupStages::mark("plug-ins registered");
     engine->platform.clipboard = &engine->clipboard;
     engine->appEntry = std::make_unique<AppEntry>();
     engine->appEntry->qmlEngine = engine->qml.get();
@@ -325,7 +332,9 @@ BriskoEngine brisko_engine_create(const BriskoEngineProject *project)
 {
     if (!project)
         return nullptr;
-    QQuickStyle::setStyle(QStringLiteral("Material"));
+    // The controls' style by its setting rather than QQuickStyle, so that the controls' libraries
+    // load with the first screen that uses a control, not with the engine.
+    qputenv("QT_QUICK_CONTROLS_STYLE", "Material");
     const QStringList arguments = startApplication(*project);
 
     auto engine = std::make_unique<BriskoEngine_>();
@@ -353,6 +362,7 @@ BriskoEngine brisko_engine_create(const BriskoEngineProject *project)
         releaseApplication();
         return nullptr;
     }
+    StartupStages::mark("application library loaded");
     for (const KnownPlugin &plugin : kKnownPlugins)
         engine->registrars.push_back({engine.get(), plugin.name, plugin.attach, false});
     ++application().engines;
@@ -448,6 +458,7 @@ BriskoViewController brisko_view_controller_create(int width, int height, Brisko
 
     engine->qml = std::make_unique<QQmlApplicationEngine>();
     engine->qml->addImportPath(engine->assetsPath);
+    StartupStages::mark("QML engine");
     // The application starts on the next turn of the event loop, after the host has registered
     // its plug-ins and placed the view.
     QMetaObject::invokeMethod(engine->qml.get(), [engine] { callEntry(engine); }, Qt::QueuedConnection);

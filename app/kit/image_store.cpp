@@ -1,5 +1,7 @@
 #include "kit/image_store.h"
 
+#include <QFileInfo>
+#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 #include <QUrlQuery>
@@ -179,5 +181,21 @@ QString ImageStore::shopLogoSource(const QJsonValue &logo)
         put(key, circle(decoded, 160));
         m_shopLogoKey = key;
     }
+    return url(key);
+}
+
+QString ImageStore::packagedSource(const QString &resourcePath)
+{
+    const QString key = QStringLiteral("packaged-") + QString::number(qHash(resourcePath), 16);
+    if (contains(key))
+        return url(key);
+    // The format named and taken as given, so that the reader asks no plug-in which format the
+    // file is (asking loads them all).
+    QImageReader reader(resourcePath, QFileInfo(resourcePath).suffix().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    const QImage image = reader.read();
+    if (image.isNull())
+        return QStringLiteral("qrc") + resourcePath;
+    put(key, image);
     return url(key);
 }

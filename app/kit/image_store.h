@@ -23,17 +23,26 @@ public:
     void put(const QString &key, const QImage &image);
     // A picture kept as its Base64 text and decoded when first shown, so a list of thousands
     // of photos costs nothing until a photo is on screen. Decoded pictures are kept in a cache
-    // bounded by `decodedCacheBytes`: scrolling back to a photo does not decode it again unless
-    // thousands of others were shown since. Returns the URL to show it by, or an empty text
+    // bounded by `decodedCacheBytes` (about 100 of the counter's 200-pixel tiles, five
+    // screenfuls; over a thousand of the product list's small ones): scrolling back a few screens
+    // does not decode again, and a fling through thousands of photos holds no more than that.
+    // Returns the URL to show it by, or an empty text
     // when `base64` is empty. The key follows the content, so a changed photo gets a new URL.
     QString putBase64(const QString &base64);
-    static constexpr qsizetype decodedCacheBytes = 128LL * 1024 * 1024;
+    static constexpr qsizetype decodedCacheBytes = 16LL * 1024 * 1024;
     void remove(const QString &key);
     bool contains(const QString &key) const;
 
     QImage image(const QString &key, QSize *size, const QSize &requestedSize) const;
     // How many Base64 pictures have been decoded so far (benchmarks check "once each").
     int decodeCount() const;
+
+    // A picture packaged with the program (a resource path such as
+    // ":/qt/qml/Brisko/assets/logo/logo.png"), decoded once by its file's format and kept, as the
+    // URL to show it by; the resource's own address when it cannot be decoded. A picture shown by
+    // its own address makes Qt Quick load every image format plug-in (TIFF, WebP, MNG... and the
+    // libraries they link); through the store it needs none, so the first screen does without.
+    QString packagedSource(const QString &resourcePath);
 
     // The shop logo of a session record ("logo", Base64) clipped to a circle, as the URL to
     // show it by; the packaged logo when there is none or it is not a picture. The key follows

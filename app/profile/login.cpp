@@ -1,5 +1,7 @@
 #include "profile/login.h"
 
+#include "kit/image_store.h"
+
 #include "services/services.h"
 #include "config/preferences.h"
 #include "core/detached.h"
@@ -21,6 +23,12 @@ Login::Login(AppContext &context, QObject *parent) : Screen(context, parent)
 void Login::initState()
 {
     startDetached(removeData(), "sign-in screen");
+}
+
+QString Login::logoSource() const
+{
+    const QString logo = QStringLiteral(":/qt/qml/Brisko/assets/logo/logo.png");
+    return context().images ? context().images->packagedSource(logo) : QStringLiteral("qrc") + logo;
 }
 
 void Login::setEmail(const QString &value)

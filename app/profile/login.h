@@ -21,6 +21,8 @@ class Login : public Screen
     Q_PROPERTY(bool obscure READ obscure NOTIFY changed)
     Q_PROPERTY(QString emailError READ emailError NOTIFY changed)
     Q_PROPERTY(QString passwordError READ passwordError NOTIFY changed)
+    // The program's logo above the form, shown through the picture store.
+    Q_PROPERTY(QString logoSource READ logoSource CONSTANT)
 public:
     explicit Login(AppContext &context, QObject *parent = nullptr);
 
@@ -34,6 +36,7 @@ public:
     bool obscure() const { return m_obscure; }
     QString emailError() const { return m_errors.error(QStringLiteral("email")); }
     QString passwordError() const { return m_errors.error(QStringLiteral("password")); }
+    QString logoSource() const;
 
     QCoro::Task<> removeData();
     QCoro::Task<> remember();

@@ -8,7 +8,8 @@
 #if defined(Q_OS_WIN)
 #include "raw_printer.h"
 #else
-#include "cups_queues.h"
+#include "core/module_loader.h"
+#include "cups_module.h"
 #endif
 
 namespace {
@@ -28,13 +29,36 @@ struct Service
 };
 #else
 namespace queues = brisko::cups;
+
+// The CUPS module, loaded on the first call (from a worker thread); nullptr when it cannot be.
+const queues::Queues *cupsModule()
+{
+    static const queues::Queues *s_queues = [] {
+        const auto entry = reinterpret_cast<queues::QueuesEntry>(
+            ModuleLoader::resolve(QStringLiteral("usb_printer_cups"), BRISKO_CUPS_ENTRY, QStringLiteral("The USB printers' print service client")));
+        return entry ? entry() : nullptr;
+    }();
+    return s_queues;
+}
+
 struct Service
 {
-    std::vector<std::string> list() const { return queues::listPrinters({server}); }
-    bool ready(const std::string &name) const { return queues::printerState({server}, name) == queues::PrinterState::Ready; }
+    std::vector<std::string> list() const
+    {
+        const queues::Queues *cups = cupsModule();
+        return cups ? cups->listPrinters({server}) : std::vector<std::string>();
+    }
+    bool ready(const std::string &name) const
+    {
+        const queues::Queues *cups = cupsModule();
+        return cups && cups->printerState({server}, name) == queues::PrinterState::Ready;
+    }
     queues::RawJobResult send(const std::string &name, const std::string &document, const QByteArray &bytes) const
     {
-        return queues::sendRawJob({server}, name, document, std::string_view(bytes.constData(), size_t(bytes.size())));
+        const queues::Queues *cups = cupsModule();
+        if (!cups)
+            return {false, "the print service's client library could not be loaded"};
+        return cups->sendRawJob({server}, name, document, std::string_view(bytes.constData(), size_t(bytes.size())));
     }
     std::string server;
 };

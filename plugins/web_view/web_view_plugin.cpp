@@ -3,66 +3,20 @@
 #include "web_view_engine.h"
 
 #include "core/console.h"
+#include "core/module_loader.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
-#include <QLibrary>
 #include <QStandardPaths>
 
-#if defined(_WIN32)
-#include <windows.h>
-#else
-#include <dlfcn.h>
-#endif
-
 namespace {
-
-// The folder holding this library: the engine module is installed beside it.
-QString ownFolder()
-{
-#if defined(_WIN32)
-    HMODULE module = nullptr;
-    if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                            reinterpret_cast<LPCWSTR>(&ownFolder), &module))
-        return {};
-    wchar_t path[MAX_PATH];
-    const DWORD length = GetModuleFileNameW(module, path, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH)
-        return {};
-    return QFileInfo(QString::fromWCharArray(path, int(length))).absolutePath();
-#else
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void *>(&ownFolder), &info) == 0 || !info.dli_fname)
-        return {};
-    return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
-#endif
-}
 
 // The module stays loaded for the rest of the process once a browser was made from it: Qt's
 // browser engine cannot be started twice in one process.
 WebViewEntry loadEntry()
 {
-    static WebViewEntry entry = nullptr;
-    static bool tried = false;
-    if (tried)
-        return entry;
-    tried = true;
-    const QString folder = ownFolder();
-    if (folder.isEmpty()) {
-        console(QStringLiteral("The web view cannot find its own folder."));
-        return nullptr;
-    }
-#if defined(_WIN32)
-    const QString file = QStringLiteral("web_view_engine.dll");
-#else
-    const QString file = QStringLiteral("web_view_engine.so");
-#endif
-    QLibrary library(QDir(folder).filePath(file));
-    library.setLoadHints(QLibrary::PreventUnloadHint);
-    entry = reinterpret_cast<WebViewEntry>(library.resolve(BRISKO_WEB_VIEW_ENTRY));
-    if (!entry)
-        console(QStringLiteral("The web view's browser engine cannot be loaded: ") + library.errorString());
+    static const WebViewEntry entry =
+        reinterpret_cast<WebViewEntry>(ModuleLoader::resolve(QStringLiteral("web_view_engine"), BRISKO_WEB_VIEW_ENTRY, QStringLiteral("The web view's browser engine")));
     return entry;
 }
 

@@ -154,6 +154,21 @@ private Q_SLOTS:
                  QStringLiteral("shop@example.lax"));
     }
 
+    // The logo is drawn from the picture store, decoded once by its format, so the sign-in
+    // screen loads none of the image format plug-ins a picture shown by its address would.
+    void logoFromTheStore()
+    {
+        ShopWindow w;
+        QVERIFY(w.show());
+        QVERIFY(w.open(QStringLiteral("Login")));
+        QQuickItem *logo = findItem(w.window->contentItem(), QStringLiteral("loginLogo"));
+        QVERIFY(logo);
+        QVERIFY2(logo->property("source").toUrl().toString().startsWith(QStringLiteral("image://store/packaged-")),
+                 qPrintable(logo->property("source").toUrl().toString()));
+        QTRY_COMPARE(logo->property("status").toInt(), 1); // Image.Ready
+        QCOMPARE(logo->property("sourceSize").toSize(), QSize(200, 200));
+    }
+
     void signInRefused()
     {
         TestApp t;

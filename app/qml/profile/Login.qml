@@ -21,8 +21,9 @@ Rectangle {
             spacing: 16
 
             Image {
+                objectName: "loginLogo"
                 anchors.horizontalCenter: parent.horizontalCenter
-                source: "../assets/logo/logo.png"
+                source: page.screen.logoSource
                 width: 100
                 height: 100
                 sourceSize.width: 200
