@@ -414,6 +414,8 @@ bool openShopDatabase(const QString &path, const QString &connectionName, QStrin
         {u"sessions"_s, u"prev_refresh_hash"_s, u"TEXT"_s},
         {u"sessions"_s, u"prev_refresh_until"_s, u"INTEGER NOT NULL DEFAULT 0"_s},
         {u"sessions"_s, u"prev_answer"_s, u"BLOB"_s},
+        // 1: the sale was made while the program could not reach the server, and sent later.
+        {u"payments"_s, u"made_offline"_s, u"INTEGER NOT NULL DEFAULT 0"_s},
     };
     for (const Added &column : added) {
         const auto stored = upgrade.columns(column.table);
