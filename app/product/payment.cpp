@@ -97,8 +97,12 @@ QCoro::Task<> Payment::createPayment()
     // The same sale keeps its key, so a confirm after a lost answer is recorded once.
     const QString key = m_saleKey.forRequest(body.toJson());
     Outbox &outbox = services().outbox;
-    const ApiPayment::Attempt attempt = outbox.available() ? co_await services().payment.createPaymentOrKeep(body, key)
-                                                           : co_await services().payment.createPayment(body, key);
+    // (Two awaits in one conditional expression are more than g++ 12 builds soundly.)
+    ApiPayment::Attempt attempt;
+    if (outbox.available())
+        attempt = co_await services().payment.createPaymentOrKeep(body, key);
+    else
+        attempt = co_await services().payment.createPayment(body, key);
     if (!self)
         co_return;
     const QJsonObject answer = attempt.answer;
