@@ -196,6 +196,28 @@ QList<LocalStore::Entry> LocalStore::entries(qint64 userId) const
     return found;
 }
 
+int LocalStore::count(qint64 userId) const
+{
+    if (!m_open)
+        return 0;
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.prepare(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE user_id = ?"));
+    query.addBindValue(userId);
+    return query.exec() && query.next() ? query.value(0).toInt() : 0;
+}
+
+std::optional<LocalStore::Entry> LocalStore::nextWaiting(qint64 userId) const
+{
+    if (!m_open)
+        return std::nullopt;
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.prepare(kEntryColumns + QStringLiteral("WHERE user_id = ? AND refusal = '' ORDER BY id LIMIT 1"));
+    query.addBindValue(userId);
+    if (!query.exec() || !query.next())
+        return std::nullopt;
+    return readEntry(query);
+}
+
 std::optional<LocalStore::Entry> LocalStore::entry(qint64 id) const
 {
     if (!m_open)
@@ -213,9 +235,12 @@ bool LocalStore::remove(qint64 id)
     if (!m_open)
         return false;
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
     query.prepare(QStringLiteral("DELETE FROM outbox WHERE id = ?"));
     query.addBindValue(id);
-    return query.exec();
+    const bool removed = query.exec();
+    query.exec(QStringLiteral("PRAGMA synchronous = FULL"));
+    return removed;
 }
 
 bool LocalStore::setRefusal(qint64 id, const QString &reason)

@@ -51,9 +51,13 @@ public:
 
     // Adds an entry in one transaction; its id, or 0 when it could not be stored.
     qint64 add(const Entry &entry);
-    // The shop's entries, oldest first.
+    // The shop's entries, oldest first; how many there are; the oldest still waiting (not refused).
     QList<Entry> entries(qint64 userId) const;
+    int count(qint64 userId) const;
+    std::optional<Entry> nextWaiting(qint64 userId) const;
     std::optional<Entry> entry(qint64 id) const;
+    // Removes an entry the server has recorded. Not synced to the disk at once: should a power
+    // cut undo it, the entry is sent again with its key and answered as the first time.
     bool remove(qint64 id);
     // Marks an entry refused with the server's reason, or waiting again with an empty one.
     bool setRefusal(qint64 id, const QString &reason);

@@ -83,7 +83,7 @@ QList<LocalStore::Entry> Outbox::entries() const
 
 int Outbox::count() const
 {
-    return int(entries().size());
+    return available() ? m_store->count(userId()) : 0;
 }
 
 QHash<int, qint64> Outbox::heldStock() const
@@ -125,13 +125,7 @@ QCoro::Task<> Outbox::replay()
     m_retry.stop();
     bool away = false;
     for (;;) {
-        std::optional<LocalStore::Entry> next;
-        for (const LocalStore::Entry &entry : entries()) {
-            if (entry.refusal.isEmpty()) {
-                next = entry;
-                break;
-            }
-        }
+        const std::optional<LocalStore::Entry> next = m_store->nextWaiting(userId());
         if (!next)
             break;
         ServiceRequest request = ServiceRequest::postBytes(next->path, next->body).header("Idempotency-Key", next->key).failureShown(HttpRequest::Shown::Never);
