@@ -28,6 +28,25 @@ const QList<QStringList> &upgradeSteps()
 
 const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
+// For the life of the object, commits on `connection` reach the disk with the next full sync
+// rather than each at once: for writes that may be lost to a power cut without harm.
+class Relaxed
+{
+public:
+    explicit Relaxed(const QString &connection) : m_connection(connection) { set(QStringLiteral("NORMAL")); }
+    ~Relaxed() { set(QStringLiteral("FULL")); }
+    Relaxed(const Relaxed &) = delete;
+    Relaxed &operator=(const Relaxed &) = delete;
+
+private:
+    void set(const QString &level)
+    {
+        QSqlQuery query(QSqlDatabase::database(m_connection, false));
+        query.exec(QStringLiteral("PRAGMA synchronous = ") + level);
+    }
+    QString m_connection;
+};
+
 } // namespace
 
 LocalStore::LocalStore(const QString &path) : m_path(path), m_connection(QStringLiteral("local-store-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
@@ -108,6 +127,8 @@ bool LocalStore::saveCatalogue(qint64 userId, const QByteArray &json)
 {
     if (!m_open)
         return false;
+    // A catalogue lost to a power cut is only an older one: not worth a sync of its own.
+    const Relaxed relaxed(m_connection);
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     query.prepare(QStringLiteral("INSERT OR REPLACE INTO catalogue (user_id, saved_at, products) VALUES (?, ?, ?)"));
     query.addBindValue(userId);
@@ -234,13 +255,11 @@ bool LocalStore::remove(qint64 id)
 {
     if (!m_open)
         return false;
+    const Relaxed relaxed(m_connection);
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    query.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
     query.prepare(QStringLiteral("DELETE FROM outbox WHERE id = ?"));
     query.addBindValue(id);
-    const bool removed = query.exec();
-    query.exec(QStringLiteral("PRAGMA synchronous = FULL"));
-    return removed;
+    return query.exec();
 }
 
 bool LocalStore::setRefusal(qint64 id, const QString &reason)
