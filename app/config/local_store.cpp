@@ -268,7 +268,7 @@ bool LocalStore::setRefusal(qint64 id, const QString &reason)
         return false;
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     query.prepare(QStringLiteral("UPDATE outbox SET refusal = ? WHERE id = ?"));
-    query.addBindValue(reason);
+    query.addBindValue(reason.isEmpty() ? QStringLiteral("") : reason); // never NULL: empty means waiting
     query.addBindValue(id);
-    return query.exec();
+    return query.exec() && query.numRowsAffected() == 1;
 }

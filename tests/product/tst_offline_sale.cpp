@@ -308,9 +308,11 @@ private Q_SLOTS:
         QVERIFY(w.waitForTop(u"WaitingSales"_s));
         QVERIFY(shownItem(w.window, u"waitingSaleReason"_s)->property("text").toString().contains(u"no longer on sale"_s));
         // Sent again, refused again: still there.
+        QCOMPARE(server.count(u"/payment/create 409"_s), 1);
         QVERIFY(w.press(u"sendAgainButton"_s));
+        QTRY_COMPARE(server.count(u"/payment/create 409"_s), 2);
         QTRY_VERIFY(!t.services().outbox.sending());
-        QTRY_COMPARE(t.services().outbox.entries().value(0).refusal.isEmpty(), false);
+        QCOMPARE(t.services().outbox.entries().value(0).refusal.isEmpty(), false);
         QCOMPARE(t.services().outbox.count(), 1);
         // Discarding asks; "ຍົກເລີກ" keeps it, "ລຶບ" discards it.
         QVERIFY(w.press(u"discardButton"_s));
