@@ -135,6 +135,12 @@ void Receipt::nextSale()
 
 void Receipt::delivery()
 {
+    // A parcel names its sale by the sale's number, which a sale waiting to be sent does not
+    // have yet: the parcel is recorded once the sale is.
+    if (waiting()) {
+        showWarning(QStringLiteral("ການຂາຍນີ້ຍັງລໍຖ້າສົ່ງຂໍ້ມູນ: ບັນທຶກການຈັດສົ່ງໄດ້ເມື່ອເຊື່ອມຕໍ່ເຊີບເວີໄດ້ແລ້ວ."));
+        return;
+    }
     QStringList names;
     for (const CartLine &line : m_sale.items)
         names << line.productName;

@@ -288,6 +288,11 @@ private Q_SLOTS:
         QVERIFY(w.waitForTop(u"Receipt"_s));
         QVERIFY(shownItem(w.window, u"waitingMark"_s));
         QCOMPARE(qobject_cast<QQuickItem *>(shownItem(w.window, u"waitingMark"_s))->property("text").toString(), u"ລໍຖ້າສົ່ງຂໍ້ມູນ"_s);
+        // Its parcel waits for the sale's number: the delivery button says so and opens nothing.
+        QVERIFY(w.press(u"ຈັດສົ່ງ"_s));
+        QCOMPARE(w.topName(), u"Receipt"_s);
+        QVERIFY(t.barTexts().join(u' ').contains(u"ລໍຖ້າສົ່ງຂໍ້ມູນ"_s));
+        t.clock->advance(5s); // the bar goes
 
         // Back at the counter, the badge counts the sale waiting.
         pos = openCounter(t);
