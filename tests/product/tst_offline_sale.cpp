@@ -309,6 +309,12 @@ private Q_SLOTS:
         QVERIFY2(entries.first().refusal.contains(u"no longer on sale"_s), qPrintable(entries.first().refusal));
         t.runAll();
 
+        // Home counts it too, and its badge leads to the same list.
+        w.open(u"Home"_s);
+        QTRY_VERIFY(shownItem(w.window, u"waitingSalesBadge"_s));
+        QCOMPARE(shownItem(w.window, u"waitingSalesBadge"_s)->property("count").toInt(), 1);
+        w.open(u"Pos"_s);
+        QVERIFY(w.waitForTop(u"Pos"_s));
         QVERIFY(w.press(u"waitingSalesButton"_s));
         QVERIFY(w.waitForTop(u"WaitingSales"_s));
         QVERIFY(shownItem(w.window, u"waitingSaleReason"_s)->property("text").toString().contains(u"no longer on sale"_s));
