@@ -48,12 +48,12 @@ void WaitingSales::discard(qint64 id)
 QCoro::Task<> WaitingSales::confirmDiscard(qint64 id)
 {
     QPointer<WaitingSales> self(this);
-    auto *spec = new DialogContent;
-    spec->title = QStringLiteral("ແຈ້ງເຕືອນ");
-    spec->text = QStringLiteral("ທ່ານຕ້ອງການລຶບການຂາຍນີ້ແທ້ບໍ? ມັນຈະບໍ່ຖືກບັນທຶກໃນເຊີບເວີ.");
-    spec->buttons = QStringList{QStringLiteral("ຍົກເລີກ"), QStringLiteral("ລຶບ")};
-    spec->buttonColors = QVariantList{QColor(0xFF2196F3), QColor(0xFFF44336)};
-    const QVariant answer = co_await navigator().open(Dialogs::make(QStringLiteral("DiscardSaleDialog"), spec, true));
+    auto *content = new DialogContent;
+    content->title = QStringLiteral("ແຈ້ງເຕືອນ");
+    content->text = QStringLiteral("ທ່ານຕ້ອງການລຶບການຂາຍນີ້ແທ້ບໍ? ມັນຈະບໍ່ຖືກບັນທຶກໃນເຊີບເວີ.");
+    content->buttons = QStringList{QStringLiteral("ຍົກເລີກ"), QStringLiteral("ລຶບ")};
+    content->buttonColors = QVariantList{QColor(0xFF2196F3), QColor(0xFFF44336)};
+    const QVariant answer = co_await navigator().open(Dialogs::make(QStringLiteral("DiscardSaleDialog"), content, true));
     if (!self || !answer.isValid() || answer.toInt() != 1)
         co_return;
     services().outbox.discard(id);
