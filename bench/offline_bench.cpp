@@ -10,6 +10,7 @@
 #include "test_app.h"
 
 #include "config/http_client.h"
+#include "config/local_store.h"
 #include "product/pos.h"
 #include "services/api_product.h"
 #include "services/outbox.h"
@@ -154,11 +155,23 @@ int main(int argc, char *argv[])
             // The error dialog of the list that could not be had.
             QTest::qWait(2100);
         }
+        // What keeping the answer costs, on the store's own thread.
+        QList<double> saving;
+        {
+            LocalStore kept(t.dir.filePath(QStringLiteral("bench-store.sqlite")));
+            for (int round = 0; round < rounds; ++round) {
+                QElapsedTimer timer;
+                timer.start();
+                kept.saveCatalogue(7, body);
+                saving << double(timer.nsecsElapsed()) / 1e6;
+            }
+        }
         const double server = median(fromServer);
         const double store = median(fromStore);
         std::printf("Counter with %d products with photos, opening to a filled grid model (median of %d):\n", products, rounds);
         std::printf("  from the server's answer: %8.1f ms\n  from the kept catalogue:  %8.1f ms  (server down)\n", server, store);
-        std::printf("  kept / server: %.2f   (catalogue answer %.1f MiB)\n", store / server, body.size() / 1048576.0);
+        std::printf("  kept / server: %.2f   (catalogue answer %.1f MiB; keeping it, on a thread of its own: %.1f ms)\n",
+                    store / server, body.size() / 1048576.0, median(saving));
     }
     return 0;
 }

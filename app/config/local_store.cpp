@@ -51,6 +51,7 @@ private:
 
 LocalStore::LocalStore(const QString &path) : m_path(path), m_connection(QStringLiteral("local-store-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
+    m_writer.setMaxThreadCount(1);
     m_open = open();
     if (!m_open)
         console(QStringLiteral("The local store %1 is not used: %2").arg(m_path, m_error));
@@ -58,6 +59,7 @@ LocalStore::LocalStore(const QString &path) : m_path(path), m_connection(QString
 
 LocalStore::~LocalStore()
 {
+    m_writer.waitForDone();
     {
         QSqlDatabase db = QSqlDatabase::database(m_connection, false);
         if (db.isOpen())
@@ -141,10 +143,39 @@ bool LocalStore::saveCatalogue(qint64 userId, const QByteArray &json)
     return true;
 }
 
+void LocalStore::saveCatalogueLater(qint64 userId, const QByteArray &json)
+{
+    if (!m_open)
+        return;
+    const QString path = m_path;
+    const QString saved = QDateTime::currentDateTime().toString(kTimeFormat);
+    m_writer.start([path, saved, userId, json] {
+        // A connection belongs to the thread that made it: this save has one of its own.
+        const QString name = QStringLiteral("local-store-writer-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(path);
+            QSqlQuery query(db);
+            const bool done = db.open() && query.exec(QStringLiteral("PRAGMA busy_timeout = 5000"))
+                              && query.exec(QStringLiteral("PRAGMA synchronous = NORMAL")) // an older catalogue is no loss
+                              && query.prepare(QStringLiteral("INSERT OR REPLACE INTO catalogue (user_id, saved_at, products) VALUES (?, ?, ?)"));
+            if (done) {
+                query.addBindValue(userId);
+                query.addBindValue(saved);
+                query.addBindValue(json);
+            }
+            if (!done || !query.exec())
+                console(QStringLiteral("The catalogue could not be stored: ") + query.lastError().text());
+        }
+        QSqlDatabase::removeDatabase(name);
+    });
+}
+
 std::optional<LocalStore::Catalogue> LocalStore::catalogue(qint64 userId) const
 {
     if (!m_open)
         return std::nullopt;
+    m_writer.waitForDone();
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     query.prepare(QStringLiteral("SELECT products, saved_at FROM catalogue WHERE user_id = ?"));
     query.addBindValue(userId);

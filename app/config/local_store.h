@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QThreadPool>
 #include <optional>
 
 // The program's own store on the machine: one SQLite file in the user's data folder holding
@@ -47,6 +48,10 @@ public:
     QString path() const { return m_path; }
 
     bool saveCatalogue(qint64 userId, const QByteArray &json);
+    // The same on a thread of the store's own, so that a large catalogue (megabytes of photos)
+    // costs the caller nothing; saves run one at a time in the order asked. A read of the
+    // catalogue waits for them.
+    void saveCatalogueLater(qint64 userId, const QByteArray &json);
     std::optional<Catalogue> catalogue(qint64 userId) const;
 
     // Adds an entry in one transaction; its id, or 0 when it could not be stored.
@@ -70,4 +75,5 @@ private:
     QString m_connection;
     bool m_open = false;
     QString m_error;
+    mutable QThreadPool m_writer; // one thread: the catalogue saves in order
 };

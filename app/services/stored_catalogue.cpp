@@ -20,7 +20,7 @@ QCoro::Task<StoredCatalogue::Listing> StoredCatalogue::listProduct() const
         listing.products = result.list();
         Preferences *preferences = copy.m_client.preferences();
         if (store && preferences && result.response.json().isArray())
-            store->saveCatalogue(Session::userId(*preferences), result.response.body);
+            store->saveCatalogueLater(Session::userId(*preferences), result.response.body);
         co_return listing;
     }
     if (result.context && result.outcomeUnknown() && result.response.failure != HttpResponse::Failure::Cancelled)

@@ -52,7 +52,10 @@ private Q_SLOTS:
         {
             LocalStore store(path);
             QVERIFY2(store.isOpen(), qPrintable(store.error()));
-            QVERIFY(store.saveCatalogue(7, R"([{"id":1,"product_quantity":"4"}])"));
+            QVERIFY(store.saveCatalogue(7, R"([{"id":1,"product_quantity":"9"}])"));
+            // A later save on the store's thread replaces it, and a read waits for it.
+            store.saveCatalogueLater(7, R"([{"id":1,"product_quantity":"4"}])");
+            QCOMPARE(store.catalogue(7)->json, R"([{"id":1,"product_quantity":"4"}])"_ba);
             QVERIFY(store.add(sale(7, R"({"a":1})", u"k1"_s)) > 0);
             QVERIFY(store.add(sale(8, R"({"other":1})", u"k2"_s)) > 0);
             QVERIFY(store.add(sale(7, R"({"a":2})", u"k3"_s)) > 0);
