@@ -145,8 +145,16 @@ class TestOfflineSale : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void fiftySalesOutliveAKillAndReachTheServerOnce_data()
+    {
+        QTest::addColumn<int>("killAfter");
+        QTest::newRow("killed after the fiftieth receipt") << kChildSales;
+        QTest::newRow("killed while it sells on after the twentieth") << 20;
+    }
+
     void fiftySalesOutliveAKillAndReachTheServerOnce()
     {
+        QFETCH(int, killAfter);
         ShopServerProcess server;
         QVERIFY2(server.start(QStringLiteral(BRISKO_SERVER_BINARY)), server.output().constData());
         QTemporaryDir folder;
@@ -183,16 +191,18 @@ private Q_SLOTS:
         child.setProcessChannelMode(QProcess::MergedChannels);
         child.start(QCoreApplication::applicationFilePath(), QStringList{});
         QByteArray said;
-        const QByteArray last = "SOLD %1 offline=1 waiting=%1"_ba.replace("%1", QByteArray::number(kChildSales));
+        const QByteArray last = "SOLD %1 offline=1 waiting=%1"_ba.replace("%1", QByteArray::number(killAfter));
         QVERIFY(QTest::qWaitFor([&] {
             said += child.readAll();
             return said.contains(last) || said.contains("FAILED") || child.state() == QProcess::NotRunning;
         }, 240000));
         QVERIFY2(said.contains(last), said.right(3000).constData());
         QVERIFY(said.contains("SOLD 1 offline=1 waiting=1")); // the counter opened from the kept catalogue
-        child.kill();
+        child.kill(); // SIGKILL: wherever it is, even in the middle of the next sale
         QVERIFY(child.waitForFinished(10000));
-        QCOMPARE(LocalStore(store).entries(QJsonDocument::fromJson(user).object().value(u"id"_s).toInt()).size(), kChildSales);
+        // Every sale whose receipt was shown is on disk; the one in hand at the kill may be too.
+        const int kept = int(LocalStore(store).entries(QJsonDocument::fromJson(user).object().value(u"id"_s).toInt()).size());
+        QVERIFY2(kept == killAfter || (killAfter < kChildSales && kept == killAfter + 1), qPrintable(QString::number(kept)));
 
         // Started again with the server back: every sale recorded once, in order.
         QVERIFY2(server.restart(), server.output().constData());
@@ -200,12 +210,12 @@ private Q_SLOTS:
         QVERIFY(t.signInToDemoShop(server.baseUrl()));
         QTRY_COMPARE_WITH_TIMEOUT(t.services().outbox.count(), 0, 60000);
         QTRY_VERIFY(!t.services().outbox.sending());
-        QCOMPARE(server.count(u"/payment/create 200"_s), kChildSales);
+        QCOMPARE(server.count(u"/payment/create 200"_s), kept);
         QList<int> inOrder;
-        for (int sale = 1; sale <= kChildSales; ++sale)
+        for (int sale = 1; sale <= kept; ++sale)
             inOrder << sale;
         QCOMPARE(offlineDiscounts(t), inOrder);
-        QCOMPARE(stockOf(t, productId), 10 - kChildSales);
+        QCOMPARE(stockOf(t, productId), 10 - kept);
         auto *home = qobject_cast<Home *>(t.nav().topScreen()->screen());
         QVERIFY(home);
         QCOMPARE(home->waitingCount(), 0);
