@@ -233,19 +233,24 @@ const QString kEntryColumns = QStringLiteral("SELECT id, user_id, path, body, id
 
 } // namespace
 
-QList<LocalStore::Entry> LocalStore::entries(qint64 userId) const
+QList<LocalStore::Entry> LocalStore::select(const QString &condition, qint64 value) const
 {
     QList<Entry> found;
     if (!m_open)
         return found;
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    query.prepare(kEntryColumns + QStringLiteral("WHERE user_id = ? ORDER BY id"));
-    query.addBindValue(userId);
+    query.prepare(kEntryColumns + condition);
+    query.addBindValue(value);
     if (!query.exec())
         return found;
     while (query.next())
         found.append(readEntry(query));
     return found;
+}
+
+QList<LocalStore::Entry> LocalStore::entries(qint64 userId) const
+{
+    return select(QStringLiteral("WHERE user_id = ? ORDER BY id"), userId);
 }
 
 int LocalStore::count(qint64 userId) const
@@ -260,26 +265,14 @@ int LocalStore::count(qint64 userId) const
 
 std::optional<LocalStore::Entry> LocalStore::nextWaiting(qint64 userId) const
 {
-    if (!m_open)
-        return std::nullopt;
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    query.prepare(kEntryColumns + QStringLiteral("WHERE user_id = ? AND refusal = '' ORDER BY id LIMIT 1"));
-    query.addBindValue(userId);
-    if (!query.exec() || !query.next())
-        return std::nullopt;
-    return readEntry(query);
+    const QList<Entry> next = select(QStringLiteral("WHERE user_id = ? AND refusal = '' ORDER BY id LIMIT 1"), userId);
+    return next.isEmpty() ? std::nullopt : std::optional<Entry>(next.first());
 }
 
 std::optional<LocalStore::Entry> LocalStore::entry(qint64 id) const
 {
-    if (!m_open)
-        return std::nullopt;
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    query.prepare(kEntryColumns + QStringLiteral("WHERE id = ?"));
-    query.addBindValue(id);
-    if (!query.exec() || !query.next())
-        return std::nullopt;
-    return readEntry(query);
+    const QList<Entry> found = select(QStringLiteral("WHERE id = ?"), id);
+    return found.isEmpty() ? std::nullopt : std::optional<Entry>(found.first());
 }
 
 bool LocalStore::remove(qint64 id)

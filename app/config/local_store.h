@@ -70,6 +70,8 @@ public:
 private:
     bool open();
     bool upgrade();
+    // The entries that `condition` (a WHERE clause and its order, with one bound value) picks.
+    QList<Entry> select(const QString &condition, qint64 value) const;
 
     QString m_path;
     QString m_connection;
