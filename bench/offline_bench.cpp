@@ -78,7 +78,8 @@ double openCounter(TestApp &t, int count)
     timer.start();
     t.nav().replaceAllWith(QStringLiteral("Pos"));
     auto *pos = qobject_cast<Pos *>(t.nav().topScreen()->screen());
-    QTest::qWaitFor([pos, count] { return !pos->loading() && pos->products()->count() == count; }, 60000);
+    if (!QTest::qWaitFor([pos, count] { return !pos->loading() && pos->products()->count() == count; }, 60000))
+        std::fprintf(stderr, "the counter did not fill\n");
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
