@@ -1,5 +1,6 @@
 #include "main.h"
 
+#include "config/local_store.h"
 #include "services/services.h"
 #include "config/config.h"
 #include "config/preferences.h"
@@ -39,6 +40,7 @@
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QStandardPaths>
 #include <QQuickWindow>
 
 void Brisko::registerScreens(AppContext &context)
@@ -79,7 +81,12 @@ MyApp::MyApp(Options options, QObject *parent) : QObject(parent), m_options(std:
     m_config = std::make_unique<Config>(m_clientEnvironment.get());
     Registry::put<Config>(m_config.get());
     // The services send through the client environment, for as long as the context lasts.
-    m_services = std::make_unique<Services>(ServiceClient(m_context.get(), m_clientEnvironment.get()));
+    // The kept catalogue and the writes waiting for the server live in the user's data folder.
+    const QString storePath = m_options.localStorePath.isEmpty()
+                                  ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/local-store.sqlite")
+                                  : m_options.localStorePath;
+    m_localStore = std::make_unique<LocalStore>(storePath);
+    m_services = std::make_unique<Services>(ServiceClient(m_context.get(), m_clientEnvironment.get()), m_localStore.get());
     m_context->services = m_services.get();
     Brisko::registerScreens(*m_context);
     StartupStages::mark("services and routes");

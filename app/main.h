@@ -10,6 +10,7 @@
 
 struct Services;
 class ImageStore;
+class LocalStore;
 class AppContext;
 class ClientEnvironment;
 class Config;
@@ -33,6 +34,7 @@ public:
         QStringList apiServers;      // empty: the built-in list
         bool memorySecrets = false;  // tests: secrets only in memory
         bool startTasks = true;      // the four start-up tasks of the root
+        QString localStorePath;      // empty: "local-store.sqlite" in the user's data folder
     };
 
     explicit MyApp(Options options, QObject *parent = nullptr);
@@ -75,6 +77,7 @@ private:
     std::unique_ptr<SessionGuard> m_sessionGuard;
     std::unique_ptr<ClientEnvironment> m_clientEnvironment;
     std::unique_ptr<Config> m_config;
+    std::unique_ptr<LocalStore> m_localStore; // outlives the services that use it
     std::unique_ptr<Services> m_services;
     std::shared_ptr<ImageStore> m_images; // shared with the engine's image provider
     QPointer<QQuickWindow> m_window;

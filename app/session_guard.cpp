@@ -1,6 +1,7 @@
 #include "session_guard.h"
 
 #include "services/services.h"
+#include "core/console.h"
 #include "config/preferences.h"
 #include "kit/app_context.h"
 #include "kit/notifier.h"
@@ -89,6 +90,10 @@ QCoro::Task<HttpResponse> SessionGuard::afterRepeat(HttpRequest request, HttpRes
         co_return failure;
     if (failure.hasResponse && failure.status == 403) {
         m_context->notifier->backToSignIn();
+        co_return failure;
+    }
+    if (request.failureShown == HttpRequest::Shown::Never || (request.failureShown == HttpRequest::Shown::WhenAnswered && !failure.hasResponse)) {
+        console(QStringLiteral("Request %1 %2 failed: %3").arg(QString::fromLatin1(request.method), request.path, failure.message));
         co_return failure;
     }
     m_context->notifier->reportFailure(request, failure);

@@ -4,6 +4,7 @@
 #include "json_input.h"
 #include "shop_server.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QJsonArray>
 #include <QtNumeric>
@@ -37,6 +38,22 @@ void addAmount(qint64 *sum, qint64 price, qint64 quantity)
     qint64 amount = 0;
     if (qMulOverflow(price, quantity, &amount) || qAddOverflow(*sum, amount, sum))
         throw ApiError{400, u"ລາຄາໃນກະຕ່າໃຫຍ່ເກີນໄປ"_s, u"The cart's amounts are too large"_s};
+}
+
+// The header "Brisko-Made-Offline" of a sale made offline: when it was made, local time
+// "yyyy-MM-dd HH:mm:ss". A time still to come is read as now; a value of another form is refused.
+std::optional<QDateTime> offlineTime(const QHttpServerRequest &request, const QDateTime &now)
+{
+    for (const auto &[key, value] : request.headers()) {
+        if (key.compare("brisko-made-offline", Qt::CaseInsensitive) != 0)
+            continue;
+        const QDateTime made = QDateTime::fromString(QString::fromLatin1(value.trimmed()), u"yyyy-MM-dd HH:mm:ss"_s);
+        if (!made.isValid() || made.date().year() < 1970 || made.date().year() > 2999)
+            throw ApiError{400, u"ເວລາຂາຍຕອນບໍ່ມີການເຊື່ອມຕໍ່ບໍ່ຖືກຕ້ອງ"_s,
+                           u"\"Brisko-Made-Offline\" must be a time as yyyy-MM-dd HH:mm:ss"_s};
+        return std::min(made, now);
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -75,7 +92,13 @@ QHttpServerResponse ShopServer::createPayment(Call &call)
     const qint64 discount = input::wholeNumber(call.body, u"discount_amount"_s);
     const QString orderNumber = input::optionalText(call.body, u"payment_code"_s, 64).value_or(QString()).trimmed();
 
-    // Every product must be this shop's, still on sale, and in stock for the whole cart.
+    // A sale the program made while it could not reach the server, sent when it could again:
+    // the goods have left the shop already, so its stock may fall below zero (the owner corrects
+    // it in the catalogue), and it keeps the time it was made.
+    const std::optional<QDateTime> madeOffline = offlineTime(call.request, now());
+
+    // Every product must be this shop's and still on sale, and (but for a sale made offline) in
+    // stock for the whole cart.
     QHash<qint64, Stocked> catalogue;
     for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
         QSqlQuery product = sql(u"SELECT product_name, product_quantity, product_status, buy_price FROM products "
@@ -86,7 +109,7 @@ QHttpServerResponse ShopServer::createPayment(Call &call)
         if (product.value(2).toInt() != 1)
             throw ApiError{409, u"\"%1\" ຖືກປິດການຂາຍແລ້ວ"_s.arg(product.value(0).toString()),
                            u"\"%1\" is no longer on sale"_s.arg(product.value(0).toString())};
-        if (product.value(1).toLongLong() < it.value())
+        if (!madeOffline && product.value(1).toLongLong() < it.value())
             throw ApiError{409,
                            u"\"%1\" ມີບໍ່ພໍ: ເຫຼືອ %2, ຕ້ອງການ %3"_s.arg(product.value(0).toString())
                                .arg(product.value(1).toLongLong())
@@ -132,10 +155,10 @@ QHttpServerResponse ShopServer::createPayment(Call &call)
             throw std::runtime_error("no free payment code");
     }
 
-    const QString date = stamp(now());
+    const QString date = stamp(madeOffline.value_or(now()));
     const qint64 paymentId = insert(u"INSERT INTO payments (user_id, payment_code, total_amount, total_discount, total_payment, "
-                                    u"total_capital, total_profit, payment_date) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s,
-                                    {call.userId, code, total, discount, toPay, capital, toPay - capital, date});
+                                    u"total_capital, total_profit, payment_date, made_offline) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                                    {call.userId, code, total, discount, toPay, capital, toPay - capital, date, madeOffline ? 1 : 0});
     for (const Line &line : std::as_const(lines)) {
         insert(u"INSERT INTO payment_items (payment_id, product_id, product_name, quantity, buy_price, sale_price) "
                u"VALUES (?, ?, ?, ?, ?, ?)"_s,

@@ -165,7 +165,9 @@ QHttpServerResponse ShopServer::updateQuantity(Call &call)
     const qint64 change = input::wholeNumber(call.body, u"product_quantity"_s, true);
     const QJsonObject product = ownedProduct(call.userId, id);
     const qint64 stock = product.value(u"product_quantity"_s).toString().toLongLong() + change;
-    if (stock < 0)
+    // A stock below zero (goods sold offline) may be raised by any amount; only a lowering
+    // change is held to zero.
+    if (stock < 0 && change < 0)
         throw ApiError{409, u"ຫຼຸດຈຳນວນບໍ່ໄດ້: ສິນຄ້ານີ້ເຫຼືອພຽງ %1"_s.arg(stock - change),
                        u"The stock would fall below zero (it holds %1)"_s.arg(stock - change)};
     sql(u"UPDATE products SET product_quantity = ?, updated_at = ? WHERE id = ? AND user_id = ?"_s,

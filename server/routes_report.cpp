@@ -73,7 +73,7 @@ QHttpServerResponse ShopServer::reportSale(Call &call)
     }
 
     QSqlQuery sales = sql(u"SELECT id, payment_code, total_amount, total_discount, total_payment, total_capital, "
-                          u"total_profit, payment_date, cancelled FROM payments WHERE "_s
+                          u"total_profit, payment_date, cancelled, made_offline FROM payments WHERE "_s
                               + inRange + u" ORDER BY payment_date DESC, id DESC"_s,
                           range);
     QJsonArray groups;
@@ -100,6 +100,7 @@ QHttpServerResponse ShopServer::reportSale(Call &call)
                                    {u"total_capital"_s, sales.value(5).toLongLong()},
                                    {u"total_profit"_s, sales.value(6).toLongLong()},
                                    {u"cancelled"_s, sales.value(8).toInt() != 0},
+                                   {u"made_offline"_s, sales.value(9).toInt() != 0},
                                    {u"shipping"_s, shippingOf.value(code)}});
     }
     closeDay();

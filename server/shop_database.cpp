@@ -61,7 +61,7 @@ const QList<Table> &tables()
             user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
             product_name TEXT NOT NULL,
             product_code TEXT NOT NULL,
-            product_quantity INTEGER NOT NULL CHECK (product_quantity >= 0),
+            product_quantity INTEGER NOT NULL,
             product_unit TEXT NOT NULL,
             buy_price INTEGER NOT NULL,
             sale_price INTEGER NOT NULL,
@@ -227,6 +227,43 @@ private:
 // (half away from zero); a value that is not a number stops the upgrade with the database as it
 // was. A copy of the database is written beside it first, and the whole change is one transaction
 // that is checked row by row before it commits.
+// A sale made offline may take a product's stock below zero (the goods have left the shop), so
+// the stock column no longer refuses it; the requests that lower the stock check it themselves.
+// Databases made before hold a CHECK that SQLite cannot drop: the table is made again without
+// it and its rows copied as they are, in one transaction (foreign keys are not on yet).
+bool allowStockBelowZero(const QSqlDatabase &db, QString *error)
+{
+    Upgrade upgrade(db);
+    QSqlQuery &query = upgrade.query();
+    QString stored;
+    if (query.exec(u"SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'products'"_s) && query.next())
+        stored = query.value(0).toString();
+    query.finish();
+    if (!stored.contains(u"CHECK (product_quantity >= 0)"_s))
+        return true; // a fresh database, or one done already
+    const auto definition = std::find_if(tables().cbegin(), tables().cend(), [](const Table &t) { return t.name == u"products"_s; });
+    QStringList columns;
+    for (const auto &[name, type] : upgrade.columns(u"products"_s))
+        columns << u"\"%1\""_s.arg(name);
+    const QString list = columns.join(u", "_s);
+    QSqlDatabase connection = db;
+    if (!connection.transaction()) {
+        *error = connection.lastError().text();
+        return false;
+    }
+    const bool done = upgrade.run(u"CREATE TABLE products_stock_upgrade (%1)"_s.arg(definition->columns), error)
+                      && upgrade.run(u"INSERT INTO products_stock_upgrade (%1) SELECT %1 FROM products"_s.arg(list), error)
+                      && upgrade.run(u"DROP TABLE products"_s, error)
+                      && upgrade.run(u"ALTER TABLE products_stock_upgrade RENAME TO products"_s, error);
+    if (!done || !connection.commit()) {
+        if (done)
+            *error = connection.lastError().text();
+        connection.rollback();
+        return false;
+    }
+    return true;
+}
+
 bool upgradeMoneyColumns(const QSqlDatabase &db, const QString &path, QString *error)
 {
     Upgrade upgrade(db);
@@ -396,7 +433,7 @@ bool openShopDatabase(const QString &path, const QString &connectionName, QStrin
             return false;
     }
     upgrade.query().finish(); // "journal_mode" answers with a row
-    if (!upgradeMoneyColumns(db, path, error))
+    if (!upgradeMoneyColumns(db, path, error) || !allowStockBelowZero(db, error))
         return false;
     statements = {u"PRAGMA foreign_keys = ON"_s};
     for (const Table &table : tables())
@@ -414,6 +451,8 @@ bool openShopDatabase(const QString &path, const QString &connectionName, QStrin
         {u"sessions"_s, u"prev_refresh_hash"_s, u"TEXT"_s},
         {u"sessions"_s, u"prev_refresh_until"_s, u"INTEGER NOT NULL DEFAULT 0"_s},
         {u"sessions"_s, u"prev_answer"_s, u"BLOB"_s},
+        // 1: the sale was made while the program could not reach the server, and sent later.
+        {u"payments"_s, u"made_offline"_s, u"INTEGER NOT NULL DEFAULT 0"_s},
     };
     for (const Added &column : added) {
         const auto stored = upgrade.columns(column.table);

@@ -13,6 +13,8 @@
 #include "product/payment.h"
 #include "product/pos.h"
 #include "product/receipt.h"
+#include "services/outbox.h"
+#include "services/services.h"
 #include "watermark/watermark.h"
 
 #include <QBuffer>
@@ -49,7 +51,58 @@ QList<Shot> productShots()
             t.prefs().setString(QStringLiteral("printerOptionSelected"), QStringLiteral("Bluetooth"));
         t.nav().replaceAllWith(QStringLiteral("Receipt"), fixtureSale());
     };
+    // Three sales made offline: the first refused by the server, two still waiting.
+    auto waitingSales = [](TestApp &t) {
+        const QList<int> totals{85000, 1250000, 12500};
+        for (int sale = 0; sale < totals.size(); ++sale)
+            t.services().outbox.addSale(QByteArray("{}"), QStringLiteral("render-%1").arg(sale), totals.at(sale),
+                                        QDateTime(QDate(2024, 5, 1), QTime(13, 45 + sale, 10)));
+        t.server.onJson("POST", QStringLiteral("/payment/create"), 409,
+                        QJsonObject{{QStringLiteral("detail"), QStringLiteral("\"ເສື້ອຢືດ ຂະໜາດ XL\" is no longer on sale")}});
+        t.server.on("POST", QStringLiteral("/payment/create"), ScriptedAnswer::drop());
+        QCoro::waitFor(t.services().outbox.replay());
+    };
+    // The counter opened from the kept catalogue, the server down, sales waiting.
+    auto offlineCounter = [waitingSales](TestApp &t, QQuickWindow &) {
+        counter(t, false);
+        waitingSales(t);
+        t.prefs().setString(QStringLiteral("urlAPI"), QStringLiteral("http://127.0.0.1:9/"));
+        t.nav().replaceAllWith(QStringLiteral("Pos"));
+        auto *pos = qobject_cast<Pos *>(t.nav().topScreen()->screen());
+        if (!QTest::qWaitFor([pos] { return pos->offline() && pos->products()->count() > 0; }, 5000))
+            std::fprintf(stderr, "the kept catalogue did not load\n");
+        for (int row : {0, 4, 0})
+            pos->addCartAt(row);
+        settle(2300); // the error dialog of the list that could not be had closes
+    };
     return {
+        {QStringLiteral("pos-offline"), wide, offlineCounter},
+        {QStringLiteral("pos-offline-narrow"), narrow, offlineCounter},
+        {QStringLiteral("receipt-waiting"), narrow,
+         [receipt](TestApp &t, QQuickWindow &window) {
+             QVariantMap sale = fixtureSale();
+             sale.insert(QStringLiteral("payment_code"), QString());
+             sale.insert(QStringLiteral("waitingId"), 1);
+             receipt(t, window);
+             t.nav().replaceAllWith(QStringLiteral("Receipt"), sale);
+             settle(300);
+             auto *r = qobject_cast<Receipt *>(t.nav().topScreen()->screen());
+             const QImage printed = QCoro::waitFor(r->capturePrintable());
+             printed.save(QDir(RenderShots::outDir()).filePath(QStringLiteral("receipt-waiting-printed.png")));
+         }},
+        {QStringLiteral("waiting-sales"), narrow,
+         [waitingSales](TestApp &t, QQuickWindow &) {
+             signedInShop(t);
+             waitingSales(t);
+             t.nav().replaceAllWith(QStringLiteral("Home"));
+             t.nav().pushNamed(QStringLiteral("WaitingSales"));
+         }},
+        {QStringLiteral("home-waiting"), wide,
+         [waitingSales](TestApp &t, QQuickWindow &) {
+             signedInShop(t);
+             waitingSales(t);
+             t.nav().replaceAllWith(QStringLiteral("Home"));
+         }},
         {QStringLiteral("pos-wide-empty"), wide, [](TestApp &t, QQuickWindow &) { counter(t, false); }},
         {QStringLiteral("pos-wide-full"), wide, [](TestApp &t, QQuickWindow &) { counter(t, true); }},
         {QStringLiteral("pos-narrow-empty"), narrow, [](TestApp &t, QQuickWindow &) { counter(t, false); }},

@@ -25,6 +25,10 @@ public:
     Preferences *preferences;
     QStringList apiServers;
     HttpClient::ErrorHook errorHook;
+
+Q_SIGNALS:
+    // A service's request was answered 200: the server can be reached.
+    void answered();
 };
 
 // The program's shared constants (statuses, payment types, carriers, colours, money format,

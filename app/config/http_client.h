@@ -34,6 +34,11 @@ struct HttpRequest
     std::optional<QByteArray> body; // JSON text, sent when present
     QHash<QByteArray, QByteArray> headers;
     HttpTimeouts timeouts;
+    // Whether a failure reaches the error dialog: always; only when the server answered (a
+    // write the program keeps for later when no answer came); never (a send in the
+    // background). The console hears of every failure.
+    enum class Shown { Always, WhenAnswered, Never };
+    Shown failureShown = Shown::Always;
 };
 
 // The outcome of one request. A request "fails" when no answer came (time-out, refused

@@ -16,7 +16,20 @@
 
 #include <QPointer>
 
-Home::Home(AppContext &context, QObject *parent) : Screen(context, parent) { }
+Home::Home(AppContext &context, QObject *parent) : Screen(context, parent)
+{
+    QObject::connect(&context.services->outbox, &Outbox::changed, this, &Home::waitingChanged);
+}
+
+int Home::waitingCount() const
+{
+    return services().outbox.count();
+}
+
+void Home::openWaitingSales()
+{
+    navigator().pushNamed(RouteNames::WaitingSales);
+}
 
 void Home::initState()
 {

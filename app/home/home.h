@@ -19,6 +19,7 @@ class Home : public Screen
     Q_PROPERTY(int arrivedCount READ arrivedCount NOTIFY changed)
     Q_PROPERTY(int collectedCount READ collectedCount NOTIFY changed)
     Q_PROPERTY(int longPendingCount READ longPendingCount NOTIFY changed)
+    Q_PROPERTY(int waitingCount READ waitingCount NOTIFY waitingChanged)
 public:
     explicit Home(AppContext &context, QObject *parent = nullptr);
 
@@ -29,6 +30,9 @@ public:
     int arrivedCount() const { return int(m_arrived.size()); }
     int collectedCount() const { return int(m_collected.size()); }
     int longPendingCount() const { return int(m_longPending.size()); }
+    // Sales made offline that wait to be sent; the badge opens their list.
+    int waitingCount() const;
+    Q_INVOKABLE void openWaitingSales();
 
     QCoro::Task<> getUser();
     // Chooses the server among the configured addresses; an address that cannot be reached
@@ -46,6 +50,7 @@ public:
 
 Q_SIGNALS:
     void changed();
+    void waitingChanged();
 
 private:
     bool m_loading = true;

@@ -19,6 +19,8 @@ inline const QString ListOrder = QStringLiteral("ListOrder");
 inline const QString Pos = QStringLiteral("Pos");
 inline const QString Payment = QStringLiteral("Payment");
 inline const QString Receipt = QStringLiteral("Receipt");
+// The sales made while the server could not be reached that wait to be sent.
+inline const QString WaitingSales = QStringLiteral("WaitingSales");
 inline const QString ReportSale = QStringLiteral("ReportSale");
 inline const QString ReportSummarySale = QStringLiteral("ReportSummarySale");
 inline const QString ListProfile = QStringLiteral("ListProfile");

@@ -2,6 +2,7 @@
 
 #include "config/config.h"
 #include "config/preferences.h"
+#include "core/clock.h"
 #include "core/detached.h"
 #include "kit/amount_format.h"
 #include "kit/lost_answer.h"
@@ -95,13 +96,25 @@ QCoro::Task<> Payment::createPayment()
     OrderedJson body = paymentBody();
     // The same sale keeps its key, so a confirm after a lost answer is recorded once.
     const QString key = m_saleKey.forRequest(body.toJson());
-    const ApiPayment::Attempt attempt = co_await services().payment.createPayment(body, key);
+    Outbox &outbox = services().outbox;
+    // (Two awaits in one conditional expression are more than g++ 12 builds soundly.)
+    ApiPayment::Attempt attempt;
+    if (outbox.available())
+        attempt = co_await services().payment.createPaymentOrKeep(body, key);
+    else
+        attempt = co_await services().payment.createPayment(body, key);
     if (!self)
         co_return;
     const QJsonObject answer = attempt.answer;
     m_outcomeUnknown = attempt.outcomeUnknown;
     const QJsonValue status = answer.value(QStringLiteral("status"));
-    if (status.isBool() && status.toBool()) {
+    const bool recorded = status.isBool() && status.toBool();
+    // No answer came (the server cannot be reached, or its answer was lost): the sale is kept,
+    // exactly as sent and with its key, and goes to the server once it answers again. The
+    // goods leave with the customer now.
+    const QDateTime now = Clock::now();
+    const qint64 kept = !recorded && attempt.outcomeUnknown ? outbox.addSale(body.toJson(), key, qint64(std::trunc(m_toPay)), now) : 0;
+    if (recorded || kept > 0) {
         Receipt::Sale sale;
         sale.total = m_total;
         if (m_cart)
@@ -111,9 +124,14 @@ QCoro::Task<> Payment::createPayment()
         sale.paid = m_paid;
         sale.change = m_change;
         sale.orderNumber = m_orderNumber;
-        const SaleRecord made(answer);
-        sale.paymentCode = made.paymentCode();
-        sale.paymentDate = made.paymentDate();
+        if (recorded) {
+            const SaleRecord made(answer);
+            sale.paymentCode = made.paymentCode();
+            sale.paymentDate = made.paymentDate();
+        } else {
+            sale.waitingId = kept;
+            sale.paymentDate = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        }
         m_saleKey.renew();
         // This screen ends here.
         navigator().replaceAllWith(RouteNames::Receipt, sale.toArgs());

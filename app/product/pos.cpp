@@ -25,6 +25,12 @@ Pos::Pos(AppContext &context, bool forOrder, QObject *parent) : Screen(context, 
             Q_EMIT focusSearch();
     });
     QObject::connect(&m_filterWait, &DelayTimer::timeout, this, &Pos::applyFilter);
+    QObject::connect(&context.services->outbox, &Outbox::changed, this, &Pos::waitingChanged);
+    // Opened from the kept catalogue: the server's list as soon as the server answers again.
+    QObject::connect(&context.services->outbox, &Outbox::reachable, this, [this] {
+        if (m_offline && !m_loading && !m_refreshing)
+            startDetached(getListProduct(), "product list");
+    });
     QObject::connect(&m_matches, &ProductMatches::countChanged, this, [this] {
         m_highlight = m_matches.count() > 0 ? 0 : -1;
         Q_EMIT searchChanged();
@@ -75,11 +81,34 @@ QCoro::Task<> Pos::loadListProduct()
 QCoro::Task<> Pos::getListProduct()
 {
     QPointer<Pos> self(this);
-    const QJsonArray list = co_await services().product.listProduct();
+    m_refreshing = true;
+    const StoredCatalogue::Listing listing = co_await services().catalogue.listProduct();
     if (!self)
         co_return;
-    if (!list.isEmpty())
-        m_products.setProducts(list);
+    m_refreshing = false;
+    m_offline = listing.stored;
+    m_storedAt = listing.savedAt;
+    if (!listing.products.isEmpty())
+        m_products.setProducts(listing.products);
+    Q_EMIT changed();
+}
+
+QString Pos::offlineText() const
+{
+    if (!m_offline)
+        return QString();
+    const QString when = m_storedAt.isValid() ? m_storedAt.toString(QStringLiteral("dd/MM/yyyy HH:mm")) : QString();
+    return QStringLiteral("ບໍ່ມີການເຊື່ອມຕໍ່: ສະແດງລາຍການສິນຄ້າທີ່ບັນທຶກໄວ້ ") + when;
+}
+
+int Pos::waitingCount() const
+{
+    return services().outbox.count();
+}
+
+void Pos::openWaitingSales()
+{
+    navigator().pushNamed(RouteNames::WaitingSales);
 }
 
 QString Pos::stockLeftText(const ProductRecord &product, bool allInCart)

@@ -40,6 +40,9 @@ class Pos : public Screen
     Q_PROPERTY(int highlightedMatch READ highlightedMatch NOTIFY searchChanged)
     Q_PROPERTY(QString matchCountText READ matchCountText NOTIFY searchChanged)
     Q_PROPERTY(bool noMatch READ noMatch NOTIFY searchChanged)
+    Q_PROPERTY(bool offline READ offline NOTIFY changed)
+    Q_PROPERTY(QString offlineText READ offlineText NOTIFY changed)
+    Q_PROPERTY(int waitingCount READ waitingCount NOTIFY waitingChanged)
 public:
     using Args = RouteArgs::Pos;
 
@@ -65,6 +68,13 @@ public:
     int highlightedMatch() const { return m_searchText.isEmpty() ? -1 : m_highlight; }
     QString matchCountText() const;
     bool noMatch() const;
+
+    // The server could not be reached: the grid shows the catalogue kept from its last answer.
+    bool offline() const { return m_offline; }
+    QString offlineText() const;
+    // Sales made offline that wait to be sent; the badge opens their list.
+    int waitingCount() const;
+    Q_INVOKABLE void openWaitingSales();
 
     QCoro::Task<> loadListProduct();
     QCoro::Task<> getListProduct();
@@ -104,6 +114,7 @@ public:
 Q_SIGNALS:
     void changed();
     void quantityTextChanged();
+    void waitingChanged();
     void searchChanged();
     // The layout puts the keyboard focus in the search field.
     void focusSearch();
@@ -118,6 +129,9 @@ private:
     bool m_forOrder;
     std::optional<QString> m_orderNumber; // the online order sold, handed on to the payment
     bool m_loading = false;
+    bool m_offline = false;
+    bool m_refreshing = false;
+    QDateTime m_storedAt;
     ProductModel m_products;
     ProductMatches m_matches{&m_products};
     Cart m_cart;

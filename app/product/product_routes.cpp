@@ -8,6 +8,7 @@
 #include "product/payment.h"
 #include "product/pos.h"
 #include "product/receipt.h"
+#include "product/waiting_sales.h"
 
 void ProductRoutes::registerRoutes(Navigator &navigator, AppContext &context)
 {
@@ -17,4 +18,5 @@ void ProductRoutes::registerRoutes(Navigator &navigator, AppContext &context)
     RouteModule::add<Pos>(navigator, context, RouteNames::Pos, QStringLiteral("product/Pos.qml"));
     RouteModule::add<Payment>(navigator, context, RouteNames::Payment, QStringLiteral("product/Payment.qml"));
     RouteModule::add<Receipt>(navigator, context, RouteNames::Receipt, QStringLiteral("product/Receipt.qml"));
+    RouteModule::add<WaitingSales>(navigator, context, RouteNames::WaitingSales, QStringLiteral("product/WaitingSales.qml"));
 }

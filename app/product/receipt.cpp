@@ -9,6 +9,8 @@
 #include "kit/item_capture.h"
 #include "kit/navigator.h"
 #include "product/pos.h"
+#include "records/sale_record.h"
+#include "services/services.h"
 #include "services/session.h"
 #include "kit/route_names.h"
 
@@ -21,6 +23,16 @@ Receipt::Receipt(AppContext &context, Sale sale, QObject *parent)
     , m_sale(std::move(sale))
     , m_printer(new ShopPrinter(context, PrinterChooser::Permission::AnswerIgnored, this))
 {
+    QObject::connect(&context.services->outbox, &Outbox::sent, this, [this](qint64 id, const QJsonObject &answer) {
+        if (id == 0 || id != m_sale.waitingId)
+            return;
+        const SaleRecord made(answer);
+        m_sale.waitingId = 0;
+        m_sale.paymentCode = made.paymentCode();
+        if (!made.paymentDate().isEmpty())
+            m_sale.paymentDate = made.paymentDate();
+        Q_EMIT changed();
+    });
 }
 
 void Receipt::initState()
@@ -123,6 +135,12 @@ void Receipt::nextSale()
 
 void Receipt::delivery()
 {
+    // A parcel names its sale by the sale's number, which a sale waiting to be sent does not
+    // have yet: the parcel is recorded once the sale is.
+    if (waiting()) {
+        showWarning(QStringLiteral("ການຂາຍນີ້ຍັງລໍຖ້າສົ່ງຂໍ້ມູນ: ບັນທຶກການຈັດສົ່ງໄດ້ເມື່ອເຊື່ອມຕໍ່ເຊີບເວີໄດ້ແລ້ວ."));
+        return;
+    }
     QStringList names;
     for (const CartLine &line : m_sale.items)
         names << line.productName;

@@ -25,9 +25,11 @@ class Receipt : public Screen
     Q_PROPERTY(QString shopName READ shopName NOTIFY changed)
     Q_PROPERTY(QString phone READ phone NOTIFY changed)
     Q_PROPERTY(QString logoSource READ logoSource NOTIFY changed)
-    Q_PROPERTY(QString date READ date CONSTANT)
-    Q_PROPERTY(QString time READ time CONSTANT)
-    Q_PROPERTY(QString paymentCode READ paymentCode CONSTANT)
+    Q_PROPERTY(QString date READ date NOTIFY changed)
+    Q_PROPERTY(QString time READ time NOTIFY changed)
+    Q_PROPERTY(QString paymentCode READ paymentCode NOTIFY changed)
+    Q_PROPERTY(bool waiting READ waiting NOTIFY changed)
+    Q_PROPERTY(QString waitingText READ waitingText CONSTANT)
     Q_PROPERTY(QVariantList items READ items CONSTANT)
     Q_PROPERTY(QVariantList summary READ summary CONSTANT)
     Q_PROPERTY(int paperWidth READ paperWidth CONSTANT)
@@ -45,6 +47,10 @@ public:
     QString date() const;
     QString time() const;
     QString paymentCode() const { return m_sale.paymentCode; }
+    // Made while the server could not be reached: the sale waits in the outbox, and the receipt
+    // says so until the server has recorded it (then it shows the sale's number).
+    bool waiting() const { return m_sale.waitingId > 0; }
+    static QString waitingText() { return QStringLiteral("ລໍຖ້າສົ່ງຂໍ້ມູນ"); }
     // The item lines: name, quantity and amount texts.
     QVariantList items() const;
     // The five totals lines: label, amount text and colour.

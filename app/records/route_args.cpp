@@ -170,6 +170,7 @@ QVariantMap Receipt::toArgs() const
         {QStringLiteral("change"), change},
         {QStringLiteral("payment_code"), paymentCode},
         {QStringLiteral("payment_date"), paymentDate},
+        {QStringLiteral("waitingId"), waitingId},
     };
     insertOptional(args, kOrderNumber, orderNumber);
     return args;
@@ -187,6 +188,7 @@ Receipt Receipt::fromArgs(const QVariantMap &args)
     sale.change = args.value(QStringLiteral("change")).toDouble();
     sale.paymentCode = args.value(QStringLiteral("payment_code")).toString();
     sale.paymentDate = args.value(QStringLiteral("payment_date")).toString();
+    sale.waitingId = args.value(QStringLiteral("waitingId")).toLongLong();
     sale.orderNumber = optionalText(args, kOrderNumber);
     return sale;
 }

@@ -115,6 +115,8 @@ struct Receipt
     QString paymentCode;
     QString paymentDate;
     std::optional<QString> orderNumber;
+    // A sale made while the server could not be reached: its entry in the outbox (0: recorded).
+    qint64 waitingId = 0;
     QVariantMap toArgs() const;
     static Receipt fromArgs(const QVariantMap &args);
 };

@@ -90,11 +90,23 @@ QCoro::Task<QJsonObject> ApiPayment::createPayment(OrderedJson body) const
     co_return (co_await createPayment(std::move(body), QString())).answer;
 }
 
+namespace {
+
+ServiceRequest saleRequest(const OrderedJson &body, const QString &idempotencyKey)
+{
+    return ServiceRequest::post(QStringLiteral("/payment/create"), body)
+        .header("Idempotency-Key", idempotencyKey)
+        .accept([](const HttpResponse &response) { return response.json().isObject(); });
+}
+
+} // namespace
+
 QCoro::Task<ApiPayment::Attempt> ApiPayment::createPayment(OrderedJson body, QString idempotencyKey) const
 {
-    const ServiceResult result = co_await ServiceRequest::post(QStringLiteral("/payment/create"), body)
-                                     .header("Idempotency-Key", idempotencyKey)
-                                     .accept([](const HttpResponse &response) { return response.json().isObject(); })
-                                     .send(m_client);
-    co_return WriteResult::of(result);
+    co_return WriteResult::of(co_await saleRequest(body, idempotencyKey).send(m_client));
+}
+
+QCoro::Task<ApiPayment::Attempt> ApiPayment::createPaymentOrKeep(OrderedJson body, QString idempotencyKey) const
+{
+    co_return WriteResult::of(co_await saleRequest(body, idempotencyKey).failureShown(HttpRequest::Shown::WhenAnswered).send(m_client));
 }

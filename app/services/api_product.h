@@ -47,6 +47,9 @@ public:
     // The sale sent with its "Idempotency-Key": sending it again after a lost answer cannot
     // record it twice.
     QCoro::Task<Attempt> createPayment(OrderedJson body, QString idempotencyKey) const;
+    // The same, for a sale that is kept in the outbox when no answer comes: that failure is not
+    // shown in the error dialog (a refusal still is).
+    QCoro::Task<Attempt> createPaymentOrKeep(OrderedJson body, QString idempotencyKey) const;
 
 private:
     ServiceClient m_client;

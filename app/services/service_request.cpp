@@ -46,6 +46,11 @@ ServiceRequest ServiceRequest::post(QString path, const QJsonObject &body)
     return postJson(std::move(path), QJsonDocument(body).toJson(QJsonDocument::Compact));
 }
 
+ServiceRequest ServiceRequest::postBytes(QString path, QByteArray json)
+{
+    return postJson(std::move(path), std::move(json));
+}
+
 ServiceRequest ServiceRequest::remove(QString path)
 {
     ServiceRequest request;
@@ -97,6 +102,12 @@ ServiceRequest &ServiceRequest::timeouts(HttpTimeouts timeouts)
     return *this;
 }
 
+ServiceRequest &ServiceRequest::failureShown(HttpRequest::Shown shown)
+{
+    m_failureShown = shown;
+    return *this;
+}
+
 ServiceRequest &ServiceRequest::accept(std::function<bool(const HttpResponse &)> test)
 {
     m_accept = std::move(test);
@@ -134,6 +145,8 @@ QCoro::Task<ServiceResult> ServiceRequest::run(ServiceRequest request, ServiceCl
     http.headers = client.headers;
     http.headers.insert(request.m_headers);
     http.timeouts = request.m_timeouts.value_or(client.timeouts);
+    http.failureShown = request.m_failureShown;
+    QPointer<ClientEnvironment> environment(service.environment());
     result.response = co_await client.fetch(std::move(http));
 
     if (result.response.failed()) {
@@ -141,5 +154,7 @@ QCoro::Task<ServiceResult> ServiceRequest::run(ServiceRequest request, ServiceCl
         co_return result;
     }
     result.ok = result.context && result.response.status == 200 && (!request.m_accept || request.m_accept(result.response));
+    if (result.response.status == 200 && environment)
+        Q_EMIT environment->answered();
     co_return result;
 }

@@ -57,6 +57,8 @@ public:
     // A POST of a body whose keys reach the server in the order they were added.
     static ServiceRequest post(QString path, const OrderedJson &body);
     static ServiceRequest post(QString path, const QJsonObject &body);
+    // A POST of a body sent byte for byte as it is given (a stored request sent again).
+    static ServiceRequest postBytes(QString path, QByteArray json);
     // A DELETE of the resource at `path`, with no query and no body.
     static ServiceRequest remove(QString path);
 
@@ -66,6 +68,8 @@ public:
     // An extra request header (empty values are not sent).
     ServiceRequest &header(const QByteArray &name, const QString &value);
     ServiceRequest &timeouts(HttpTimeouts timeouts);
+    // Which of its failures the error dialog shows (HttpRequest::Shown); all by default.
+    ServiceRequest &failureShown(HttpRequest::Shown shown);
     // An extra condition on a 200 answer (for example "it is a JSON object").
     ServiceRequest &accept(std::function<bool(const HttpResponse &)> test);
 
@@ -82,6 +86,7 @@ private:
     QString m_path;
     QueryList m_query;
     bool m_withUser = true;
+    HttpRequest::Shown m_failureShown = HttpRequest::Shown::Always;
     std::optional<QByteArray> m_body;
     std::optional<HttpTimeouts> m_timeouts;
     std::function<bool(const HttpResponse &)> m_accept;

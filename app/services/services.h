@@ -5,14 +5,18 @@
 #include "services/api_report.h"
 #include "services/api_tracking.h"
 #include "services/api_user.h"
+#include "services/outbox.h"
 #include "services/service_client.h"
+#include "services/stored_catalogue.h"
 
 // The program's services, made once by the application with the client they send through and
 // reached through the application context (`AppContext::services`, `Screen::services()`).
 struct Services
 {
-    explicit Services(const ServiceClient &client)
-        : client(client), user(client), product(client), payment(client), report(client), tracking(client), logistics(client)
+    // `store`: the program's local store (kept catalogue, outbox); it must outlive the services.
+    Services(const ServiceClient &client, LocalStore *store)
+        : client(client), user(client), product(client), payment(client), report(client), tracking(client), logistics(client),
+          outbox(client, store), catalogue(client, store, &outbox)
     {
     }
 
@@ -24,4 +28,7 @@ struct Services
     ApiReport report;
     ApiTracking tracking;
     ApiLogistics logistics;
+    // Writes made while the server could not be reached, and the catalogue kept for then.
+    Outbox outbox;
+    StoredCatalogue catalogue;
 };

@@ -11,6 +11,7 @@
 #include "services/api_tracking.h"
 #include "services/idempotency_key.h"
 #include "services/api_user.h"
+#include "services/outbox.h"
 
 #include <QCoroTask>
 #include <QJsonArray>
@@ -28,14 +29,19 @@ private Q_SLOTS:
     void lostSaleAnswerIsRecordedOnce_data()
     {
         QTest::addColumn<int>("mode");
-        QTest::newRow("connection dropped after the sale") << int(LosingProxy::Mode::Drop);
-        QTest::newRow("answer after the client's time limit") << int(LosingProxy::Mode::Silence);
+        QTest::addColumn<bool>("keeps");
+        QTest::newRow("connection dropped after the sale") << int(LosingProxy::Mode::Drop) << true;
+        QTest::newRow("answer after the client's time limit") << int(LosingProxy::Mode::Silence) << true;
+        QTest::newRow("dropped, no local store") << int(LosingProxy::Mode::Drop) << false;
+        QTest::newRow("time limit, no local store") << int(LosingProxy::Mode::Silence) << false;
     }
 
     void lostSaleAnswerIsRecordedOnce()
     {
         QFETCH(int, mode);
-        LiveShop shop;
+        QFETCH(bool, keeps);
+        // Without a usable local store the program cannot keep a sale for later.
+        LiveShop shop(keeps ? QString() : u"/proc/brisko-no-store/local-store.sqlite"_s);
         QVERIFY2(shop.open(QStringLiteral(BRISKO_SERVER_BINARY)), shop.server.output().constData());
         const auto [id, stock] = shop.stockedProduct();
         QVERIFY(id > 0);
@@ -50,13 +56,25 @@ private Q_SLOTS:
         if (LosingProxy::Mode(mode) == LosingProxy::Mode::Silence)
             shop.t.clock->advance(60s); // the client's time limit
         QTRY_VERIFY_WITH_TIMEOUT(!guard || !guard->submitting(), 20000);
-        if (LosingProxy::Mode(mode) == LosingProxy::Mode::Silence || shop.t.nav().topScreen()->name() == u"Payment"_s) {
+        if (!keeps && (LosingProxy::Mode(mode) == LosingProxy::Mode::Silence || shop.t.nav().topScreen()->name() == u"Payment"_s)) {
             // No answer reached the program: it says so, and the cashier confirms again.
             QVERIFY(guard && guard->outcomeUnknown());
             QCOMPARE(shop.t.nav().topScreen()->name(), u"Payment"_s);
             shop.t.clock->advance(2s); // the error dialog closes
             QVERIFY(!shop.t.nav().isDialogOpen());
             guard->confirm();
+        }
+        if (keeps && LosingProxy::Mode(mode) == LosingProxy::Mode::Silence) {
+            // No answer reached the program: the sale is kept and its receipt shown at once; it
+            // goes again, with its key, as soon as the server answers.
+            QTRY_COMPARE_WITH_TIMEOUT(shop.t.nav().topScreen()->name(), u"Receipt"_s, 10000);
+            auto *waiting = qobject_cast<Receipt *>(shop.t.nav().topScreen()->screen());
+            QVERIFY(waiting->waiting());
+            QVERIFY(!shop.t.nav().isDialogOpen()); // no error dialog for a sale that was kept
+            QCOMPARE(shop.t.services().outbox.count(), 1);
+            QVERIFY(!QCoro::waitFor(shop.t.services().product.listProduct()).isEmpty());
+            QTRY_VERIFY(!waiting->waiting());
+            QCOMPARE(shop.t.services().outbox.count(), 0);
         }
         // Either way the sale is answered with its first number, and recorded once.
         QTRY_COMPARE_WITH_TIMEOUT(shop.t.nav().topScreen()->name(), u"Receipt"_s, 10000);

@@ -157,6 +157,43 @@ private Q_SLOTS:
         QCOMPARE(copiesBeside(dir).size(), 1);
     }
 
+    // A database whose stock column refused a stock below zero is made to take one (a sale made
+    // offline), with every product kept as it was.
+    void stockMayFallBelowZeroAfterTheUpgrade()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"shop.sqlite"_s);
+        const QStringList products = {
+            u"CREATE TABLE products (id INTEGER PRIMARY KEY AUTOINCREMENT, user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE, "
+            u"product_name TEXT NOT NULL, product_code TEXT NOT NULL, product_quantity INTEGER NOT NULL CHECK (product_quantity >= 0), "
+            u"product_unit TEXT NOT NULL, buy_price INTEGER NOT NULL, sale_price INTEGER NOT NULL, product_photo TEXT, "
+            u"product_status INTEGER NOT NULL DEFAULT 1, created_at TEXT NOT NULL, updated_at TEXT NOT NULL)"_s,
+            u"INSERT INTO products (user_id, product_name, product_code, product_quantity, product_unit, buy_price, sale_price, "
+            u"created_at, updated_at) VALUES (1, 'ກາເຟ', 'C1', 4, 'ຖົງ', 8000, 18000, '2024-05-01 10:00:00', '2024-05-01 10:00:00')"_s,
+            u"INSERT INTO products (user_id, product_name, product_code, product_quantity, product_unit, buy_price, sale_price, "
+            u"product_status, created_at, updated_at) VALUES (1, 'ຊາ', 'T1', 0, 'ກັບ', 1000, 2500, 0, '2024-05-01 10:00:00', '2024-05-02 10:00:00')"_s,
+        };
+        QVERIFY(writeOldDatabase(path, products));
+        {
+            Direct old(path);
+            QVERIFY(!old.rows(u"UPDATE products SET product_quantity = -1 WHERE id = 1 RETURNING id"_s).value(0).startsWith(u"1"_s));
+        }
+
+        QString error;
+        QVERIFY2(brisko::server::openShopDatabase(path, u"stock"_s, &error), qPrintable(error));
+        QSqlDatabase::database(u"stock"_s).close();
+        QSqlDatabase::removeDatabase(u"stock"_s);
+
+        Direct db(path);
+        QCOMPARE(db.rows(u"SELECT id, user_id, product_name, product_code, product_quantity, product_unit, buy_price, sale_price, "
+                         u"product_status, updated_at FROM products ORDER BY id"_s),
+                 (QStringList{u"1|1|ກາເຟ|C1|4|ຖົງ|8000|18000|1|2024-05-01 10:00:00"_s, u"2|1|ຊາ|T1|0|ກັບ|1000|2500|0|2024-05-02 10:00:00"_s}));
+        QVERIFY(db.run(u"UPDATE products SET product_quantity = -3 WHERE id = 1"_s));
+        QCOMPARE(db.rows(u"SELECT product_quantity FROM products WHERE id = 1"_s), QStringList{u"-3"_s});
+        QCOMPARE(db.rows(u"SELECT name FROM sqlite_master WHERE name LIKE 'products%' ORDER BY name"_s),
+                 (QStringList{u"products"_s, u"products_user"_s}));
+    }
+
     void valueThatIsNotAnAmountStopsTheUpgrade()
     {
         QTemporaryDir dir;

@@ -193,6 +193,71 @@ private Q_SLOTS:
         QCOMPARE(stock(m_shop), 10);
     }
 
+    // A sale the program made while it could not reach the server: its goods have left the shop,
+    // so it is recorded even below zero stock, marked as made offline, at the time it was made;
+    // sent again with its key it is answered as the first time.
+    void saleMadeOfflineMayTakeStockBelowZero()
+    {
+        const Request tooMuch = request(Sale, m_shop, 18); // 20 of the 10 in stock
+        const ServerFixture::Headers offline{{"Idempotency-Key", "offline-1"}, {"Brisko-Made-Offline", "2024-05-01 09:30:00"}};
+        const auto first = m_fx->send(tooMuch.verb, tooMuch.path, tooMuch.query, tooMuch.body, m_shop.token, offline);
+        QCOMPARE(first.status, 200);
+        QCOMPARE(first.object().value(u"payment_date"_s).toString(), u"2024-05-01 09:30:00"_s);
+        QCOMPARE(stock(m_shop), -10);
+        const auto again = m_fx->send(tooMuch.verb, tooMuch.path, tooMuch.query, tooMuch.body, m_shop.token, offline);
+        QCOMPARE(again.raw, first.raw);
+        QCOMPARE(stock(m_shop), -10);
+        QCOMPARE(rows(u"payments"_s, m_shop.id), 1);
+
+        QUrlQuery day;
+        day.addQueryItem(u"date"_s, u"2024-05-01"_s);
+        const QJsonObject sale = m_fx->get(u"/product/report-sale"_s, day, m_shop.token).array().at(0).toObject()
+                                     .value(u"payment_code"_s).toArray().at(0).toObject();
+        QCOMPARE(sale.value(u"made_offline"_s).toBool(), true);
+
+        // The owner corrects the stock from below zero; lowering it further is still refused.
+        const qint64 product = m_fx->get(u"/product/list"_s, {}, m_shop.token).array().at(0).toObject().value(u"id"_s).toInteger();
+        QCOMPARE(m_fx->post(u"/product/update-quantity"_s, {{u"product_id"_s, product}, {u"product_quantity"_s, u"4"_s}}, m_shop.token).status, 200);
+        QCOMPARE(stock(m_shop), -6);
+        QCOMPARE(m_fx->post(u"/product/update-quantity"_s, {{u"product_id"_s, product}, {u"product_quantity"_s, u"-1"_s}}, m_shop.token).status, 409);
+        QCOMPARE(stock(m_shop), -6);
+
+        // Made online, the same cart is still held to the stock; and a sale made offline of a
+        // product taken off sale is refused all the same.
+        QCOMPARE(sendWithKey(tooMuch, m_shop, "online-1").status, 409);
+        QCOMPARE(m_fx->post(u"/product/inactive"_s, {{u"product_id"_s, product}, {u"product_status"_s, 0}}, m_shop.token).status, 200);
+        const auto refused = m_fx->send(tooMuch.verb, tooMuch.path, tooMuch.query, tooMuch.body, m_shop.token,
+                                        {{"Idempotency-Key", "offline-2"}, {"Brisko-Made-Offline", "2024-05-01 09:31:00"}});
+        QCOMPARE(refused.status, 409);
+        QCOMPARE(rows(u"payments"_s, m_shop.id), 1);
+    }
+
+    void offlineTimeMustBeATime_data()
+    {
+        QTest::addColumn<QByteArray>("made");
+        QTest::addColumn<int>("status");
+        QTest::newRow("words") << "yesterday"_ba << 400;
+        QTest::newRow("no such month") << "2024-13-01 10:00:00"_ba << 400;
+        QTest::newRow("date only") << "2024-05-01"_ba << 400;
+        QTest::newRow("empty") << ""_ba << 400;
+        QTest::newRow("to come: read as now") << "2999-01-01 10:00:00"_ba << 200;
+    }
+
+    void offlineTimeMustBeATime()
+    {
+        QFETCH(QByteArray, made);
+        QFETCH(int, status);
+        const Request sale = request(Sale, m_shop);
+        const QString before = m_fx->snapshot();
+        const auto answer = m_fx->send(sale.verb, sale.path, sale.query, sale.body, m_shop.token, {{"Brisko-Made-Offline", made}});
+        QCOMPARE(answer.status, status);
+        if (status != 200) {
+            QCOMPARE(m_fx->snapshot(), before);
+            return;
+        }
+        QVERIFY(answer.object().value(u"payment_date"_s).toString() < u"2999"_s);
+    }
+
     // A key is honoured for a day; older keys are cleared and then mean nothing.
     void keysLastADay()
     {

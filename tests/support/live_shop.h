@@ -12,6 +12,9 @@ class Payment;
 // tests of what the program does when an answer is lost.
 struct LiveShop
 {
+    // `localStorePath`: the program's local store; empty: a fresh one.
+    explicit LiveShop(const QString &localStorePath = {}) : t(false, TestApp::Time::Manual, nullptr, localStorePath) { }
+
     ShopServerProcess server;
     std::unique_ptr<LosingProxy> proxy;
     TestApp t;

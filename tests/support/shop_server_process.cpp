@@ -34,8 +34,11 @@ ShopServerProcess::~ShopServerProcess()
 
 bool ShopServerProcess::start(const QString &binary, const QStringList &arguments)
 {
+    m_binary = binary;
+    m_arguments = arguments;
     m_process.setProcessChannelMode(QProcess::MergedChannels);
-    m_process.start(binary, QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--demo"), QStringLiteral("--database"),
+    const QString port = m_baseUrl.isEmpty() ? QStringLiteral("0") : QString::number(QUrl(m_baseUrl).port());
+    m_process.start(binary, QStringList{QStringLiteral("--port"), port, QStringLiteral("--demo"), QStringLiteral("--database"),
                                         m_dir.filePath(QStringLiteral("shop.sqlite"))}
                                 + arguments);
     const QRegularExpression listening(QStringLiteral("listening on (http://127\\.0\\.0\\.1:\\d+/)"));
@@ -48,6 +51,24 @@ bool ShopServerProcess::start(const QString &binary, const QStringList &argument
         }
     }
     return false;
+}
+
+void ShopServerProcess::stop()
+{
+    output();
+    m_process.terminate();
+    m_process.waitForFinished(10000);
+    m_output += m_process.readAll();
+}
+
+bool ShopServerProcess::restart()
+{
+    stop();
+    const QByteArray before = m_output;
+    m_output.clear();
+    const bool started = start(m_binary, m_arguments);
+    m_output = before + m_output;
+    return started;
 }
 
 QByteArray ShopServerProcess::output()

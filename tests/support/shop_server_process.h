@@ -21,6 +21,10 @@ public:
 
     // Starts `binary` with `arguments` added; false when it did not come up.
     bool start(const QString &binary, const QStringList &arguments = {});
+    // Stops the server (SIGTERM, as a shop's server is shut down), and starts it again on the
+    // same port with the same database.
+    void stop();
+    bool restart();
     QString baseUrl() const { return m_baseUrl; }
     // Everything the server printed so far (one line per request: path and status).
     QByteArray output();
@@ -33,6 +37,8 @@ private:
     QProcess m_process;
     QByteArray m_output;
     QString m_baseUrl;
+    QString m_binary;
+    QStringList m_arguments;
 };
 
 // A loopback proxy in front of a server that passes everything through, except that the

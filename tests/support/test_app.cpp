@@ -18,7 +18,7 @@
 #include <QFile>
 #include <QJsonDocument>
 
-TestApp::TestApp(bool startTasks, Time time, PushService *pushService)
+TestApp::TestApp(bool startTasks, Time time, PushService *pushService, const QString &localStorePath)
 {
     // A layout's fault (a call into C++ that does not resolve, a TypeError, a binding loop)
     // fails the test that shows it.
@@ -51,6 +51,7 @@ TestApp::TestApp(bool startTasks, Time time, PushService *pushService)
     options.apiServers = {server.baseUrl()};
     options.memorySecrets = true;
     options.startTasks = startTasks;
+    options.localStorePath = localStorePath.isEmpty() ? dir.filePath(QStringLiteral("local-store.sqlite")) : localStorePath;
     app = std::make_unique<MyApp>(options);
 }
 

@@ -27,7 +27,9 @@ public:
     };
     // `pushService`: the push-messaging service the program gets instead of `push`; it must
     // outlive the TestApp.
-    explicit TestApp(bool startTasks = false, Time time = Time::Manual, PushService *pushService = nullptr);
+    // `localStorePath`: the program's local store (kept catalogue, outbox); empty: a fresh one in
+    // the temporary folder. A test that restarts the program hands the same path to the next.
+    explicit TestApp(bool startTasks = false, Time time = Time::Manual, PushService *pushService = nullptr, const QString &localStorePath = {});
     ~TestApp();
 
     // The program's clock under Time::Manual. Declared first: it is there before the program

@@ -21,6 +21,14 @@ Rectangle {
         trailingBadge: page.screen.longPendingCount
         onLeading: drawer.open()
         onTrailing: page.screen.openLongPending()
+        WaitingSalesButton {
+            anchors.right: parent.right
+            anchors.rightMargin: 56
+            anchors.verticalCenter: parent.verticalCenter
+            count: page.screen.waitingCount
+            foreground: page.config.onPrimaryColor
+            onClicked: page.screen.openWaitingSales()
+        }
     }
 
     Flickable {

@@ -21,6 +21,14 @@ Rectangle {
         foreground: page.config.onPrimaryColor
         leadingIcon: page.screen.forOrder ? "arrow_back" : "menu"
         onLeading: page.screen.forOrder ? page.screen.back() : drawer.open()
+        WaitingSalesButton {
+            anchors.right: parent.right
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            count: page.screen.waitingCount
+            foreground: page.config.onPrimaryColor
+            onClicked: page.screen.openWaitingSales()
+        }
     }
 
     Rectangle {
@@ -285,9 +293,34 @@ Rectangle {
         onActivated: page.screen.pay()
     }
 
+    // The server could not be reached: the grid shows the kept catalogue, and says so above it.
+    Rectangle {
+        id: offlineBar
+        objectName: "offlineBar"
+        anchors.top: searchBar.bottom
+        anchors.left: page.wide ? cartPanel.right : parent.left
+        anchors.right: parent.right
+        visible: page.screen.offline
+        height: visible ? offlineText.implicitHeight + 12 : 0
+        color: Theme.warning
+        Text {
+            id: offlineText
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.leftMargin: 12
+            anchors.rightMargin: 12
+            text: page.screen.offlineText
+            color: Theme.onColor
+            font.pixelSize: 14
+            font.bold: true
+            wrapMode: Text.Wrap
+        }
+    }
+
     Item {
         id: gridArea
-        anchors.top: searchBar.bottom
+        anchors.top: offlineBar.bottom
         anchors.left: page.wide ? cartPanel.right : parent.left
         anchors.right: parent.right
         anchors.bottom: footer.visible ? footer.top : parent.bottom

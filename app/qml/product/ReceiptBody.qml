@@ -86,6 +86,18 @@ Column {
         font.bold: body.printable
         wrapMode: Text.Wrap
     }
+    // A sale made while the server could not be reached: printed with the mark that it waits.
+    Text {
+        objectName: body.printable ? "printableWaitingMark" : "waitingMark"
+        visible: body.screen.waiting
+        width: body.width
+        text: body.screen.waitingText
+        horizontalAlignment: Text.AlignRight
+        font.pixelSize: body.printable ? body.infoSize : body.itemSize
+        font.bold: true
+        color: body.printable ? Theme.printInk : Theme.warning
+        wrapMode: Text.Wrap
+    }
     Rectangle { width: body.width; height: body.printable ? 2 : 1; color: body.printable ? Theme.printInk : Theme.borderStrong }
 
     // Item lines: the name in half of what the quantity leaves, the quantity, the amount.
