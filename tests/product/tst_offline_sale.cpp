@@ -316,7 +316,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!t.services().outbox.sending());
         const QList<LocalStore::Entry> entries = t.services().outbox.entries();
         QCOMPARE(entries.size(), 1);
-        QVERIFY2(entries.first().refusal.contains(u"no longer on sale"_s), qPrintable(entries.first().refusal));
+        QVERIFY2(entries.first().refusal.contains(u"ຖືກປິດການຂາຍແລ້ວ"_s), qPrintable(entries.first().refusal));
         t.runAll();
 
         // Home counts it too, and its badge leads to the same list.
@@ -327,7 +327,7 @@ private Q_SLOTS:
         QVERIFY(w.waitForTop(u"Pos"_s));
         QVERIFY(w.press(u"waitingSalesButton"_s));
         QVERIFY(w.waitForTop(u"WaitingSales"_s));
-        QVERIFY(shownItem(w.window, u"waitingSaleReason"_s)->property("text").toString().contains(u"no longer on sale"_s));
+        QVERIFY(shownItem(w.window, u"waitingSaleReason"_s)->property("text").toString().contains(u"ຖືກປິດການຂາຍແລ້ວ"_s));
         // Sent again, refused again: still there.
         QCOMPARE(server.count(u"/payment/create 409"_s), 1);
         QVERIFY(w.press(u"sendAgainButton"_s));
