@@ -11,7 +11,8 @@ QCoro::Task<> wait(std::chrono::milliseconds delay)
     timer->start(delay);
     // A delay still running when the program ends ends with it (EndableWait::endAll), when the
     // event loop that would delete the timer later may not run again.
-    if (co_await EndableWait(timer, &DelayTimer::timeout))
+    const bool fired = co_await EndableWait(timer, &DelayTimer::timeout);
+    if (fired)
         timer->deleteLater(); // resumed inside the call delivered to the timer
     else
         delete timer;

@@ -38,7 +38,12 @@ public:
     }
     bool expired() const { return m_expired; }
     // Until something changes on the socket; false when the program is ending instead.
-    QCoro::Task<bool> next() { co_return co_await EndableWait(&m_wake, &QTimer::timeout); }
+    QCoro::Task<bool> next()
+    {
+        EndableWait wake(&m_wake, &QTimer::timeout);
+        const bool changed = co_await std::move(wake);
+        co_return changed;
+    }
 
 private:
     QTimer m_wake;
@@ -66,7 +71,8 @@ QCoro::Task<QString> connectWithin(QTcpSocket &socket, SocketWatch &watch, const
             socket.abort();
             co_return QStringLiteral("no answer within %1 ms").arg(limit.count());
         }
-        if (!co_await watch.next()) {
+        const bool changed = co_await watch.next();
+        if (!changed) {
             socket.abort();
             co_return QStringLiteral("the program ended");
         }
@@ -119,7 +125,8 @@ QCoro::Task<Result> send(QString host, quint16 port, QByteArray job, Limits limi
                                   .arg(job.size()));
         }
         const qint64 before = socket.bytesToWrite();
-        if (!co_await watch.next()) {
+        const bool changed = co_await watch.next();
+        if (!changed) {
             socket.abort();
             co_return failure(QStringLiteral("the program ended mid-job"));
         }
