@@ -4,9 +4,14 @@
 #include <utility>
 
 namespace {
-// The waits of this thread that are suspended now.
-thread_local QList<std::weak_ptr<void>> t_suspended;
+// The waits of this thread that are suspended now; each leaves the list as it resumes.
+thread_local QList<std::shared_ptr<void>> t_suspended;
 thread_local bool t_ending = false;
+
+void forget(const void *state)
+{
+    t_suspended.removeIf([state](const std::shared_ptr<void> &wait) { return wait.get() == state; });
+}
 } // namespace
 
 void EndableWait::State::resume(bool signalled)
@@ -16,6 +21,7 @@ void EndableWait::State::resume(bool signalled)
     done = true;
     came = signalled;
     QObject::disconnect(connection);
+    forget(this);
     std::exchange(handle, {}).resume();
 }
 
@@ -25,6 +31,7 @@ EndableWait::~EndableWait()
         return; // moved from
     QObject::disconnect(m_state->connection);
     m_state->done = true;
+    forget(m_state.get());
 }
 
 bool EndableWait::await_ready() const noexcept
@@ -48,13 +55,12 @@ void EndableWait::endAll()
     if (t_ending)
         return;
     t_ending = true;
-    // A resumed coroutine may end other waits, or start new ones that end at once; the list is
-    // taken afresh until nothing is left suspended.
+    // A resumed coroutine may end other waits (they are skipped), and the waits it starts
+    // meanwhile end at once; the list is taken afresh until nothing is left suspended.
     while (!t_suspended.isEmpty()) {
-        const QList<std::weak_ptr<void>> waits = std::exchange(t_suspended, {});
-        for (const std::weak_ptr<void> &wait : waits)
-            if (const std::shared_ptr<void> state = wait.lock())
-                static_cast<State *>(state.get())->resume(false);
+        const QList<std::shared_ptr<void>> waits = t_suspended;
+        for (const std::shared_ptr<void> &wait : waits)
+            static_cast<State *>(wait.get())->resume(false);
     }
     t_ending = false;
 }
