@@ -233,10 +233,10 @@ QCoro::Task<bool> finished(QNetworkReply *reply)
     } counted;
     if (reply->isFinished())
         co_return true;
-    if (co_await EndableWait(reply, &QNetworkReply::finished))
-        co_return true;
-    reply->abort();
-    co_return false;
+    const bool answered = co_await EndableWait(reply, &QNetworkReply::finished);
+    if (!answered)
+        reply->abort();
+    co_return answered;
 }
 
 void describeCancelled(HttpResponse &response, const HttpRequest &request)
@@ -295,7 +295,8 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
     }
     QNetworkReply *reply = startRequest(request, url);
     ReplyWatch watch(reply, request.timeouts);
-    if (!co_await finished(reply)) {
+    const bool answered = co_await finished(reply);
+    if (!answered) {
         // Not resumed from the reply's own signal: it can go now, as the loop that would delete it
         // later may not run again.
         delete reply;
@@ -361,7 +362,8 @@ QCoro::Task<HttpResponse> HttpClient::download(HttpRequest request, QString dest
         if (onProgress)
             onProgress(received, total);
     });
-    if (!co_await finished(reply)) {
+    const bool answered = co_await finished(reply);
+    if (!answered) {
         delete reply;
         file.cancelWriting();
         describeCancelled(response, request);

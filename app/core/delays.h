@@ -4,7 +4,6 @@
 #include "core/endable_wait.h"
 
 #include <QCoroSignal>
-
 #include <QCoroTask>
 #include <QPointer>
 #include <QTimer>
