@@ -10,6 +10,7 @@
 #include "core/console.h"
 #include "core/delays.h"
 #include "core/detached.h"
+#include "core/endable_wait.h"
 #include "core/startup_stages.h"
 #include "home/home.h"
 #include "home/home_routes.h"
@@ -100,6 +101,10 @@ MyApp::~MyApp()
 {
     // The window goes before the engine that made it, and before the routes it shows.
     delete m_window;
+    // Requests still out and delays still running end now, while everything their coroutines
+    // return to is still there: each request is aborted and answers as cancelled, each delay
+    // ends early, and every coroutine waiting on one finishes instead of waiting for ever.
+    EndableWait::endAll();
     // Routes go first: their screens refer to the context.
     m_navigator.reset();
     if (Registry::get<Config>() == m_config.get())
@@ -187,7 +192,7 @@ QCoro::Task<> MyApp::getUser()
     }
     m_preferences->setString(PrefKeys::firebaseToken, token.isEmpty() ? QStringLiteral("canot_get_firebase_token") : token);
     co_await Home::chooseServer(*m_context);
-    if (!self)
+    if (!self || EndableWait::ending())
         co_return;
     startDetached(Helpers::requestBluetoothPermissions(*m_context), "Bluetooth permissions");
 }

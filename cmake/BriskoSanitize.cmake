@@ -33,6 +33,9 @@ endif()
 # we cannot mend is listed, each with its reason, in tests/sanitizers/.
 #  - check_initialization_order, strict_init_order: a global read before its own constructor ran.
 #  - detect_stack_use_after_return: a coroutine or a callback that kept a reference to a local.
+#  - fast_unwind_on_malloc=0: whole call stacks through the system's libraries, which are built
+#    without frame pointers; a leak suppression in tests/sanitizers/lsan.supp names a frame deep
+#    inside Qt, which the quick unwinder never reaches. It makes the tests about four times slower.
 #  - TSan, ignore_noninstrumented_modules: the system's libraries (Qt above all) are not built with
 #    ThreadSanitizer, so it sees their memory accesses through its interceptors (malloc, free,
 #    memcpy) but not their locks and atomics, and would report every hand-over between Qt's
@@ -40,8 +43,9 @@ endif()
 #  - TSan, die_after_fork=0: QProcess starts a program with fork and exec from a process that
 #    runs threads; the child does nothing but exec.
 set(_supp ${PROJECT_SOURCE_DIR}/tests/sanitizers)
+set(BRISKO_ASAN_OPTIONS "detect_leaks=1:halt_on_error=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1:fast_unwind_on_malloc=0")
 set(BRISKO_SANITIZER_ENV
-  "ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1"
+  "ASAN_OPTIONS=${BRISKO_ASAN_OPTIONS}"
   "LSAN_OPTIONS=suppressions=${_supp}/lsan.supp:print_suppressions=0"
   "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=${_supp}/ubsan.supp"
   "TSAN_OPTIONS=halt_on_error=0:second_deadlock_stack=1:history_size=4:ignore_noninstrumented_modules=1:die_after_fork=0:suppressions=${_supp}/tsan.supp")

@@ -148,15 +148,19 @@ ShopServer::ShopServer(ServerSettings settings, QString connectionName, QObject 
     connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &ShopServer::acceptEventConnections);
     if (m_settings.dailyReportTime.isValid())
         m_events.startDailyReport(m_settings.dailyReportTime, [this] { return now(); }, [this](qint64 userId) { return dailyReportBody(userId); });
-    // Each argon2id check holds its memory cost while it runs: two at a time bound that.
-    m_workers.setMaxThreadCount(2);
+    connect(&m_workers, &WorkerPool::finished, this, [this](quint64 ticket, const QVariant &result) {
+        const auto waiting = m_deferredWaiting.find(ticket);
+        if (waiting == m_deferredWaiting.end())
+            return;
+        const DeferredReply pending = std::move(waiting->second);
+        m_deferredWaiting.erase(waiting);
+        --m_deferredRunning;
+        pending.reply(inTransaction(pending.path, [&] { return pending.finish(result); }));
+    });
     m_unknownAccountHash = crypto::hashPassword(crypto::randomToken(), m_settings.passwordCost);
 }
 
-ShopServer::~ShopServer()
-{
-    m_workers.waitForDone();
-}
+ShopServer::~ShopServer() = default;
 
 quint16 ShopServer::listen(const QHostAddress &address, quint16 port)
 {
@@ -327,21 +331,10 @@ void ShopServer::runDeferred(Deferred deferred, const QString &path, const Reply
     if (!deferredRoom())
         return reply(errorAnswer(serverBusy()));
     ++m_deferredRunning;
-    m_workers.start([this, work = std::move(deferred.work), finish = std::move(deferred.finish), path, reply] {
-        QVariant result;
-        try {
-            result = work();
-        } catch (...) {
-            // Left invalid: `finish` treats it as a failure.
-        }
-        QMetaObject::invokeMethod(
-            this,
-            [this, result, finish, path, reply] {
-                --m_deferredRunning;
-                reply(inTransaction(path, [&] { return finish(result); }));
-            },
-            Qt::QueuedConnection);
-    });
+    // Only the work goes to a worker; how its answer is made and sent stays on this thread. An
+    // invalid result (the work threw) is a failure to `finish`.
+    const quint64 ticket = m_workers.start(std::move(deferred.work));
+    m_deferredWaiting.emplace(ticket, DeferredReply{std::move(deferred.finish), path, reply});
 }
 
 void ShopServer::authenticate(Call &call)

@@ -3,6 +3,7 @@
 #include "event_channel.h"
 #include "server_settings.h"
 #include "sign_in_limiter.h"
+#include "worker_pool.h"
 
 #include <QAbstractHttpServer>
 #include <QDateTime>
@@ -12,11 +13,11 @@
 #include <QJsonObject>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QThreadPool>
 #include <QUrlQuery>
 #include <QVariantList>
 
 #include <functional>
+#include <map>
 #include <optional>
 
 namespace brisko::server {
@@ -211,8 +212,16 @@ private:
     SignInLimiter m_signIns;
     QString m_unknownAccountHash; // checked against for an unknown account, so it costs as much as a real one
     int m_deferredRunning = 0;
+    struct DeferredReply
+    {
+        std::function<QHttpServerResponse(const QVariant &)> finish;
+        QString path;
+        Reply reply;
+    };
+    std::map<quint64, DeferredReply> m_deferredWaiting; // by the worker's ticket
     // Last member: destroyed first, waiting for the work still running before the rest goes.
-    QThreadPool m_workers;
+    // Each argon2id check holds its memory cost while it runs: two at a time bound that.
+    WorkerPool m_workers{2};
 };
 
 } // namespace brisko::server

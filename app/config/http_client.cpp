@@ -1,8 +1,8 @@
 #include "config/http_client.h"
 
 #include "core/clock.h"
+#include "core/endable_wait.h"
 
-#include <QCoroNetworkReply>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -129,7 +129,8 @@ QCoro::Task<HttpResponse> HttpClient::postRaw(QString path, QByteArray json, std
 QCoro::Task<HttpResponse> HttpClient::fetch(HttpRequest request)
 {
     HttpResponse response = co_await send(request);
-    if (response.failed() && onError) {
+    // A request cancelled because the program ended is nobody's failure to handle or show.
+    if (response.failed() && response.failure != HttpResponse::Failure::Cancelled && onError) {
         // Copy the hook: it may replace this client's settings while it runs.
         ErrorHook hook = onError;
         response = co_await hook(*this, std::move(request), std::move(response));
@@ -220,7 +221,9 @@ QNetworkReply *startRequest(const HttpRequest &request, const QUrl &url)
                         : HttpClient::network().sendCustomRequest(netRequest, request.method);
 }
 
-QCoro::Task<> finished(QNetworkReply *reply)
+// Waits until the reply has finished: true, or false when the program ended first
+// (EndableWait::endAll), and then the request has been aborted.
+QCoro::Task<bool> finished(QNetworkReply *reply)
 {
     // Counted until answered, also when the waiting frame is destroyed instead.
     struct InFlight
@@ -228,7 +231,18 @@ QCoro::Task<> finished(QNetworkReply *reply)
         InFlight() { ++t_inFlight; }
         ~InFlight() { --t_inFlight; }
     } counted;
-    co_await qCoro(reply).waitForFinished(std::chrono::milliseconds(-1));
+    if (reply->isFinished())
+        co_return true;
+    const bool answered = co_await EndableWait(reply, &QNetworkReply::finished);
+    if (!answered)
+        reply->abort();
+    co_return answered;
+}
+
+void describeCancelled(HttpResponse &response, const HttpRequest &request)
+{
+    response.failure = HttpResponse::Failure::Cancelled;
+    response.message = QStringLiteral("The program ended before %1 %2 was answered").arg(QString::fromLatin1(request.method), request.path);
 }
 
 // Status, failure and message of a finished reply (the body is the caller's).
@@ -275,9 +289,20 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
         co_return response;
     }
 
+    if (EndableWait::ending()) {
+        describeCancelled(response, request);
+        co_return response;
+    }
     QNetworkReply *reply = startRequest(request, url);
     ReplyWatch watch(reply, request.timeouts);
-    co_await finished(reply);
+    const bool answered = co_await finished(reply);
+    if (!answered) {
+        // Not resumed from the reply's own signal: it can go now, as the loop that would delete it
+        // later may not run again.
+        delete reply;
+        describeCancelled(response, request);
+        co_return response;
+    }
 
     if (watch.expired() == HttpResponse::Failure::None)
         response.body = reply->readAll();
@@ -302,6 +327,10 @@ QCoro::Task<HttpResponse> HttpClient::download(HttpRequest request, QString dest
         co_return response;
     }
 
+    if (EndableWait::ending()) {
+        describeCancelled(response, request);
+        co_return response;
+    }
     QNetworkReply *reply = startRequest(request, url);
     ReplyWatch watch(reply, request.timeouts);
     qint64 received = 0;
@@ -333,7 +362,13 @@ QCoro::Task<HttpResponse> HttpClient::download(HttpRequest request, QString dest
         if (onProgress)
             onProgress(received, total);
     });
-    co_await finished(reply);
+    const bool answered = co_await finished(reply);
+    if (!answered) {
+        delete reply;
+        file.cancelWriting();
+        describeCancelled(response, request);
+        co_return response;
+    }
 
     describeOutcome(response, request, reply, watch.expired());
     if (!response.failed() && !fault.isEmpty()) {

@@ -1,18 +1,21 @@
 #include "core/delays.h"
 
 #include "core/clock.h"
-
-#include <QCoroSignal>
+#include "core/endable_wait.h"
 
 namespace Delays {
 
 QCoro::Task<> wait(std::chrono::milliseconds delay)
 {
-    // Deleted later rather than with the frame: the frame may end inside the timer's signal.
     auto *timer = new DelayTimer;
     timer->start(delay);
-    co_await qCoro(timer, &DelayTimer::timeout);
-    timer->deleteLater();
+    // A delay still running when the program ends ends with it (EndableWait::endAll), when the
+    // event loop that would delete the timer later may not run again.
+    const bool fired = co_await EndableWait(timer, &DelayTimer::timeout);
+    if (fired)
+        timer->deleteLater(); // resumed inside the call delivered to the timer
+    else
+        delete timer;
 }
 
 } // namespace Delays

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/clock.h"
+#include "core/endable_wait.h"
 
 #include <QCoroSignal>
 #include <QCoroTask>
@@ -35,7 +36,8 @@ QCoro::Task<bool> signalWithin(T *object, Signal signal, std::chrono::millisecon
     QObject::connect(object, &QObject::destroyed, &wake, [&wake] { wake.start(0); });
     QObject::connect(&timer, &DelayTimer::timeout, &wake, [&wake] { wake.start(0); });
     timer.start(limit);
-    co_await qCoro(&wake, &QTimer::timeout);
+    // Ends without the signal when the program ends (EndableWait::endAll).
+    co_await EndableWait(&wake, &QTimer::timeout);
     co_return came;
 }
 

@@ -1,8 +1,8 @@
 #include "kit/network_printer.h"
 
 #include "core/clock.h"
+#include "core/endable_wait.h"
 
-#include <QCoroSignal>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -37,7 +37,13 @@ public:
         m_limit.start(limit);
     }
     bool expired() const { return m_expired; }
-    QCoro::Task<> next() { co_await qCoro(&m_wake, &QTimer::timeout); }
+    // Until something changes on the socket; false when the program is ending instead.
+    QCoro::Task<bool> next()
+    {
+        EndableWait wake(&m_wake, &QTimer::timeout);
+        const bool changed = co_await std::move(wake);
+        co_return changed;
+    }
 
 private:
     QTimer m_wake;
@@ -65,7 +71,11 @@ QCoro::Task<QString> connectWithin(QTcpSocket &socket, SocketWatch &watch, const
             socket.abort();
             co_return QStringLiteral("no answer within %1 ms").arg(limit.count());
         }
-        co_await watch.next();
+        const bool changed = co_await watch.next();
+        if (!changed) {
+            socket.abort();
+            co_return QStringLiteral("the program ended");
+        }
     }
     co_return QString();
 }
@@ -115,7 +125,11 @@ QCoro::Task<Result> send(QString host, quint16 port, QByteArray job, Limits limi
                                   .arg(job.size()));
         }
         const qint64 before = socket.bytesToWrite();
-        co_await watch.next();
+        const bool changed = co_await watch.next();
+        if (!changed) {
+            socket.abort();
+            co_return failure(QStringLiteral("the program ended mid-job"));
+        }
         if (socket.bytesToWrite() < before)
             watch.restart(limits.stall);
     }

@@ -75,6 +75,8 @@ QCoro::Task<ApiUser::ServerChoice> ApiUser::protectedRoute() const
         probe.timeouts.send = 5s;
         probe.timeouts.receive = 5s;
         const HttpResponse answer = co_await http.send(probe);
+        if (answer.failure == HttpResponse::Failure::Cancelled)
+            co_return choice; // the program is ending
         // The shop server answers this with 200, or refuses the token (401) or the shop (403):
         // either way it is there. No answer, or any other, and the next address is tried.
         const bool serverThere = answer.hasResponse && (answer.status == 200 || answer.status == 401 || answer.status == 403);

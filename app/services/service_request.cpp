@@ -150,7 +150,8 @@ QCoro::Task<ServiceResult> ServiceRequest::run(ServiceRequest request, ServiceCl
     result.response = co_await client.fetch(std::move(http));
 
     if (result.response.failed()) {
-        console(result.response.message);
+        if (result.response.failure != HttpResponse::Failure::Cancelled)
+            console(result.response.message);
         co_return result;
     }
     result.ok = result.context && result.response.status == 200 && (!request.m_accept || request.m_accept(result.response));

@@ -1,6 +1,7 @@
 #include "bluetooth_printer_plugin.h"
 
 #include "core/clock.h"
+#include "core/endable_wait.h"
 #include "core/console.h"
 
 #include <QBluetoothAddress>
@@ -8,7 +9,6 @@
 #include <QBluetoothLocalDevice>
 #include <QBluetoothSocket>
 #include <QBluetoothUuid>
-#include <QCoroSignal>
 #include <QTimer>
 #include <algorithm>
 
@@ -68,7 +68,7 @@ QCoro::Task<QList<BluetoothDevice>> BluetoothPrinterPlugin::pairedDevices()
     QObject::connect(&agent, &QBluetoothDeviceDiscoveryAgent::errorOccurred, &wake, [&wake] { wake.start(0); });
     limit.start(discoveryLimit);
     agent.start(QBluetoothDeviceDiscoveryAgent::ClassicMethod);
-    co_await qCoro(&wake, &QTimer::timeout);
+    co_await EndableWait(&wake, &QTimer::timeout);
     agent.stop();
 
     for (const QBluetoothDeviceInfo &info : agent.discoveredDevices()) {
@@ -114,7 +114,7 @@ QCoro::Task<bool> BluetoothPrinterPlugin::connect(QString address)
     QObject::connect(socket, &QObject::destroyed, &wake, [&wake] { wake.start(0); });
     limit.start(connectLimit);
     socket->connectToService(target, QBluetoothUuid(QBluetoothUuid::ServiceClassUuid::SerialPort));
-    co_await qCoro(&wake, &QTimer::timeout);
+    co_await EndableWait(&wake, &QTimer::timeout);
 
     if (m_generation != generation)
         co_return false; // disconnected, or another connect started, while this one waited
@@ -183,7 +183,7 @@ QCoro::Task<bool> BluetoothPrinterPlugin::write(QByteArray bytes)
     if (outcome == Outcome::Sending) {
         // Every bit of progress restarts the limit; firing with nothing recorded is a stall.
         limit.start(writeStallLimit);
-        co_await qCoro(&wake, &QTimer::timeout);
+        co_await EndableWait(&wake, &QTimer::timeout);
         if (outcome == Outcome::Sending) {
             console(QStringLiteral("Bluetooth printer: the printer stopped taking data"));
             outcome = Outcome::Failed;

@@ -4,6 +4,8 @@
 
 #include "config/config.h"
 #include "core/console.h"
+#include "core/detached.h"
+#include "core/endable_wait.h"
 #include "kit/dialogs.h"
 #include "services/api_tracking.h"
 #include "services/api_user.h"
@@ -387,6 +389,65 @@ private Q_SLOTS:
         QCOMPARE(t.prefs().string(QStringLiteral("urlAPI")), t.server.baseUrl());
         QCOMPARE(t.prefs().string(QStringLiteral("apiKey")), QStringLiteral("token-2"));
         QCOMPARE(lines.filter(QStringLiteral("Cannot connect")), QStringList{QStringLiteral("❌ Cannot connect to ") + silent});
+    }
+
+    // Requests still out when the program ends are aborted: the coroutine waiting for each
+    // finishes at once with its empty result, nothing is shown or logged as a failure, and the
+    // server choice tries no other address.
+    void requestsEndWithTheProgram_data()
+    {
+        QTest::addColumn<bool>("serverChoice"); // the server choice, or a service's request
+        QTest::addColumn<bool>("quit");         // the program goes, or only its waits end
+        QTest::newRow("a service's request") << false << false;
+        QTest::newRow("the server choice") << true << false;
+        QTest::newRow("a service's request, the program quits") << false << true;
+        QTest::newRow("the server choice, the program quits") << true << true;
+    }
+
+    void requestsEndWithTheProgram()
+    {
+        QFETCH(bool, serverChoice);
+        QFETCH(bool, quit);
+        TestApp t;
+        t.signIn();
+        QTcpServer other; // a second address the server choice would try next
+        QVERIFY(other.listen(QHostAddress::LocalHost));
+        t.app->clientEnvironment().apiServers = {t.server.baseUrl(), QStringLiteral("http://127.0.0.1:%1/").arg(other.serverPort())};
+        const QString path = serverChoice ? QStringLiteral("/user/protected") : kLong;
+        t.server.on("GET", path, ScriptedAnswer::silent());
+        QStringList lines;
+        setConsoleSink([&lines](const QString &line) { lines << line; });
+        auto restore = qScopeGuard([] { setConsoleSink({}); });
+        bool finished = false;
+        bool empty = false;
+        if (serverChoice) {
+            startDetached([](ApiUser &user, bool &done, bool &nothing) -> QCoro::Task<> {
+                const ApiUser::ServerChoice choice = co_await user.protectedRoute();
+                nothing = choice.answer.isEmpty() && choice.unreachable.isEmpty();
+                done = true;
+            }(t.services().user, finished, empty), "server choice");
+        } else {
+            startDetached([](ApiTracking &tracking, bool &done, bool &nothing) -> QCoro::Task<> {
+                const QStringList statuses{QStringLiteral("a")};
+                const QJsonArray list = co_await tracking.listNotificationTrackingLong(statuses);
+                nothing = list.isEmpty();
+                done = true;
+            }(t.services().tracking, finished, empty), "list");
+        }
+        QVERIFY(QTest::qWaitFor([&] { return t.server.countTo(path) == 1; }, 5000));
+        QCOMPARE(HttpClient::inFlight(), 1);
+        QVERIFY(!finished);
+        if (quit) {
+            t.app.reset();
+        } else {
+            EndableWait::endAll();
+            QCOMPARE(dialogTexts(t.nav()), QStringList());
+        }
+        QVERIFY(finished);
+        QVERIFY(empty);
+        QCOMPARE(HttpClient::inFlight(), 0);
+        QCOMPARE(other.hasPendingConnections(), false);
+        QVERIFY2(lines.isEmpty(), qPrintable(lines.join(QLatin1Char('|'))));
     }
 
     void serverChoiceTimesOut()

@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/delays.h"
 #include "core/detached.h"
+#include "core/endable_wait.h"
 
 #include <QtTest>
 #include <memory>
@@ -138,6 +139,44 @@ private Q_SLOTS:
         clock.advance(1s);
         QVERIFY(resumed);
         QVERIFY(!guard); // and it went
+    }
+
+    // The program ends with delays running: each coroutine waiting on one finishes then, and so
+    // does what it starts meanwhile, without time moving on; afterwards delays wait again.
+    void waitsEndWithTheProgram()
+    {
+        ManualClock clock;
+        QTimer source; // never fires
+        int ended = 0;
+        bool signalled = true;
+        startDetached([](int &count) -> QCoro::Task<> {
+            co_await Delays::wait(1s);
+            ++count;
+            co_await Delays::wait(1s); // started while the program ends
+            ++count;
+        }(ended), "two delays");
+        startDetached([](QTimer *s, int &count, bool &came) -> QCoro::Task<> {
+            came = co_await Delays::signalWithin(s, &QTimer::timeout, 10s);
+            ++count;
+        }(&source, ended, signalled), "a signal's wait");
+        QCoreApplication::processEvents();
+        QCOMPARE(ended, 0);
+        EndableWait::endAll();
+        QCOMPARE(ended, 3);
+        QVERIFY(!signalled);
+        QVERIFY(!EndableWait::ending());
+        QCOMPARE(clock.pending(), 0);
+        QCOMPARE(clock.now().count(), 0);
+
+        bool later = false;
+        startDetached([](bool &flag) -> QCoro::Task<> {
+            co_await Delays::wait(1s);
+            flag = true;
+        }(later), "a delay after the end");
+        clock.advance(999ms);
+        QVERIFY(!later);
+        clock.advance(1ms);
+        QVERIFY(later);
     }
 
     void signalWithinLimit()

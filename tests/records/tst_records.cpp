@@ -1,6 +1,7 @@
 // The readers of the server's records, and the paging of the long lists: what a malformed answer
 // reads as, and which page a list asks for next.
 
+#include "core/endable_wait.h"
 #include "kit/paged_loader.h"
 #include "records/order_record.h"
 #include "records/product_record.h"
@@ -8,7 +9,6 @@
 #include "records/sale_record.h"
 #include "records/shipment_record.h"
 
-#include <QCoroSignal>
 #include <QCoroTask>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -155,7 +155,7 @@ private Q_SLOTS:
         QList<std::pair<int, int>> asked;
         // The page's answer comes only when the gate opens, after the reload has been sent.
         PagedLoader::Fetch slowPage = [&gate](int, int) -> QCoro::Task<QJsonArray> {
-            co_await qCoro(&gate, &QObject::objectNameChanged);
+            co_await EndableWait(&gate, &QObject::objectNameChanged);
             co_return entries(10);
         };
         auto page = pages.nextPage(slowPage);
@@ -175,7 +175,7 @@ private Q_SLOTS:
         auto pages = std::make_unique<PagedLoader>(10, PagedLoader::ReloadOffset::OnePage);
         QObject gate;
         auto page = pages->nextPage([&gate](int, int) -> QCoro::Task<QJsonArray> {
-            co_await qCoro(&gate, &QObject::objectNameChanged);
+            co_await EndableWait(&gate, &QObject::objectNameChanged);
             co_return entries(10);
         });
         pages.reset();
