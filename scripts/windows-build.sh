@@ -184,6 +184,11 @@ echo "== sources: ready in $(( $(date +%s) - stage_started )) s"
 
 # cmake_stage NAME SOURCE [cmake options]: configures (once) and builds SOURCE into build/NAME,
 # Release, installed into the prefix. Ninja resumes an interrupted build where it stopped.
+# Built against the Qt of the prefix (qt_stage), the toolchain is Qt's own, which chains to ours.
+stage_toolchain=$toolchain
+qt_stage() {
+  stage_toolchain="$prefix/lib/cmake/Qt6/qt.toolchain.cmake" cmake_stage "$@"
+}
 cmake_stage() {
   local name=$1 source=$2
   shift 2
@@ -192,7 +197,7 @@ cmake_stage() {
   local build="$cache/build/$name"
   if [ ! -f "$build/build.ninja" ]; then
     logged cmake -S "$source" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-      -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$prefix" "$@"
+      -DCMAKE_TOOLCHAIN_FILE="$stage_toolchain" -DCMAKE_INSTALL_PREFIX="$prefix" "$@"
   fi
   logged cmake --build "$build" -j "$jobs"
   logged cmake --install "$build"
@@ -246,4 +251,107 @@ if ! done_already libexif; then
   logged make -C "$build" -j "$jobs"
   logged make -C "$build" install
   end_stage
+fi
+
+# ---- Qt's other modules and QCoro, against the Qt built above -------------------------------
+qt_options=(-DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF)
+
+# QML and Qt Quick with the Basic and Material styles of the controls. Left out: QML debugging
+# and profiling, the development tools' libraries (the host's tools compile the QML), particles,
+# the XML list model, and the other styles.
+qt_stage qtdeclarative "$cache/src/qtdeclarative" "${qt_options[@]}" \
+  -DFEATURE_qml_debug=OFF -DFEATURE_qml_profiler=OFF -DFEATURE_qml_preview=OFF \
+  -DFEATURE_qml_devtools=OFF -DFEATURE_quick_designer=OFF -DFEATURE_qml_xmllistmodel=OFF \
+  -DFEATURE_quick_particles=OFF -DFEATURE_quickcontrols2_fusion=OFF \
+  -DFEATURE_quickcontrols2_imagine=OFF -DFEATURE_quickcontrols2_universal=OFF \
+  -DFEATURE_quickcontrols2_macos=OFF -DFEATURE_quickcontrols2_ios=OFF \
+  -DFEATURE_quickcontrols2_windows=OFF
+qt_stage qtsvg "$cache/src/qtsvg" "${qt_options[@]}"
+qt_stage qtwebsockets "$cache/src/qtwebsockets" "${qt_options[@]}"
+# Qt Bluetooth (and its NFC neighbour, which the module builds along). With mingw-w64 there is
+# no C++/WinRT, so Qt's Windows Bluetooth back end is left out and Qt Bluetooth finds no adapter.
+qt_stage qtconnectivity "$cache/src/qtconnectivity" "${qt_options[@]}"
+qt_stage qcoro "$cache/src/qcoro" -DUSE_QT_VERSION=6 -DBUILD_TESTING=OFF -DQCORO_BUILD_EXAMPLES=OFF \
+  -DQCORO_WITH_QTDBUS=OFF -DQCORO_WITH_QTQUICK=ON -DQCORO_WITH_QML=ON -DQCORO_WITH_QTWEBSOCKETS=ON
+
+# ---- The program --------------------------------------------------------------------------------
+
+# The build runs one program of its own (the watermark's corner previews); a cross-build takes
+# it from a build of the program for this machine.
+host_build="$cache/build/host-tools"
+stage=host-tools
+if ! done_already host-tools; then
+  begin_stage host-tools
+  if [ ! -f "$host_build/build.ninja" ]; then
+    logged cmake -S "$here" -B "$host_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DBRISKO_WITH_TESTS=OFF -DBRISKO_WITH_SERVER=OFF
+  fi
+  logged cmake --build "$host_build" -j "$jobs" --target corner_previews
+  echo "== host-tools: done in $(( $(date +%s) - stage_started )) s"
+fi
+
+# The program is rebuilt on every run (incremental, with the compiler cache): its sources change.
+program_build="$cache/build/program"
+if ! done_already program; then
+  begin_stage program
+  if [ ! -f "$program_build/build.ninja" ]; then
+    logged cmake -S "$here" -B "$program_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_TOOLCHAIN_FILE="$prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
+      -DBRISKO_WITH_TESTS=OFF -DBRISKO_WITH_SERVER=OFF \
+      -DBRISKO_HOST_CORNER_PREVIEWS="$host_build/bin/corner_previews"
+  fi
+  logged cmake --build "$program_build" -j "$jobs"
+  echo "== program: done in $(( $(date +%s) - stage_started )) s"
+fi
+
+# ---- The install folder -------------------------------------------------------------------------
+# velmora.exe and every DLL it and its plug-ins load beside it (Qt's, the libraries', mingw-w64's
+# run-time), Qt's plug-ins in their folders beside it (Qt looks in the program's folder), and the
+# data folder: Qt's QML modules as the engine's assets, and the application library as app.so.
+if ! done_already install; then
+  begin_stage install
+  bin="$program_build/bin"
+  rm -rf "$install.tmp"
+  mkdir -p "$install.tmp/data/assets"
+  cp "$bin/velmora.exe" "$bin/brisko_engine.dll" "$install.tmp/"
+  cp "$bin/app.dll" "$install.tmp/data/app.so"
+  : >"$install.tmp/data/icudtl.dat"
+  for plugin in platforms/qwindows imageformats/qjpeg imageformats/qsvg imageformats/qico \
+      imageformats/qgif iconengines/qsvgicon tls/qschannelbackend tls/qcertonlybackend \
+      styles/qwindowsvistastyle networkinformation/qnetworklistmanager; do
+    mkdir -p "$install.tmp/$(dirname "$plugin")"
+    cp "$prefix/plugins/$plugin.dll" "$install.tmp/$plugin.dll"
+  done
+  for module in QtQml QtQuick; do
+    cp -r "$prefix/qml/$module" "$install.tmp/data/assets/"
+  done
+  find "$install.tmp/data/assets" -name '*.a' -delete
+  # Every DLL a program or plug-in of the folder names, found among those built here or
+  # mingw-w64's; any other is the system's.
+  gcc_dir=$(dirname "$($mingw-gcc-posix -print-libgcc-file-name)")
+  search=("$bin" "$prefix/bin" "/usr/$mingw/lib" "$gcc_dir")
+  declare -A copied=()
+  pending=("$install.tmp/velmora.exe" "$install.tmp/brisko_engine.dll" "$install.tmp/data/app.so")
+  while IFS= read -r -d '' file; do pending+=("$file"); done \
+    < <(find "$install.tmp" -mindepth 2 -name '*.dll' -print0)
+  while [ ${#pending[@]} -gt 0 ]; do
+    file=${pending[0]}
+    pending=("${pending[@]:1}")
+    while read -r dll; do
+      key=${dll,,}
+      [ -n "${copied[$key]:-}" ] && continue
+      copied[$key]=1
+      for dir in "${search[@]}"; do
+        if [ -f "$dir/$dll" ]; then
+          cp "$dir/$dll" "$install.tmp/"
+          pending+=("$install.tmp/$dll")
+          break
+        fi
+      done
+    done < <($mingw-objdump -p "$file" | sed -n 's/^\s*DLL Name: //p')
+  done
+  rm -rf "$install"
+  mv "$install.tmp" "$install"
+  echo "Install folder: $install ($(du -sh "$install" | cut -f1), $(find "$install" -type f | wc -l) files)"
+  echo "== install: done in $(( $(date +%s) - stage_started )) s"
 fi
