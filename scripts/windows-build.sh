@@ -350,8 +350,13 @@ if ! done_already install; then
       done
     done < <($mingw-objdump -p "$file" | sed -n 's/^\s*DLL Name: //p')
   done
-  rm -rf "$install"
+  rm -rf "$install" "$cache/floor"
   mv "$install.tmp" "$install"
+  # The bare Qt Quick window the start-up is compared with, beside the same DLLs (not installed).
+  mkdir -p "$cache/floor"
+  cp -al "$install/." "$cache/floor/"
+  rm -rf "$cache/floor/data" "$cache/floor/velmora.exe"
+  cp "$bin/startup_floor.exe" "$cache/floor/"
   echo "Install folder: $install ($(du -sh "$install" | cut -f1), $(find "$install" -type f | wc -l) files)"
   echo "== install: done in $(( $(date +%s) - stage_started )) s"
 fi
