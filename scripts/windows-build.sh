@@ -32,6 +32,8 @@
 # BRISKO_WINDOWS_INSTALL (the install folder, default: $BRISKO_WINDOWS_CACHE/install).
 # Builds run at the lowest priority (nice 19): the machine stays usable meanwhile.
 set -euo pipefail
+# The whole script is read before it runs (one block): editing it meanwhile does not change a run.
+{
 here="$(cd "$(dirname "$0")/.." && pwd)"
 cache="${BRISKO_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/brisko-windows}"
 jobs="${BRISKO_JOBS:-$(nproc)}"
@@ -360,3 +362,5 @@ if ! done_already install; then
   echo "Install folder: $install ($(du -sh "$install" | cut -f1), $(find "$install" -type f | wc -l) files)"
   echo "== install: done in $(( $(date +%s) - stage_started )) s"
 fi
+exit
+}
