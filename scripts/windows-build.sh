@@ -198,6 +198,8 @@ cmake_stage() {
   begin_stage "$name"
   local build="$cache/build/$name"
   if [ ! -f "$build/build.ninja" ]; then
+    # A failed configuration starts afresh next time, with the options of that run.
+    rm -f "$build/CMakeCache.txt"
     logged cmake -S "$source" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DCMAKE_TOOLCHAIN_FILE="$stage_toolchain" -DCMAKE_INSTALL_PREFIX="$prefix" "$@"
   fi
@@ -259,11 +261,11 @@ fi
 qt_options=(-DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF)
 
 # QML and Qt Quick with the Basic and Material styles of the controls. Left out: QML debugging
-# and profiling, the development tools' libraries (the host's tools compile the QML), particles,
-# the XML list model, and the other styles.
+# and profiling, particles, the XML list model, and the other styles. (The development tools'
+# libraries stay: Qt 6.4 builds the qmllint plug-ins, which belong to them, in any case.)
 qt_stage qtdeclarative "$cache/src/qtdeclarative" "${qt_options[@]}" \
   -DFEATURE_qml_debug=OFF -DFEATURE_qml_profiler=OFF -DFEATURE_qml_preview=OFF \
-  -DFEATURE_qml_devtools=OFF -DFEATURE_quick_designer=OFF -DFEATURE_qml_xmllistmodel=OFF \
+  -DFEATURE_quick_designer=OFF -DFEATURE_qml_xmllistmodel=OFF \
   -DFEATURE_quick_particles=OFF -DFEATURE_quickcontrols2_fusion=OFF \
   -DFEATURE_quickcontrols2_imagine=OFF -DFEATURE_quickcontrols2_universal=OFF \
   -DFEATURE_quickcontrols2_macos=OFF -DFEATURE_quickcontrols2_ios=OFF \
