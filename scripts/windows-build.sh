@@ -61,10 +61,14 @@ begin_stage() {
   stage_started=$(date +%s)
   echo "== $stage: started $(date -u +%H:%M:%S) UTC"
 }
-end_stage() {
-  touch "$cache/stamps/$stage.done"
+# end_stage: the stage is done for good (stamped); end_run: done for this run only.
+end_run() {
   exec {stage_lock}>&-
   echo "== $stage: done in $(( $(date +%s) - stage_started )) s"
+}
+end_stage() {
+  touch "$cache/stamps/$stage.done"
+  end_run
 }
 selected=("$@")
 done_already() {
@@ -180,7 +184,7 @@ git_source qtdeclarative BRISKO_GIT_QTDECLARATIVE v$qt_version
 git_source qtsvg BRISKO_GIT_QTSVG v$qt_version
 git_source qtwebsockets BRISKO_GIT_QTWEBSOCKETS v$qt_version
 git_source qcoro BRISKO_GIT_QCORO v$qcoro_version
-echo "== sources: ready in $(( $(date +%s) - stage_started )) s"
+end_run
 
 # ---- Building ----------------------------------------------------------------------------------
 
@@ -291,7 +295,7 @@ if ! done_already host-tools; then
       -DBRISKO_WITH_TESTS=OFF -DBRISKO_WITH_SERVER=OFF
   fi
   logged cmake --build "$host_build" -j "$jobs" --target corner_previews
-  echo "== host-tools: done in $(( $(date +%s) - stage_started )) s"
+  end_run
 fi
 
 # The program is rebuilt on every run (incremental, with the compiler cache): its sources change.
@@ -305,7 +309,7 @@ if ! done_already program; then
       -DBRISKO_HOST_CORNER_PREVIEWS="$host_build/bin/corner_previews"
   fi
   logged cmake --build "$program_build" -j "$jobs"
-  echo "== program: done in $(( $(date +%s) - stage_started )) s"
+  end_run
 fi
 
 # ---- The install folder -------------------------------------------------------------------------
@@ -362,7 +366,7 @@ if ! done_already install; then
   rm -rf "$cache/floor/data" "$cache/floor/velmora.exe"
   cp "$bin/startup_floor.exe" "$cache/floor/"
   echo "Install folder: $install ($(du -sh "$install" | cut -f1), $(find "$install" -type f | wc -l) files)"
-  echo "== install: done in $(( $(date +%s) - stage_started )) s"
+  end_run
 fi
 exit
 }
