@@ -264,16 +264,12 @@ fi
 # ---- Qt's other modules and QCoro, against the Qt built above -------------------------------
 qt_options=(-DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF)
 
-# QML and Qt Quick with the Basic and Material styles of the controls. Left out: QML debugging
-# and profiling, particles, the XML list model, and the other styles. (The development tools'
-# libraries stay: Qt 6.4 builds the qmllint plug-ins, which belong to them, in any case.)
+# QML and Qt Quick. Left out: QML debugging and profiling, particles, the XML list model. (Qt 6.4
+# builds every style of the controls whatever its switch says, and the qmllint plug-ins, which
+# need the development tools' libraries; the install folder takes only the styles in use.)
 qt_stage qtdeclarative "$cache/src/qtdeclarative" "${qt_options[@]}" \
   -DFEATURE_qml_debug=OFF -DFEATURE_qml_profiler=OFF -DFEATURE_qml_preview=OFF \
-  -DFEATURE_quick_designer=OFF -DFEATURE_qml_xmllistmodel=OFF \
-  -DFEATURE_quick_particles=OFF -DFEATURE_quickcontrols2_fusion=OFF \
-  -DFEATURE_quickcontrols2_imagine=OFF -DFEATURE_quickcontrols2_universal=OFF \
-  -DFEATURE_quickcontrols2_macos=OFF -DFEATURE_quickcontrols2_ios=OFF \
-  -DFEATURE_quickcontrols2_windows=OFF
+  -DFEATURE_quick_designer=OFF -DFEATURE_qml_xmllistmodel=OFF -DFEATURE_quick_particles=OFF
 qt_stage qtsvg "$cache/src/qtsvg" "${qt_options[@]}"
 qt_stage qtwebsockets "$cache/src/qtwebsockets" "${qt_options[@]}"
 # Qt Bluetooth (and its NFC neighbour, which the module builds along). With mingw-w64 there is
@@ -332,6 +328,10 @@ if ! done_already install; then
   done
   for module in QtQml QtQuick; do
     cp -r "$prefix/qml/$module" "$install.tmp/data/assets/"
+  done
+  # The controls in the Material style (over the Basic one) only.
+  for style in Fusion Imagine Universal Windows macOS iOS NativeStyle; do
+    rm -rf "$install.tmp/data/assets/QtQuick/Controls/$style" "$install.tmp/data/assets/QtQuick/NativeStyle"
   done
   find "$install.tmp/data/assets" -name '*.a' -delete
   # Every DLL a program or plug-in of the folder names, found among those built here or
