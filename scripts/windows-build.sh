@@ -302,7 +302,7 @@ if ! done_already program; then
     logged cmake -S "$here" -B "$program_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DCMAKE_TOOLCHAIN_FILE="$prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
       -DBRISKO_WITH_TESTS=OFF -DBRISKO_WITH_SERVER=OFF \
-      -DBRISKO_HOST_CORNER_PREVIEWS="$host_build/bin/corner_previews"
+      -DBRISKO_HOST_CORNER_PREVIEWS="$host_build/tools/corner_previews"
   fi
   logged cmake --build "$program_build" -j "$jobs"
   end_run
@@ -317,12 +317,12 @@ if ! done_already install; then
   bin="$program_build/bin"
   rm -rf "$install.tmp"
   mkdir -p "$install.tmp/data/assets"
-  cp "$bin/velmora.exe" "$bin/brisko_engine.dll" "$install.tmp/"
+  cp "$program_build/host/win32/velmora.exe" "$bin/brisko_engine.dll" "$install.tmp/"
   cp "$bin/app.dll" "$install.tmp/data/app.so"
   : >"$install.tmp/data/icudtl.dat"
   for plugin in platforms/qwindows imageformats/qjpeg imageformats/qsvg imageformats/qico \
       imageformats/qgif iconengines/qsvgicon tls/qschannelbackend tls/qcertonlybackend \
-      styles/qwindowsvistastyle networkinformation/qnetworklistmanager; do
+      styles/qwindowsvistastyle; do
     mkdir -p "$install.tmp/$(dirname "$plugin")"
     cp "$prefix/plugins/$plugin.dll" "$install.tmp/$plugin.dll"
   done
