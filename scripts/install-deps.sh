@@ -36,6 +36,9 @@ packages=(
   # SIMD code, dpkg-source to unpack source packages and the autotools for libexif's.
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev qt6-shadertools-dev
   nasm dpkg-dev autoconf automake libtool autopoint gettext
+  # The smoke test of that build under Wine (scripts/windows-smoke.sh): Wine's own fonts (without
+  # them Qt for Windows has no system font), key presses and clicks, screenshots and comparison.
+  fonts-wine xdotool imagemagick
 )
 
 missing=()

@@ -68,8 +68,13 @@ export WINEPREFIX="$out/wineprefix"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEARCH=win64
-# Qt's software scene graph: Wine has no Direct3D 11 device that Qt Quick can draw with here.
-export QT_QUICK_BACKEND=software
+# The scene graph: BRISKO_SMOKE_SCENE_GRAPH "opengl" (default: Qt Quick over OpenGL, which Wine
+# passes to the X server's Mesa) or "software" (Qt's software scene graph; under Wine 8 it draws
+# shapes and pictures but no text). Wine's Direct3D 11 is not tried.
+case "${BRISKO_SMOKE_SCENE_GRAPH:-opengl}" in
+  software) export QT_QUICK_BACKEND=software ;;
+  *) export QT_QUICK_BACKEND=rhi QSG_RHI_BACKEND=opengl ;;
+esac
 mkdir -p "$WINEPREFIX"
 wineserver -p
 server_pid=
@@ -83,7 +88,8 @@ fi
 wine_user_dir="$WINEPREFIX/drive_c/users/$(id -un)"
 rm -rf "$wine_user_dir/AppData/Local/Brisko" "$wine_user_dir/AppData/Roaming/Brisko"
 
-"$build/bin/brisko-server" --address 127.0.0.1 --port "$port" --demo >"$out/run/server.log" 2>&1 &
+"$build/bin/brisko-server" --address 127.0.0.1 --port "$port" --database "$out/run/server.sqlite" --demo \
+  >"$out/run/server.log" 2>&1 &
 server_pid=$!
 for _ in $(seq 1 100); do (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break; sleep 0.1; done
 
@@ -100,12 +106,12 @@ velmora_start() {
 shot() {
   import -window "$velmora_window" "$out/run/$1.png" 2>/dev/null
 }
-# differing FILE REFERENCE: the share of pixels (in per mille) that differ clearly.
+# differing FILE REFERENCE WIDTH HEIGHT: the share of pixels (in per mille) that differ clearly.
 differing() {
   local pixels
   pixels=$(compare -metric AE -fuzz 12% "$1" "$2" null: 2>&1 || true)
   pixels=${pixels%% *}
-  echo $(( ${pixels%.*} * 1000 / (1280 * 720) ))
+  echo $(( ${pixels%.*} * 1000 / ($3 * $4) ))
 }
 # wait_for_log FILE PATTERN SECONDS
 wait_for_log() {
@@ -115,13 +121,13 @@ wait_for_log() {
   done
   return 1
 }
-# close_velmora: asks the window to close (WM_CLOSE, as the title bar's button does) and waits.
+# close_velmora: asks the window to close (WM_CLOSE, as the title bar's button does), waits, and
+# sets velmora_code to the exit code.
 close_velmora() {
   wine taskkill /im velmora.exe >/dev/null 2>&1 || true
-  local code=0
+  velmora_code=0
   timeout 60 tail --pid="$velmora_pid" -f /dev/null || true
-  wait "$velmora_pid" || code=$?
-  echo "$code"
+  wait "$velmora_pid" || velmora_code=$?
 }
 
 # 1. The sign-in screen.
@@ -131,7 +137,10 @@ if [ -z "$velmora_window" ]; then
   tail -n 30 "$out/run/velmora-1.log"
   exit 1
 fi
+# The client area: 1280 x 720 at 96 DPI is the window's outer size, less Wine's frame.
 geometry=$(xdotool getwindowgeometry "$velmora_window" | sed -n 's/.*Geometry: //p')
+width=${geometry%x*}
+height=${geometry#*x}
 # The first frames come after the window shows; the screen is drawn when it stops changing.
 previous=
 for _ in $(seq 1 60); do
@@ -141,22 +150,26 @@ for _ in $(seq 1 60); do
   [ "$sum" = "$previous" ] && break
   previous=$sum
 done
-convert "$out/run/login-wine.png" -crop 1280x720+0+0 +repage "$out/run/login-wine.png"
-difference=$(differing "$out/run/login-wine.png" "$out/run/linux/login.png")
-if [ "$geometry" = "1280x720" ] && [ "$difference" -le 20 ]; then
-  pass "sign-in screen in the window velmora ($geometry), $difference per mille of pixels differ from the Linux render"
+# The sign-in screen is laid out around the middle: the Linux render's middle of the same size.
+convert "$out/run/linux/login.png" -gravity center -crop "${width}x${height}+0+0" +repage "$out/run/linux-login-middle.png"
+difference=$(differing "$out/run/login-wine.png" "$out/run/linux-login-middle.png" "$width" "$height")
+if [ "$width" -gt 1200 ] && [ "$height" -gt 640 ] && [ "$difference" -le 20 ]; then
+  pass "sign-in screen in the window velmora (client area $geometry), $difference per mille of pixels differ from the Linux render"
 else
-  fail "sign-in screen: window $geometry, $difference per mille of pixels differ from the Linux render (login-wine.png, linux/login.png)"
+  fail "sign-in screen: client area $geometry, $difference per mille of pixels differ from the Linux render (login-wine.png, linux-login-middle.png)"
 fi
 
 # 2. Signing in to the demo shop.
-xdotool mousemove --window "$velmora_window" 640 279 click 1
+# The fields and the button where the Linux render has them, moved with the middle.
+dx=$(( (width - 1280) / 2 ))
+dy=$(( (height - 720) / 2 ))
+xdotool mousemove --window "$velmora_window" $((640 + dx)) $((279 + dy)) click 1
 sleep 0.5
 xdotool type --delay 50 "demo@brisko.la"
-xdotool mousemove --window "$velmora_window" 620 351 click 1
+xdotool mousemove --window "$velmora_window" $((620 + dx)) $((351 + dy)) click 1
 sleep 0.5
 xdotool type --delay 50 "demo1234"
-xdotool mousemove --window "$velmora_window" 640 478 click 1
+xdotool mousemove --window "$velmora_window" $((640 + dx)) $((478 + dy)) click 1
 if wait_for_log "$out/run/server.log" '/user/login.* 200' 30; then
   pass "sign-in answered: $(grep -E '/user/login' "$out/run/server.log" | tail -n 1)"
 else
@@ -172,8 +185,8 @@ else
 fi
 
 # 3. Closing.
-code=$(close_velmora)
-if [ "$code" = 0 ]; then pass "closed with exit code 0"; else fail "exit code $code after close"; fi
+close_velmora
+if [ "$velmora_code" = 0 ]; then pass "closed with exit code 0"; else fail "exit code $velmora_code after close"; fi
 
 # 4. The token, protected, opens the next start on Home.
 preferences=$(find "$wine_user_dir/AppData" -name preferences.ini 2>/dev/null | head -n 1)
@@ -191,14 +204,15 @@ velmora_start velmora-2.log
 sleep 8
 shot home-restart-wine
 logins_after=$(grep -c '/user/login' "$out/run/server.log" || true)
-lines_after=$(wc -l <"$out/run/server.log")
-if [ "$logins_after" = "$logins_before" ] && [ "$lines_after" -gt "$lines_before" ]; then
-  pass "the next start used the kept token: $((lines_after - lines_before)) requests, no sign-in"
+# Requests the server let through (200) other than the open ones: only a kept token gets them.
+signed_in=$(tail -n +"$((lines_before + 1))" "$out/run/server.log" | grep -E ' 200$' | grep -vcE '^/user/(login|protected|check-version) ' || true)
+if [ "$logins_before" -gt 0 ] && [ "$logins_after" = "$logins_before" ] && [ "$signed_in" -gt 0 ]; then
+  pass "the next start used the kept token: $signed_in signed-in requests, no sign-in"
 else
-  fail "the next start: $((logins_after - logins_before)) sign-ins, $((lines_after - lines_before)) requests"
+  fail "the next start: $((logins_after - logins_before)) sign-ins, $signed_in signed-in requests (no kept token)"
 fi
-code=$(close_velmora)
-if [ "$code" = 0 ]; then pass "closed again with exit code 0"; else fail "exit code $code after the second close"; fi
+close_velmora
+if [ "$velmora_code" = 0 ]; then pass "closed again with exit code 0"; else fail "exit code $velmora_code after the second close"; fi
 
 # ---- Start-up under Wine: velmora.exe against a bare Qt Quick window ------------------------
 # Time from the start of the Wine process to the window's first frame: the program's window is
@@ -212,7 +226,7 @@ if [ -f "$floor/startup_floor.exe" ]; then
     start=$(date +%s%N)
     velmora_start "startup-$run.log"
     program_times+=($(( ($(date +%s%N) - start) / 1000000 )))
-    close_velmora >/dev/null
+    close_velmora
     start=$(date +%s%N)
     QML_IMPORT_PATH="$(winepath -w "$install/data/assets")" wine "$floor/startup_floor.exe" >"$out/run/floor-$run.log" 2>&1 || true
     floor_times+=($(( ($(date +%s%N) - start) / 1000000 )))
