@@ -205,7 +205,7 @@ sleep 8
 shot home-restart-wine
 logins_after=$(grep -c '/user/login' "$out/run/server.log" || true)
 # Requests the server let through (200) other than the open ones: only a kept token gets them.
-signed_in=$(tail -n +"$((lines_before + 1))" "$out/run/server.log" | grep -E ' 200$' | grep -vcE '^/user/(login|protected|check-version) ' || true)
+signed_in=$(tail -n +"$((lines_before + 1))" "$out/run/server.log" | grep -E ' 200$' | grep -vcE '^/user/(login|check-version) ' || true)
 if [ "$logins_before" -gt 0 ] && [ "$logins_after" = "$logins_before" ] && [ "$signed_in" -gt 0 ]; then
   pass "the next start used the kept token: $signed_in signed-in requests, no sign-in"
 else
