@@ -358,6 +358,8 @@ if ! done_already install; then
       done
     done < <($mingw-objdump -p "$file" | sed -n 's/^\s*DLL Name: //p')
   done
+  # Without symbols (mingw-w64's own run-time DLLs come with them): a third of the size.
+  find "$install.tmp" \( -name '*.dll' -o -name '*.exe' -o -name app.so \) -exec $mingw-strip --strip-unneeded {} +
   rm -rf "$install" "$cache/floor"
   mv "$install.tmp" "$install"
   # The bare Qt Quick window the start-up is compared with, beside the same DLLs (not installed).

@@ -215,8 +215,8 @@ close_velmora
 if [ "$velmora_code" = 0 ]; then pass "closed again with exit code 0"; else fail "exit code $velmora_code after the second close"; fi
 
 # ---- Start-up under Wine: velmora.exe against a bare Qt Quick window ------------------------
-# Time from the start of the Wine process to the window's first frame: the program's window is
-# shown only after its first frame; the bare window ends itself at its first frame.
+# Time from the start of the Wine process to its window shown: the program's window is shown only
+# after the engine's first frame, the bare window's as it is made (so before its first frame).
 floor="$cache/floor"
 if [ -f "$floor/startup_floor.exe" ]; then
   program_times=()
@@ -228,8 +228,14 @@ if [ -f "$floor/startup_floor.exe" ]; then
     program_times+=($(( ($(date +%s%N) - start) / 1000000 )))
     close_velmora
     start=$(date +%s%N)
-    QML_IMPORT_PATH="$(winepath -w "$install/data/assets")" wine "$floor/startup_floor.exe" >"$out/run/floor-$run.log" 2>&1 || true
+    QML_IMPORT_PATH="$(winepath -w "$install/data/assets")" wine "$floor/startup_floor.exe" >"$out/run/floor-$run.log" 2>&1 &
+    floor_pid=$!
+    timeout 120 xdotool search --sync --onlyvisible --name '^floor$' >/dev/null || true
     floor_times+=($(( ($(date +%s%N) - start) / 1000000 )))
+    # It ends itself at its first frame; under Wine its frame-swapped signal may not come.
+    wine taskkill /im startup_floor.exe >/dev/null 2>&1 || true
+    timeout 30 tail --pid="$floor_pid" -f /dev/null || true
+    wait "$floor_pid" || true
   done
   median() { printf '%s\n' "$@" | sort -n | sed -n "$(( ($# + 1) / 2 ))p"; }
   program_median=$(median "${program_times[@]}")
