@@ -215,12 +215,13 @@ close_velmora
 if [ "$velmora_code" = 0 ]; then pass "closed again with exit code 0"; else fail "exit code $velmora_code after the second close"; fi
 
 # ---- Start-up under Wine: velmora.exe against a bare Qt Quick window ------------------------
-# Time from the start of the Wine process to its window shown: the program's window is shown only
-# after the engine's first frame, the bare window's as it is made (so before its first frame).
+# Time from the start of the Wine process to the first frame: the program's window is shown only
+# after the engine's first frame; the bare window reports its own first frame on its output.
 floor="$cache/floor"
 if [ -f "$floor/startup_floor.exe" ]; then
   program_times=()
   floor_times=()
+  assets_path=$(winepath -w "$install/data/assets")
   for run in $(seq 1 "$runs"); do
     rm -rf "$wine_user_dir/AppData/Local/Brisko" "$wine_user_dir/AppData/Roaming/Brisko"
     start=$(date +%s%N)
@@ -228,12 +229,12 @@ if [ -f "$floor/startup_floor.exe" ]; then
     program_times+=($(( ($(date +%s%N) - start) / 1000000 )))
     close_velmora
     start=$(date +%s%N)
-    QML_IMPORT_PATH="$(winepath -w "$install/data/assets")" wine "$floor/startup_floor.exe" >"$out/run/floor-$run.log" 2>&1 &
+    QML_IMPORT_PATH="$assets_path" wine "$floor/startup_floor.exe" >"$out/run/floor-$run.log" 2>&1 &
     floor_pid=$!
-    timeout 120 xdotool search --sync --onlyvisible --name '^floor$' >/dev/null || true
+    wait_for_log "$out/run/floor-$run.log" '^first-frame' 120 || true
     floor_times+=($(( ($(date +%s%N) - start) / 1000000 )))
-    # It ends itself at its first frame; under Wine its frame-swapped signal may not come.
-    wine taskkill /im startup_floor.exe >/dev/null 2>&1 || true
+    # It ends itself after its first frame, but under Wine its process may stay.
+    wine taskkill /f /im startup_floor.exe >/dev/null 2>&1 || true
     timeout 30 tail --pid="$floor_pid" -f /dev/null || true
     wait "$floor_pid" || true
   done
