@@ -100,7 +100,7 @@ QT_QPA_PLATFORM=offscreen "$build/bin/render_screens" "$out/run/linux" login >"$
 velmora_start() {
   wine "$install/velmora.exe" >"$out/run/$1" 2>&1 &
   velmora_pid=$!
-  velmora_window=$(timeout 120 xdotool search --sync --onlyvisible --name '^velmora$' | head -n 1 || true)
+  velmora_window=$(timeout 120 xdotool search --sync --onlyvisible --name '^velmora$' 2>/dev/null | head -n 1 || true)
 }
 # shot NAME: the window's client area (1280 x 720 at 96 DPI) to NAME.png.
 shot() {
