@@ -3,12 +3,12 @@
 # libraries the program links are cross-built from source with mingw-w64 (POSIX thread model)
 # against Debian's own host Qt tools of the same version, then the program itself, and the
 # install folder is laid out as docs/WINDOWS.md describes. Not part of CI: from an empty cache it
-# takes hours on two cores.
+# takes about 25 minutes with 8 jobs, and hours on two cores.
 #
 #   scripts/windows-build.sh            every stage that has not finished yet, then the program
 #   scripts/windows-build.sh STAGE...   only these stages (sources, libjpeg-turbo, libpng, qrencode,
 #                                       libdeflate, libexif, qtbase, qtdeclarative, qtsvg,
-#                                       qtwebsockets, qtconnectivity, qcoro, bare-window, program,
+#                                       qtwebsockets, qtconnectivity, qcoro, host-tools, program,
 #                                       install); two runs may build different stages at once
 #
 # Everything it downloads, unpacks and builds stays in a cache folder outside the repository,
@@ -131,6 +131,7 @@ ensure_deb_src() {
 debian_source() {
   local package=$1 name=$2 dir="$cache/src/$2"
   [ -d "$dir" ] && return 0
+  rm -rf "$dir.tmp"
   ensure_deb_src
   mkdir -p "$cache/src/debian"
   (cd "$cache/src/debian" && apt-get source --download-only "$package" >/dev/null 2>&1) || true
@@ -165,6 +166,7 @@ git_source() {
     echo "or unpack that version's sources into $dir." >&2
     exit 1
   fi
+  rm -rf "$dir.tmp"
   mkdir -p "$dir.tmp"
   git --git-dir="$(git -C "$git_dir" rev-parse --absolute-git-dir)" archive --format=tar "$tag" \
     | tar -x -C "$dir.tmp"
