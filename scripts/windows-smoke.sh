@@ -102,7 +102,7 @@ velmora_start() {
   velmora_pid=$!
   velmora_window=$(timeout 120 xdotool search --sync --onlyvisible --name '^velmora$' 2>/dev/null | head -n 1 || true)
 }
-# shot NAME: the window's client area (1280 x 720 at 96 DPI) to NAME.png.
+# shot NAME: the window's client area to NAME.png.
 shot() {
   import -window "$velmora_window" "$out/run/$1.png" 2>/dev/null
 }
