@@ -126,8 +126,15 @@ wait_for_log() {
 close_velmora() {
   wine taskkill /im velmora.exe >/dev/null 2>&1 || true
   velmora_code=0
-  timeout 60 tail --pid="$velmora_pid" -f /dev/null || true
-  wait "$velmora_pid" || velmora_code=$?
+  if ! timeout 60 tail --pid="$velmora_pid" -f /dev/null; then
+    velmora_code="none: still running 60 s after the close, ended by force"
+    wine taskkill /f /im velmora.exe >/dev/null 2>&1 || true
+    kill "$velmora_pid" 2>/dev/null || true
+  fi
+  local code=0
+  wait "$velmora_pid" || code=$?
+  [ "$velmora_code" = 0 ] && velmora_code=$code
+  return 0
 }
 
 # 1. The sign-in screen.
