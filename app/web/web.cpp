@@ -163,7 +163,9 @@ void WebViewURL::attachPage(QQuickItem *area)
     WebBrowser *browser = context().platform.webBrowser;
     m_page = browser ? browser->createPage(area) : nullptr;
     if (!m_page) {
+        m_browserMissing = true;
         setLoading(false);
+        Q_EMIT changed();
         return;
     }
     connect(m_page, &WebPage::loadStarted, this, [this](const QUrl &address) {

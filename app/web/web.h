@@ -29,6 +29,9 @@ class WebViewURL : public Screen
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString url READ url CONSTANT)
     Q_PROPERTY(bool validUrl READ validUrl CONSTANT)
+    // A valid address, but this build of the program has no browser to show it in (the MinGW
+    // build for Windows has no Qt WebEngine): the screen says so instead of an empty page.
+    Q_PROPERTY(bool browserMissing READ browserMissing NOTIFY changed)
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(bool waiting READ waiting NOTIFY changed)
 public:
@@ -66,6 +69,7 @@ public:
     QString title() const { return m_args.title; }
     QString url() const { return m_args.url; }
     bool validUrl() const { return m_valid; }
+    bool browserMissing() const { return m_browserMissing; }
     bool loading() const { return m_loading; }
     bool waiting() const { return m_waiting > 0; }
     const Args &args() const { return m_args; }
@@ -89,6 +93,7 @@ private:
 
     Args m_args;
     bool m_valid = false;
+    bool m_browserMissing = false;
     bool m_loading = true;
     int m_waiting = 0; // runs of the fetch steps showing the waiting dialog
     QPointer<WebPage> m_page;

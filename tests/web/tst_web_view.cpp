@@ -81,10 +81,10 @@ class TestWebView : public QObject
 
     // A program with the real browser and a window, showing the web view with `args`; the
     // page has been created (for a valid address).
-    std::unique_ptr<View> open(const WebViewURL::Args &args)
+    std::unique_ptr<View> open(const WebViewURL::Args &args, bool withBrowser = true)
     {
         auto view = std::make_unique<View>();
-        view->t.app->context().platform.webBrowser = m_browser.get();
+        view->t.app->context().platform.webBrowser = withBrowser ? m_browser.get() : nullptr;
         view->t.signIn();
         view->window = view->t.app->createWindow(view->engine);
         view->window->resize(480, 800);
@@ -92,7 +92,7 @@ class TestWebView : public QObject
         view->t.nav().pushNamed(RouteNames::WebViewURL, args.toArgs());
         view->screen = qobject_cast<WebViewURL *>(view->t.nav().topScreen()->screen());
         // The page is made as the screen's layout completes; a screen without one fails the test.
-        if (view->screen && view->screen->validUrl() && !view->screen->page())
+        if (withBrowser && view->screen && view->screen->validUrl() && !view->screen->page())
             qWarning("The web view made no page: %s", qPrintable(m_console.join(u'\n')));
         return view;
     }
@@ -178,6 +178,33 @@ private Q_SLOTS:
         view->t.runAll();
         QCOMPARE(view->t.server.countTo(u"/tracking/tracking_number"_s), 0);
         view->screen->goBack();
+        QCOMPARE(view->t.routes(), QStringList{u"Below"_s});
+    }
+
+    // A build without a browser (MinGW for Windows): a valid address shows the same panel
+    // instead of an empty page, nothing waits or loads, and the bar's back arrow leaves.
+    void missingBrowserShowsThePanel_data()
+    {
+        QTest::addColumn<bool>("saving");
+        QTest::newRow("fetch") << true;
+        QTest::newRow("look only") << false;
+    }
+
+    void missingBrowserShowsThePanel()
+    {
+        QFETCH(bool, saving);
+        auto view = open(fetchArgs(m_pages.url(u"/hal"_s), 1, saving), false);
+        QVERIFY(view->screen);
+        QVERIFY(view->screen->validUrl());
+        QQuickItem *panel = nullptr;
+        QTRY_VERIFY((panel = findItem(view->window->contentItem(), u"invalidAddress"_s)) && panel->isVisible());
+        QVERIFY(view->screen->browserMissing());
+        QVERIFY(!view->screen->loading());
+        QVERIFY(!view->screen->waiting());
+        QVERIFY(!findItem(view->window->contentItem(), u"pageArea"_s)->isVisible());
+        view->t.runAll();
+        QCOMPARE(view->t.server.countTo(u"/tracking/tracking_number"_s), 0);
+        QVERIFY(clickShown(view->window, u"backArrow"_s));
         QCOMPARE(view->t.routes(), QStringList{u"Below"_s});
     }
 

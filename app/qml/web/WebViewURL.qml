@@ -4,8 +4,8 @@ import QtQuick.Controls.Material
 import "../kit"
 import Brisko as Brisko
 
-// A carrier's page under the program's bar; an address that is not a web page shows why
-// instead. While the program reads the page, the waiting dialog covers everything.
+// A carrier's page under the program's bar; an address that is not a web page, or a build
+// without a browser, shows why instead. While the program reads the page, the waiting dialog covers everything.
 Rectangle {
     id: page
     required property Brisko.WebViewURLState screen
@@ -20,14 +20,14 @@ Rectangle {
     Item {
         id: pageArea
         objectName: "pageArea"
-        visible: page.screen.validUrl
+        visible: page.screen.validUrl && !page.screen.browserMissing
         anchors.fill: parent
         Component.onCompleted: page.screen.attachPage(pageArea)
     }
 
     Column {
         objectName: "invalidAddress"
-        visible: !page.screen.validUrl
+        visible: !page.screen.validUrl || page.screen.browserMissing
         anchors.centerIn: parent
         width: parent.width - 32
         spacing: 8
