@@ -13,14 +13,10 @@ using namespace Qt::StringLiterals;
 
 namespace brisko::server {
 
-namespace {
-
-QString dayStart(const QDate &date)
+QString ShopServer::dayStart(const QDate &date)
 {
     return date.toString(u"yyyy-MM-dd"_s) + u" 00:00:00"_s;
 }
-
-} // namespace
 
 QHttpServerResponse ShopServer::reportSale(Call &call)
 {

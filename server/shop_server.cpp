@@ -118,6 +118,8 @@ ShopServer::ShopServer(ServerSettings settings, QString connectionName, QObject 
         {.method = Method::Post, .path = u"/payment/create"_s, .handler = &ShopServer::createPayment, .idempotent = true},
         {Method::Get, u"/payment/report-sale-summary-dmy"_s, &ShopServer::reportSummaryPeriods},
         {Method::Get, u"/payment/report-sale-summary-by-search"_s, &ShopServer::reportSummaryRange},
+        {Method::Get, u"/payment/report-sale-by-day"_s, &ShopServer::reportSaleByDay},
+        {Method::Get, u"/payment/report-sale-by-month"_s, &ShopServer::reportSaleByMonth},
 
         {Method::Get, u"/tracking/list"_s, &ShopServer::listTracking},
         {Method::Get, u"/tracking/list-notification-tracking-long"_s, &ShopServer::listLongPending},

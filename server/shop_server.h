@@ -47,6 +47,10 @@ public:
     static const QStringList &trackingStatuses();
     static const QStringList &paymentTypes();
 
+    // How far back the sales series of the summary's chart reach.
+    static constexpr int saleSeriesDays = 30;
+    static constexpr int saleSeriesMonths = 12;
+
     // An "Idempotency-Key" and the answer it was given are kept this long.
     static constexpr qint64 idempotencyKeySeconds = 24 * 60 * 60;
 
@@ -150,6 +154,10 @@ private:
     static QJsonObject productRecord(const QSqlQuery &query);
     QJsonObject ownedProduct(qint64 userId, qint64 productId);
     QJsonObject saleSummary(qint64 userId, const QString &from, const QString &to);
+    // Sales per key (days "yyyy-MM-dd" or months "yyyy-MM", in order) from `from` up to `until`.
+    QJsonArray saleSeries(qint64 userId, const QStringList &keys, const QDate &from, const QDate &until);
+    // "yyyy-MM-dd 00:00:00": where a day's sales begin.
+    static QString dayStart(const QDate &date);
     QJsonObject shipmentTotals(qint64 userId, const ShipmentFilter &filter);
     void applyStatus(qint64 trackingId, const QString &oldStatus, const QString &newStatus);
     QDateTime parseClientTime(const QJsonObject &body, const QString &key);
@@ -182,6 +190,8 @@ private:
     QHttpServerResponse createPayment(Call &call);
     QHttpServerResponse reportSummaryPeriods(Call &call);
     QHttpServerResponse reportSummaryRange(Call &call);
+    QHttpServerResponse reportSaleByDay(Call &call);
+    QHttpServerResponse reportSaleByMonth(Call &call);
     // /tracking
     QHttpServerResponse listTracking(Call &call);
     QHttpServerResponse listLongPending(Call &call);

@@ -10,7 +10,9 @@
 #include "report/report_summary_sale.h"
 #include "report/report_tracking_by_number.h"
 
+#include <QDate>
 #include <QJsonArray>
+#include <QQuickItem>
 #include <QQuickWindow>
 
 namespace {
@@ -89,7 +91,25 @@ void summaryScreen(TestApp &t, bool withDay)
                                QJsonObject{{QStringLiteral("data_year"), summary(14820, Q_INT64_C(2450000000), Q_INT64_C(1800000000))}},
                                QJsonObject{{QStringLiteral("data_all"), summary(40211, Q_INT64_C(12850000000), Q_INT64_C(9400000000))}}});
     t.server.onJson("GET", QStringLiteral("/payment/report-sale-summary-by-search"), 200, QJsonArray{summary(320, 48000000, 31000000)});
-    open<ReportSummarySale>(t, QStringLiteral("ReportSummarySale"));
+    // The chart's series: a month of days with a quiet start of the week and one day at a loss.
+    QJsonArray days;
+    for (int i = 0; i < 30; ++i) {
+        const qint64 all = (i % 7 == 0) ? 0 : 900000 + qint64((i * 37) % 11) * 180000;
+        const qint64 capital = i == 12 ? all + 300000 : all * 7 / 10;
+        days.append(QJsonObject{{QStringLiteral("date"), QDate(2026, 11, 2).addDays(i).toString(QStringLiteral("yyyy-MM-dd"))}, {QStringLiteral("count_item"), all / 120000},
+                                {QStringLiteral("total_all"), all}, {QStringLiteral("total_capital"), capital}, {QStringLiteral("total_profit"), all - capital}});
+    }
+    t.server.onJson("GET", QStringLiteral("/payment/report-sale-by-day"), 200, days);
+    QJsonArray months;
+    for (int i = 0; i < 12; ++i) {
+        const qint64 all = 120000000 + qint64((i * 53) % 13) * 9000000;
+        months.append(QJsonObject{{QStringLiteral("date"), QDate(2026, 1, 1).addMonths(i).toString(QStringLiteral("yyyy-MM"))}, {QStringLiteral("count_item"), all / 120000},
+                                  {QStringLiteral("total_all"), all}, {QStringLiteral("total_capital"), all * 2 / 3}, {QStringLiteral("total_profit"), all - all * 2 / 3}});
+    }
+    t.server.onJson("GET", QStringLiteral("/payment/report-sale-by-month"), 200, months);
+    auto *screen = open<ReportSummarySale>(t, QStringLiteral("ReportSummarySale"));
+    if (screen)
+        screen->chart()->tapBar(27);
 }
 
 void trackingScreen(TestApp &t, bool answered)
@@ -158,6 +178,18 @@ QList<Shot> reportShots()
         {QStringLiteral("report-sale-detail"), narrow, [saleReport](TestApp &t, QQuickWindow &) { saleReport(t)->openShipment(2); }},
         {QStringLiteral("report-summary"), narrow, [](TestApp &t, QQuickWindow &) { summaryScreen(t, true); }},
         {QStringLiteral("report-summary-wide"), wide, [](TestApp &t, QQuickWindow &) { summaryScreen(t, true); }},
+        {QStringLiteral("report-summary-months-wide"), wide, [](TestApp &t, QQuickWindow &) {
+             summaryScreen(t, true);
+             if (auto *report = qobject_cast<ReportSummarySale *>(t.nav().topScreen()->screen()))
+                 report->chart()->showPeriod(1);
+         }},
+        // On a narrow window the chart is below the cards: scrolled to it.
+        {QStringLiteral("report-summary-chart"), narrow, [](TestApp &t, QQuickWindow &window) {
+             summaryScreen(t, true);
+             if (QQuickItem *periods = findItem(window.contentItem(), QStringLiteral("periods")))
+                 periods->setProperty("contentY", periods->property("contentHeight").toReal() - periods->height());
+             settle(100);
+         }},
         {QStringLiteral("report-summary-no-day"), narrow, [](TestApp &t, QQuickWindow &) { summaryScreen(t, false); }},
         {QStringLiteral("report-summary-range-empty"), narrow,
          [](TestApp &t, QQuickWindow &) {

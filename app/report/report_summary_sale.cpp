@@ -9,11 +9,22 @@
 
 #include <QPointer>
 
-ReportSummarySale::ReportSummarySale(AppContext &context, QObject *parent) : Screen(context, parent) { }
+ReportSummarySale::ReportSummarySale(AppContext &context, QObject *parent) : Screen(context, parent), m_chart(new SalesChart(this)) { }
 
 void ReportSummarySale::initState()
 {
     startDetached(getSummarySaleDMY(), "sales summary");
+    startDetached(loadSeries(SalesChart::Period::Days), "sales chart (days)");
+    startDetached(loadSeries(SalesChart::Period::Months), "sales chart (months)");
+}
+
+QCoro::Task<> ReportSummarySale::loadSeries(SalesChart::Period period)
+{
+    QPointer<ReportSummarySale> self(this);
+    const QJsonArray series = co_await services().report.reportSaleSeries(period);
+    if (!self)
+        co_return;
+    m_chart->setSeries(period, series);
 }
 
 QCoro::Task<> ReportSummarySale::getSummarySaleDMY()

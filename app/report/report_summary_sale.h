@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/screen.h"
+#include "report/sales_chart.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QCoroTask>
@@ -20,6 +21,7 @@ class ReportSummarySale : public Screen
     Q_PROPERTY(QString endText READ endText WRITE setEndText NOTIFY changed)
     Q_PROPERTY(bool hasRange READ hasRange NOTIFY changed)
     Q_PROPERTY(QVariantMap rangeCard READ rangeCard NOTIFY changed)
+    Q_PROPERTY(SalesChart *chart READ chart CONSTANT)
 public:
     explicit ReportSummarySale(AppContext &context, QObject *parent = nullptr);
 
@@ -38,7 +40,11 @@ public:
     // The first element of the range result, titled with the fields' current texts.
     QVariantMap rangeCard() const;
 
+    SalesChart *chart() const { return m_chart; }
+
     QCoro::Task<> getSummarySaleDMY();
+    // The chart's two series, each asked once when the screen opens.
+    QCoro::Task<> loadSeries(SalesChart::Period period);
     QCoro::Task<> getSummarySaleBySearch();
 
     Q_INVOKABLE void toggleSearch();
@@ -55,6 +61,7 @@ Q_SIGNALS:
 private:
     QCoro::Task<> pickDateTask(int field);
 
+    SalesChart *m_chart;
     QJsonArray m_periods;
     QJsonArray m_range;
     bool m_searchMode = false;
