@@ -129,6 +129,14 @@ QJsonObject ShopServer::saleSummary(qint64 userId, const QString &from, const QS
     return QJsonObject{{u"count_item"_s, count}, {u"total_all"_s, all}, {u"total_capital"_s, capital}, {u"total_profit"_s, profit}};
 }
 
+void ShopServer::addExpenses(qint64 userId, QJsonObject *summary, const QString &from, const QString &to)
+{
+    // The expenses of the same days, and what the profit comes to after them.
+    const qint64 expenses = expenseTotal(userId, from.left(10), to.left(10));
+    summary->insert(u"total_expense"_s, expenses);
+    summary->insert(u"profit_after_expense"_s, summary->value(u"total_profit"_s).toInteger() - expenses);
+}
+
 QString ShopServer::dailyReportBody(qint64 userId)
 {
     const QDate today = now().date();
@@ -158,6 +166,8 @@ QHttpServerResponse ShopServer::reportSummaryPeriods(Call &call)
         // A period without a sale is an empty map: the program then leaves its card out.
         if (summary.value(u"count_item"_s).toInteger() == 0)
             summary = QJsonObject();
+        else
+            addExpenses(call.userId, &summary, from, from.isEmpty() ? QString() : tomorrow);
         list.append(QJsonObject{{key, summary}});
     }
     return list;
@@ -172,6 +182,7 @@ QHttpServerResponse ShopServer::reportSummaryRange(Call &call)
     const QString from = start.isEmpty() ? QString() : start + u" 00:00:00"_s;
     const QString to = end.isEmpty() ? QString() : dayStart(QDate::fromString(end, u"yyyy-MM-dd"_s).addDays(1));
     QJsonObject summary = saleSummary(call.userId, from, to);
+    addExpenses(call.userId, &summary, from, to);
     summary.insert(u"date_start"_s, start);
     summary.insert(u"date_end"_s, end);
     return QJsonArray{summary};

@@ -133,6 +133,14 @@ ShopServer::ShopServer(ServerSettings settings, QString connectionName, QObject 
         {Method::Get, u"/tracking/report-tracking-by-status"_s, &ShopServer::trackingByStatus},
         {Method::Get, u"/tracking/report-by-order-number"_s, &ShopServer::trackingByOrderNumber},
 
+        {Method::Get, u"/expense/categories"_s, &ShopServer::listExpenseCategories},
+        {Method::Post, u"/expense/categories"_s, &ShopServer::saveExpenseCategories},
+        {Method::Get, u"/expense/list"_s, &ShopServer::listExpenses},
+        {.method = Method::Post, .path = u"/expense/create"_s, .handler = &ShopServer::createExpense, .idempotent = true},
+        {Method::Post, u"/expense/update"_s, &ShopServer::updateExpense},
+        {Method::Post, u"/expense/delete"_s, &ShopServer::deleteExpense},
+        {Method::Get, u"/expense/summary"_s, &ShopServer::expenseSummary},
+
         {Method::Post, u"/logistics/"_s, &ShopServer::saveLogistics},
         {Method::Get, u"/logistics/list-notification-tracking"_s, &ShopServer::listNotices},
         {Method::Get, u"/logistics/all-logistics-processing"_s, &ShopServer::synchroniseCarriers},

@@ -159,6 +159,21 @@ private:
     // "yyyy-MM-dd 00:00:00": where a day's sales begin.
     static QString dayStart(const QDate &date);
     QJsonObject shipmentTotals(qint64 userId, const ShipmentFilter &filter);
+    // Expenses: the shop's categories (the defaults until it saves its own), and their sum over
+    // days from `fromDay` up to `untilDay` ("yyyy-MM-dd", either empty for no limit).
+    static const QStringList &defaultExpenseCategories();
+    QStringList expenseCategoriesOf(qint64 userId);
+    qint64 expenseTotal(qint64 userId, const QString &fromDay, const QString &untilDay);
+    // Adds "total_expense" and "profit_after_expense" to a sales summary of the same times.
+    void addExpenses(qint64 userId, QJsonObject *summary, const QString &from, const QString &to);
+    struct ExpenseInput
+    {
+        QString date;
+        qint64 amount = 0;
+        QString category;
+        QString note;
+    };
+    ExpenseInput expenseInput(Call &call);
     void applyStatus(qint64 trackingId, const QString &oldStatus, const QString &newStatus);
     QDateTime parseClientTime(const QJsonObject &body, const QString &key);
 
@@ -205,6 +220,14 @@ private:
     QHttpServerResponse trackingSummary(Call &call);
     QHttpServerResponse trackingByStatus(Call &call);
     QHttpServerResponse trackingByOrderNumber(Call &call);
+    // /expense
+    QHttpServerResponse listExpenseCategories(Call &call);
+    QHttpServerResponse saveExpenseCategories(Call &call);
+    QHttpServerResponse listExpenses(Call &call);
+    QHttpServerResponse createExpense(Call &call);
+    QHttpServerResponse updateExpense(Call &call);
+    QHttpServerResponse deleteExpense(Call &call);
+    QHttpServerResponse expenseSummary(Call &call);
     // /logistics
     QHttpServerResponse saveLogistics(Call &call);
     QHttpServerResponse listLogistics(Call &call);
