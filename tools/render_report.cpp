@@ -6,6 +6,7 @@
 #include "render_shots.h"
 #include "test_app.h"
 
+#include "report/report_expense.h"
 #include "report/report_sale.h"
 #include "report/report_summary_sale.h"
 #include "report/report_tracking_by_number.h"
@@ -78,7 +79,9 @@ S *open(TestApp &t, const QString &route)
 
 QJsonObject summary(qint64 count, qint64 all, qint64 capital)
 {
-    return QJsonObject{{QStringLiteral("count_item"), count}, {QStringLiteral("total_all"), all}, {QStringLiteral("total_capital"), capital}, {QStringLiteral("total_profit"), all - capital}};
+    // The expenses of the period: a tenth of its sales.
+    return QJsonObject{{QStringLiteral("count_item"), count}, {QStringLiteral("total_all"), all}, {QStringLiteral("total_capital"), capital}, {QStringLiteral("total_profit"), all - capital},
+                       {QStringLiteral("total_expense"), all / 10}, {QStringLiteral("profit_after_expense"), all - capital - all / 10}};
 }
 
 void summaryScreen(TestApp &t, bool withDay)
@@ -110,6 +113,31 @@ void summaryScreen(TestApp &t, bool withDay)
     auto *screen = open<ReportSummarySale>(t, QStringLiteral("ReportSummarySale"));
     if (screen)
         screen->chart()->tapBar(27);
+}
+
+ReportExpense *expenseScreen(TestApp &t)
+{
+    signedIn(t);
+    const QStringList categories{QStringLiteral("ຄ່າເຊົ່າ"), QStringLiteral("ຊື້ສິນຄ້າເຂົ້າຮ້ານ"), QStringLiteral("ຄ່າຂົນສົ່ງ"), QStringLiteral("ຄ່າແຮງງານ"), QStringLiteral("ອື່ນໆ")};
+    t.server.onJson("GET", QStringLiteral("/expense/categories"), 200, QJsonArray::fromStringList(categories));
+    auto expense = [](int id, const QString &date, qint64 amount, const QString &category, const QString &note) {
+        return QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("expense_date"), date}, {QStringLiteral("amount"), amount},
+                           {QStringLiteral("category"), category}, {QStringLiteral("note"), note}};
+    };
+    t.server.onJson("GET", QStringLiteral("/expense/list"), 200,
+                    QJsonArray{expense(5, QStringLiteral("2026-12-20"), 350000, categories.at(2), QStringLiteral("ສົ່ງເຄື່ອງໄປຫຼວງພະບາງ 12 ກ່ອງ")),
+                               expense(4, QStringLiteral("2026-12-15"), 12500000, categories.at(1), QStringLiteral("ເສື້ອຢືດ ແລະ ໝວກ ລອດໃໝ່")),
+                               expense(3, QStringLiteral("2026-12-05"), 3000000, categories.at(3), QString()),
+                               expense(2, QStringLiteral("2026-12-01"), 2500000, categories.at(0), QStringLiteral("ຄ່າເຊົ່າຮ້ານ ເດືອນທັນວາ"))});
+    QJsonArray byCategory;
+    const qint64 totals[] = {2500000, 12500000, 350000, 3000000, 0};
+    for (int i = 0; i < 5; ++i)
+        byCategory.append(QJsonObject{{QStringLiteral("category"), categories.at(i)}, {QStringLiteral("total"), totals[i]}, {QStringLiteral("count"), totals[i] ? 1 : 0}});
+    t.server.onJson("GET", QStringLiteral("/expense/summary"), 200,
+                    QJsonObject{{QStringLiteral("total"), 18350000}, {QStringLiteral("count"), 4}, {QStringLiteral("by_category"), byCategory},
+                                {QStringLiteral("by_month"), QJsonArray{QJsonObject{{QStringLiteral("month"), QStringLiteral("2026-11")}, {QStringLiteral("total"), 9400000}},
+                                                                         QJsonObject{{QStringLiteral("month"), QStringLiteral("2026-12")}, {QStringLiteral("total"), 18350000}}}}});
+    return open<ReportExpense>(t, QStringLiteral("ReportExpense"));
 }
 
 void trackingScreen(TestApp &t, bool answered)
@@ -189,6 +217,14 @@ QList<Shot> reportShots()
              if (QQuickItem *periods = findItem(window.contentItem(), QStringLiteral("periods")))
                  periods->setProperty("contentY", periods->property("contentHeight").toReal() - periods->height());
              settle(100);
+         }},
+        {QStringLiteral("report-expense"), narrow, [](TestApp &t, QQuickWindow &) { expenseScreen(t); }},
+        {QStringLiteral("report-expense-wide"), wide, [](TestApp &t, QQuickWindow &) { expenseScreen(t); }},
+        {QStringLiteral("report-expense-editor"), narrow, [](TestApp &t, QQuickWindow &) {
+             if (ReportExpense *report = expenseScreen(t)) {
+                 report->editExpense(1);
+                 settle(100);
+             }
          }},
         {QStringLiteral("report-summary-no-day"), narrow, [](TestApp &t, QQuickWindow &) { summaryScreen(t, false); }},
         {QStringLiteral("report-summary-range-empty"), narrow,

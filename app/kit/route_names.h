@@ -29,6 +29,7 @@ inline const QString ListTracking = QStringLiteral("ListTracking");
 inline const QString FormTracking = QStringLiteral("FormTracking");
 inline const QString MenuReport = QStringLiteral("MenuReport");
 inline const QString ReportTracking = QStringLiteral("ReportTracking");
+inline const QString ReportExpense = QStringLiteral("ReportExpense");
 inline const QString ReportTrackingByNumber = QStringLiteral("ReportTrackingByNumber");
 inline const QString WebViewURL = QStringLiteral("WebViewURL");
 inline const QString CheckTrackingArrived = QStringLiteral("CheckTrackingArrived");

@@ -10,7 +10,7 @@ MenuReport::MenuReport(AppContext &context, QObject *parent) : Screen(context, p
         {QStringLiteral("ສະຫຼຸບການຂາຍ"), QStringLiteral("balance"), RouteNames::ReportSummarySale},
         {QStringLiteral("ລາຍງານຈັດສົ່ງ"), QStringLiteral("local_shipping"), RouteNames::ReportTracking},
         {QStringLiteral("ລາຍງານລາຍຮັບ"), QStringLiteral("list"), QString()},
-        {QStringLiteral("ລາຍງານລາຍຈ່າຍ"), QStringLiteral("pie_chart"), QString()},
+        {QStringLiteral("ລາຍງານລາຍຈ່າຍ"), QStringLiteral("pie_chart"), RouteNames::ReportExpense},
     };
 }
 

@@ -48,6 +48,10 @@ QVariantMap ReportSummarySale::card(const QString &title, const QJsonObject &sum
     card.insert(QStringLiteral("all"), QString(AmountFormat::money(summary.value(QStringLiteral("total_all"))) + kip));
     card.insert(QStringLiteral("capital"), QString(AmountFormat::money(summary.value(QStringLiteral("total_capital"))) + kip));
     card.insert(QStringLiteral("profit"), QString(AmountFormat::money(summary.value(QStringLiteral("total_profit"))) + kip));
+    // The profit less the expenses of the same days, where the server counted them.
+    const QJsonValue afterExpenses = summary.value(QStringLiteral("profit_after_expense"));
+    card.insert(QStringLiteral("afterShown"), !afterExpenses.isUndefined());
+    card.insert(QStringLiteral("afterExpenses"), QString(AmountFormat::money(afterExpenses) + kip));
     return card;
 }
 

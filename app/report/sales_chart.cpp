@@ -49,6 +49,7 @@ void SalesChart::setSeries(Period period, const QJsonArray &series)
     if (period == m_period)
         m_selected = -1;
     Q_EMIT changed();
+    Q_EMIT selectionChanged();
 }
 
 void SalesChart::showPeriod(int period)
@@ -59,6 +60,7 @@ void SalesChart::showPeriod(int period)
     m_period = chosen;
     m_selected = -1;
     Q_EMIT changed();
+    Q_EMIT selectionChanged();
 }
 
 void SalesChart::tapBar(int index)
@@ -66,7 +68,7 @@ void SalesChart::tapBar(int index)
     if (index < 0 || index >= points().size())
         return;
     m_selected = index == m_selected ? -1 : index;
-    Q_EMIT changed();
+    Q_EMIT selectionChanged();
 }
 
 SalesChart::Axis SalesChart::axisFor(double low, double high)
@@ -151,7 +153,6 @@ QVariantList SalesChart::bars() const
                                 {QStringLiteral("slotX"), i * room},
                                 {QStringLiteral("slotWidth"), room},
                                 {QStringLiteral("label"), (all.size() - 1 - i) % stride == 0 ? axisLabel(point) : QString()},
-                                {QStringLiteral("selected"), i == m_selected},
                                 {QStringLiteral("negative"), point.sales < 0}});
     }
     return bars;

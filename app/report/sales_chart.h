@@ -22,7 +22,8 @@ class SalesChart : public QObject
     Q_PROPERTY(QVariantList bars READ bars NOTIFY changed)
     Q_PROPERTY(QVariantList profitPoints READ profitPoints NOTIFY changed)
     Q_PROPERTY(QVariantList ticks READ ticks NOTIFY changed)
-    Q_PROPERTY(QString detail READ detail NOTIFY changed)
+    Q_PROPERTY(int selectedBar READ selectedBar NOTIFY selectionChanged)
+    Q_PROPERTY(QString detail READ detail NOTIFY selectionChanged)
 public:
     using Period = ApiReport::SeriesPeriod;
     explicit SalesChart(QObject *parent = nullptr);
@@ -34,13 +35,15 @@ public:
     void setPlotSize(const QSizeF &size);
 
     // One per day or month, oldest first: {"x", "y", "width", "height" of the sales bar,
-    // "label" (the axis's text, empty where there is no room for it), "selected", "negative"}.
+    // "label" (the axis's text, empty where there is no room for it), "negative"}. A tap changes
+    // only the selection, so the bar pressed stays the item it is.
     QVariantList bars() const;
     // The profit line through the middle of each bar, as points of the plot.
     QVariantList profitPoints() const;
     // The amounts' axis: {"text", "y"} from the bottom up.
     QVariantList ticks() const;
-    // The tapped bar's figures, or how to see them.
+    // The tapped bar (-1: none) and its figures, or how to see them.
+    int selectedBar() const { return m_selected; }
     QString detail() const;
 
     // A series as the server sent it; entries that are not maps count as empty ones.
@@ -59,6 +62,7 @@ public:
 
 Q_SIGNALS:
     void changed();
+    void selectionChanged();
 
 private:
     struct Point

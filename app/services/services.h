@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/api_expense.h"
 #include "services/api_logistics.h"
 #include "services/api_product.h"
 #include "services/api_report.h"
@@ -12,7 +13,7 @@
 struct Services
 {
     explicit Services(const ServiceClient &client)
-        : client(client), user(client), product(client), payment(client), report(client), tracking(client), logistics(client)
+        : client(client), user(client), product(client), payment(client), report(client), tracking(client), logistics(client), expense(client)
     {
     }
 
@@ -24,4 +25,5 @@ struct Services
     ApiReport report;
     ApiTracking tracking;
     ApiLogistics logistics;
+    ApiExpense expense;
 };

@@ -62,6 +62,9 @@ void answerReports(TestApp &t)
     t.server.onJson("GET", QStringLiteral("/payment/report-sale-summary-by-search"), 200, QJsonArray());
     t.server.onJson("GET", dayPath, 200, QJsonArray());
     t.server.onJson("GET", monthPath, 200, QJsonArray());
+    t.server.onJson("GET", QStringLiteral("/expense/categories"), 200, QJsonArray());
+    t.server.onJson("GET", QStringLiteral("/expense/list"), 200, QJsonArray());
+    t.server.onJson("GET", QStringLiteral("/expense/summary"), 200, QJsonObject());
     t.server.onJson("GET", accountPath, 200, QJsonObject());
     t.server.onJson("GET", statusPath, 200, QJsonObject());
     // The home screen's own start-up requests, for the tests that start there.
@@ -99,7 +102,7 @@ private Q_SLOTS:
         QTest::newRow("sales summary") << 1 << QStringList{QStringLiteral("ReportSummarySale")};
         QTest::newRow("shipment report") << 2 << QStringList{QStringLiteral("ReportTracking")};
         QTest::newRow("income: the sheet closes") << 3 << QStringList{QStringLiteral("ListOrder")};
-        QTest::newRow("expenses: the sheet closes") << 4 << QStringList{QStringLiteral("ListOrder")};
+        QTest::newRow("expenses") << 4 << QStringList{QStringLiteral("ReportExpense")};
     }
 
     void menuChoices()
@@ -123,7 +126,7 @@ private Q_SLOTS:
                               QStringLiteral("ລາຍງານລາຍຈ່າຍ")})
                      .value(entry));
         menu->choose(entry);
-        if (entry < 3) // a report is the only screen: nothing to go back to
+        if (entry != 3) // a report is the only screen: nothing to go back to
             QCOMPARE(t.routes(), routes);
         else
             QCOMPARE(t.routes(), (QStringList{QStringLiteral("Home"), QStringLiteral("ListOrder")}));
@@ -209,6 +212,30 @@ private Q_SLOTS:
         QFETCH(QJsonObject, figures);
         QFETCH(QStringList, texts);
         QCOMPARE(::texts(ReportSummarySale::card(QStringLiteral("t"), figures)), texts);
+    }
+
+    void afterExpensesLine_data()
+    {
+        QTest::addColumn<QJsonObject>("figures");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<QString>("text");
+        QJsonObject with = summary(3, 45000, 30000, 15000);
+        with.insert(QStringLiteral("profit_after_expense"), -2500);
+        QTest::newRow("the server counted the expenses") << with << true << QStringLiteral("-2,500.00 ກີບ");
+        QTest::newRow("a server without expenses") << summary(3, 45000, 30000, 15000) << false << QStringLiteral("- ກີບ");
+        with.insert(QStringLiteral("profit_after_expense"), QJsonArray());
+        QTest::newRow("unreadable") << with << true << QStringLiteral("- ກີບ");
+    }
+
+    // The profit after the expenses of the same days, under the card's profit.
+    void afterExpensesLine()
+    {
+        QFETCH(QJsonObject, figures);
+        QFETCH(bool, shown);
+        QFETCH(QString, text);
+        const QVariantMap card = ReportSummarySale::card(QStringLiteral("t"), figures);
+        QCOMPARE(card.value(QStringLiteral("afterShown")).toBool(), shown);
+        QCOMPARE(card.value(QStringLiteral("afterExpenses")).toString(), text);
     }
 
     void rangeTitleFollowsTheFields()

@@ -126,7 +126,7 @@ Rectangle {
                     y: slot.modelData.y
                     width: slot.modelData.width
                     height: Math.max(1, slot.modelData.height)
-                    color: slot.modelData.selected ? Theme.secondary : Theme.figureBlue
+                    color: slot.index === panel.chart.selectedBar ? Theme.secondary : Theme.figureBlue
                 }
                 Text {
                     anchors.horizontalCenter: parent.horizontalCenter

@@ -1,0 +1,313 @@
+#include "report/report_expense.h"
+
+#include "core/detached.h"
+#include "kit/amount_format.h"
+#include "kit/app_context.h"
+#include "kit/date_picker.h"
+#include "kit/dialogs.h"
+#include "kit/digit_grouping.h"
+#include "kit/navigator.h"
+#include "kit/notifier.h"
+#include "records/record_field.h"
+#include "report/report_text.h"
+#include "services/services.h"
+
+#include <QColor>
+#include <QDate>
+#include <QPointer>
+
+#include <algorithm>
+#include <functional>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kip = QStringLiteral(" ກີບ");
+
+QString dayText(const QString &date)
+{
+    const QDate day = QDate::fromString(date, QStringLiteral("yyyy-MM-dd"));
+    return day.isValid() ? day.toString(QStringLiteral("dd/MM/yyyy")) : date;
+}
+
+// {"label", "value", "fraction"} of each entry of a totals list, the bar relative to the largest.
+QVariantList totalRows(const QJsonArray &entries, const QString &labelKey, const std::function<QString(const QString &)> &label)
+{
+    double largest = 0;
+    for (const QJsonValue &entry : entries)
+        largest = std::max(largest, AmountFormat::fromJson(RecordField::object(entry).value(QStringLiteral("total"))).value_or(0));
+    QVariantList rows;
+    for (const QJsonValue &value : entries) {
+        const QJsonObject entry = RecordField::object(value);
+        const double total = AmountFormat::fromJson(entry.value(QStringLiteral("total"))).value_or(0);
+        rows.append(QVariantMap{{QStringLiteral("label"), label(RecordField::text(entry.value(labelKey)))},
+                                {QStringLiteral("value"), QString(ReportText::count(entry.value(QStringLiteral("total"))) + kip)},
+                                {QStringLiteral("fraction"), largest > 0 && total > 0 ? total / largest : 0.0}});
+    }
+    return rows;
+}
+
+} // namespace
+
+ReportExpense::ReportExpense(AppContext &context, QObject *parent) : Screen(context, parent)
+{
+    const QDate today = QDate::currentDate();
+    m_start = DatePicker::fieldText(QDate(today.year(), today.month(), 1));
+    m_end = DatePicker::fieldText(today);
+}
+
+void ReportExpense::initState()
+{
+    startDetached(loadCategories(), "expense categories");
+    startDetached(reload(), "expenses");
+}
+
+void ReportExpense::setStartText(const QString &text)
+{
+    if (text == m_start)
+        return;
+    m_start = text;
+    Q_EMIT rangeChanged();
+}
+
+void ReportExpense::setEndText(const QString &text)
+{
+    if (text == m_end)
+        return;
+    m_end = text;
+    Q_EMIT rangeChanged();
+}
+
+QCoro::Task<> ReportExpense::loadCategories()
+{
+    QPointer<ReportExpense> self(this);
+    const QStringList categories = co_await services().expense.categories();
+    if (!self || categories.isEmpty())
+        co_return;
+    m_categories = categories;
+    Q_EMIT categoriesChanged();
+}
+
+QCoro::Task<> ReportExpense::reload()
+{
+    QPointer<ReportExpense> self(this);
+    m_loading = true;
+    Q_EMIT changed();
+    const QString start = m_start;
+    const QString end = m_end;
+    const std::optional<QList<ExpenseRecord>> expenses = co_await services().expense.list(start, end, pageSize, 0);
+    if (!self)
+        co_return;
+    const QJsonObject summary = co_await services().expense.summary(start, end);
+    if (!self)
+        co_return;
+    m_loading = false;
+    // A failed request keeps what was shown.
+    if (expenses)
+        m_expenses = *expenses;
+    if (!summary.isEmpty())
+        m_summary = summary;
+    Q_EMIT changed();
+}
+
+void ReportExpense::search()
+{
+    startDetached(reload(), "expenses");
+}
+
+QVariantList ReportExpense::rows() const
+{
+    QVariantList rows;
+    for (const ExpenseRecord &expense : m_expenses) {
+        rows.append(QVariantMap{{QStringLiteral("id"), expense.id},
+                                {QStringLiteral("date"), dayText(expense.date)},
+                                {QStringLiteral("amount"), QString(ReportText::count(expense.amount) + kip)},
+                                {QStringLiteral("category"), expense.category},
+                                {QStringLiteral("note"), expense.note}});
+    }
+    return rows;
+}
+
+QString ReportExpense::totalText() const
+{
+    return ReportText::count(m_summary.value(QStringLiteral("total"))) + kip;
+}
+
+QVariantList ReportExpense::categoryTotals() const
+{
+    return totalRows(RecordField::list(m_summary, QStringLiteral("by_category")), QStringLiteral("category"), [](const QString &name) { return name; });
+}
+
+QVariantList ReportExpense::monthTotals() const
+{
+    return totalRows(RecordField::list(m_summary, QStringLiteral("by_month")), QStringLiteral("month"), [](const QString &month) {
+        const QDate first = QDate::fromString(month + QStringLiteral("-01"), QStringLiteral("yyyy-MM-dd"));
+        return first.isValid() ? first.toString(QStringLiteral("MM/yyyy")) : month;
+    });
+}
+
+QString ReportExpense::editorTitle() const
+{
+    return m_editId > 0 ? QStringLiteral("ແກ້ໄຂລາຍຈ່າຍ") : QStringLiteral("ເພີ່ມລາຍຈ່າຍ");
+}
+
+void ReportExpense::setEditDate(const QString &text)
+{
+    if (text == m_editDate)
+        return;
+    m_editDate = text;
+    Q_EMIT editorChanged();
+}
+
+void ReportExpense::setEditAmount(const QString &text)
+{
+    const QString grouped = DigitGrouping::group(text);
+    if (grouped == m_editAmount)
+        return;
+    m_editAmount = grouped;
+    Q_EMIT editorChanged();
+}
+
+void ReportExpense::setEditCategory(int index)
+{
+    if (index == m_editCategory)
+        return;
+    m_editCategory = index;
+    Q_EMIT editorChanged();
+}
+
+void ReportExpense::setEditNote(const QString &text)
+{
+    if (text == m_editNote)
+        return;
+    m_editNote = text;
+    Q_EMIT editorChanged();
+}
+
+void ReportExpense::openEditor(int id, const QString &date, const QString &amount, const QString &category, const QString &note)
+{
+    m_editing = true;
+    m_editId = id;
+    m_editDate = date;
+    m_editAmount = DigitGrouping::group(amount);
+    m_editCategory = int(m_categories.indexOf(category));
+    if (m_editCategory < 0 && !category.isEmpty()) {
+        // A category the shop no longer lists stays the expense's own.
+        m_categories.append(category);
+        m_editCategory = int(m_categories.size() - 1);
+        Q_EMIT categoriesChanged();
+    }
+    m_editNote = note;
+    m_editError.clear();
+    Q_EMIT editorChanged();
+}
+
+void ReportExpense::addExpense()
+{
+    openEditor(0, DatePicker::fieldText(QDate::currentDate()), QString(), m_categories.value(0), QString());
+}
+
+void ReportExpense::editExpense(int row)
+{
+    if (row < 0 || row >= m_expenses.size())
+        return;
+    const ExpenseRecord &expense = m_expenses.at(row);
+    openEditor(expense.id, expense.date, QString::number(qint64(expense.amount)), expense.category, expense.note);
+}
+
+void ReportExpense::cancelEdit()
+{
+    m_editing = false;
+    m_editError.clear();
+    Q_EMIT editorChanged();
+}
+
+void ReportExpense::saveExpense()
+{
+    if (!m_saving)
+        startDetached(save(), "expense save");
+}
+
+QCoro::Task<bool> ReportExpense::save()
+{
+    QPointer<ReportExpense> self(this);
+    const QDate date = QDate::fromString(m_editDate.trimmed(), QStringLiteral("yyyy-MM-dd"));
+    const std::optional<qint64> amount = DigitGrouping::wholeNumber(DigitGrouping::digitsOnly(m_editAmount));
+    QString error;
+    if (!date.isValid())
+        error = QStringLiteral("ກະລຸນາເລືອກວັນທີ (yyyy-MM-dd)");
+    else if (!amount || *amount < 1)
+        error = QStringLiteral("ກະລຸນາປ້ອນຈຳນວນເງິນ");
+    else if (m_editCategory < 0 || m_editCategory >= m_categories.size())
+        error = QStringLiteral("ກະລຸນາເລືອກປະເພດລາຍຈ່າຍ");
+    if (!error.isEmpty()) {
+        m_editError = error;
+        Q_EMIT editorChanged();
+        co_return false;
+    }
+    ApiExpense::Entry entry{DatePicker::fieldText(date), *amount, m_categories.at(m_editCategory), m_editNote.trimmed()};
+    m_saving = true;
+    m_editError.clear();
+    Q_EMIT editorChanged();
+    const int id = m_editId;
+    // Two statements: g++ 12 mishandles a co_await inside a conditional expression.
+    WriteResult result;
+    if (id > 0)
+        result = co_await services().expense.update(id, entry);
+    else
+        result = co_await services().expense.create(entry, &m_createKey);
+    if (!self)
+        co_return result.ok;
+    m_saving = false;
+    if (!result.ok) {
+        // The error dialog has said why; the editor keeps what was typed.
+        Q_EMIT editorChanged();
+        co_return false;
+    }
+    m_editing = false;
+    Q_EMIT editorChanged();
+    if (QPointer<Notifier> notifier = context().notifier)
+        notifier->success(QStringLiteral("ບັນທຶກລາຍຈ່າຍສຳເລັດ"), 22, Notifier::Then::CloseNotice, 1s);
+    co_await reload();
+    co_return true;
+}
+
+void ReportExpense::deleteExpense(int row)
+{
+    if (row >= 0 && row < m_expenses.size())
+        startDetached(confirmDelete(m_expenses.at(row).id), "expense delete");
+}
+
+QCoro::Task<> ReportExpense::confirmDelete(int id)
+{
+    QPointer<ReportExpense> self(this);
+    auto *spec = new DialogContent;
+    spec->title = QStringLiteral("ແຈ້ງເຕືອນ");
+    spec->text = QStringLiteral("ທ່ານຕ້ອງການລຶບລາຍຈ່າຍນີ້ແທ້ບໍ?");
+    spec->buttons = QStringList{QStringLiteral("ບໍ່"), QStringLiteral("ແມ່ນ")};
+    spec->buttonColors = QVariantList{QColor(0xFF2196F3), QColor(0xFFF44336)};
+    const QVariant answer = co_await navigator().open(Dialogs::make(QStringLiteral("DeleteExpenseDialog"), spec, true));
+    if (!self || !answer.isValid() || answer.toInt() != 1)
+        co_return;
+    const WriteResult result = co_await services().expense.remove(id);
+    if (!self || !result.ok)
+        co_return;
+    co_await reload();
+}
+
+void ReportExpense::pickDate(int field)
+{
+    if (field >= 0 && field <= 2)
+        startDetached(pickDateTask(field), "expense date");
+}
+
+QCoro::Task<> ReportExpense::pickDateTask(int field)
+{
+    QPointer<ReportExpense> self(this);
+    const std::optional<QDate> date = co_await DatePicker::pick(navigator());
+    if (!self || !date)
+        co_return;
+    const QString text = DatePicker::fieldText(*date);
+    field == 0 ? setStartText(text) : field == 1 ? setEndText(text) : setEditDate(text);
+}
