@@ -120,6 +120,7 @@ ShopServer::ShopServer(ServerSettings settings, QString connectionName, QObject 
         {Method::Get, u"/payment/report-sale-summary-by-search"_s, &ShopServer::reportSummaryRange},
         {Method::Get, u"/payment/report-sale-by-day"_s, &ShopServer::reportSaleByDay},
         {Method::Get, u"/payment/report-sale-by-month"_s, &ShopServer::reportSaleByMonth},
+        {Method::Get, u"/payment/report-income"_s, &ShopServer::reportIncome},
 
         {Method::Get, u"/tracking/list"_s, &ShopServer::listTracking},
         {Method::Get, u"/tracking/list-notification-tracking-long"_s, &ShopServer::listLongPending},

@@ -207,6 +207,7 @@ private:
     QHttpServerResponse reportSummaryRange(Call &call);
     QHttpServerResponse reportSaleByDay(Call &call);
     QHttpServerResponse reportSaleByMonth(Call &call);
+    QHttpServerResponse reportIncome(Call &call);
     // /tracking
     QHttpServerResponse listTracking(Call &call);
     QHttpServerResponse listLongPending(Call &call);

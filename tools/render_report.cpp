@@ -115,6 +115,30 @@ void summaryScreen(TestApp &t, bool withDay)
         screen->chart()->tapBar(27);
 }
 
+void incomeScreen(TestApp &t)
+{
+    signedIn(t);
+    QJsonArray days;
+    QJsonObject totals{{QStringLiteral("cash"), 0}, {QStringLiteral("transfer"), 0}, {QStringLiteral("cod"), 0}};
+    for (int i = 0; i < 9; ++i) {
+        const qint64 cash = 450000 + (i * 7919) % 11 * 85000;
+        const qint64 transfer = i % 3 == 0 ? 0 : 1200000 + i * 35000;
+        const qint64 cod = i % 2 ? 2350000 : 0;
+        days.append(QJsonObject{{QStringLiteral("date"), QDate(2026, 12, 1).addDays(i).toString(QStringLiteral("yyyy-MM-dd"))}, {QStringLiteral("cash"), cash},
+                                {QStringLiteral("transfer"), transfer}, {QStringLiteral("cod"), cod}, {QStringLiteral("total"), cash + transfer + cod}});
+        totals[QStringLiteral("cash")] = totals.value(QStringLiteral("cash")).toInteger() + cash;
+        totals[QStringLiteral("transfer")] = totals.value(QStringLiteral("transfer")).toInteger() + transfer;
+        totals[QStringLiteral("cod")] = totals.value(QStringLiteral("cod")).toInteger() + cod;
+    }
+    totals[QStringLiteral("total")] = totals.value(QStringLiteral("cash")).toInteger() + totals.value(QStringLiteral("transfer")).toInteger() + totals.value(QStringLiteral("cod")).toInteger();
+    auto platform = [](const QString &name, qint64 total) { return QJsonObject{{QStringLiteral("platform"), name}, {QStringLiteral("total"), total}}; };
+    t.server.onJson("GET", QStringLiteral("/payment/report-income"), 200,
+                    QJsonObject{{QStringLiteral("days"), days}, {QStringLiteral("totals"), totals},
+                                {QStringLiteral("platforms"), QJsonArray{platform(QStringLiteral("Facebook"), 9800000), platform(QStringLiteral("TikTok"), 4150000),
+                                                                         platform(QStringLiteral("WhatsApp"), 1320000), platform(QStringLiteral("ໜ້າຮ້ານ"), 6180000)}}});
+    open<QObject>(t, QStringLiteral("ReportIncome"));
+}
+
 ReportExpense *expenseScreen(TestApp &t)
 {
     signedIn(t);
@@ -218,6 +242,8 @@ QList<Shot> reportShots()
                  periods->setProperty("contentY", periods->property("contentHeight").toReal() - periods->height());
              settle(100);
          }},
+        {QStringLiteral("report-income"), narrow, [](TestApp &t, QQuickWindow &) { incomeScreen(t); }},
+        {QStringLiteral("report-income-wide"), wide, [](TestApp &t, QQuickWindow &) { incomeScreen(t); }},
         {QStringLiteral("report-expense"), narrow, [](TestApp &t, QQuickWindow &) { expenseScreen(t); }},
         {QStringLiteral("report-expense-wide"), wide, [](TestApp &t, QQuickWindow &) { expenseScreen(t); }},
         {QStringLiteral("report-expense-editor"), narrow, [](TestApp &t, QQuickWindow &) {

@@ -17,7 +17,6 @@
 #include <QPointer>
 
 #include <algorithm>
-#include <functional>
 
 using namespace std::chrono_literals;
 
@@ -25,58 +24,14 @@ namespace {
 
 const QString kip = QStringLiteral(" ກີບ");
 
-QString dayText(const QString &date)
-{
-    const QDate day = QDate::fromString(date, QStringLiteral("yyyy-MM-dd"));
-    return day.isValid() ? day.toString(QStringLiteral("dd/MM/yyyy")) : date;
-}
-
-// {"label", "value", "fraction"} of each entry of a totals list, the bar relative to the largest.
-QVariantList totalRows(const QJsonArray &entries, const QString &labelKey, const std::function<QString(const QString &)> &label)
-{
-    double largest = 0;
-    for (const QJsonValue &entry : entries)
-        largest = std::max(largest, AmountFormat::fromJson(RecordField::object(entry).value(QStringLiteral("total"))).value_or(0));
-    QVariantList rows;
-    for (const QJsonValue &value : entries) {
-        const QJsonObject entry = RecordField::object(value);
-        const double total = AmountFormat::fromJson(entry.value(QStringLiteral("total"))).value_or(0);
-        rows.append(QVariantMap{{QStringLiteral("label"), label(RecordField::text(entry.value(labelKey)))},
-                                {QStringLiteral("value"), QString(ReportText::count(entry.value(QStringLiteral("total"))) + kip)},
-                                {QStringLiteral("fraction"), largest > 0 && total > 0 ? total / largest : 0.0}});
-    }
-    return rows;
-}
-
 } // namespace
 
-ReportExpense::ReportExpense(AppContext &context, QObject *parent) : Screen(context, parent)
-{
-    const QDate today = QDate::currentDate();
-    m_start = DatePicker::fieldText(QDate(today.year(), today.month(), 1));
-    m_end = DatePicker::fieldText(today);
-}
+ReportExpense::ReportExpense(AppContext &context, QObject *parent) : Screen(context, parent), m_range(new DateRange(navigator(), this)) { }
 
 void ReportExpense::initState()
 {
     startDetached(loadCategories(), "expense categories");
     startDetached(reload(), "expenses");
-}
-
-void ReportExpense::setStartText(const QString &text)
-{
-    if (text == m_start)
-        return;
-    m_start = text;
-    Q_EMIT rangeChanged();
-}
-
-void ReportExpense::setEndText(const QString &text)
-{
-    if (text == m_end)
-        return;
-    m_end = text;
-    Q_EMIT rangeChanged();
 }
 
 QCoro::Task<> ReportExpense::loadCategories()
@@ -94,8 +49,8 @@ QCoro::Task<> ReportExpense::reload()
     QPointer<ReportExpense> self(this);
     m_loading = true;
     Q_EMIT changed();
-    const QString start = m_start;
-    const QString end = m_end;
+    const QString start = m_range->startText();
+    const QString end = m_range->endText();
     const std::optional<QList<ExpenseRecord>> expenses = co_await services().expense.list(start, end, pageSize, 0);
     if (!self)
         co_return;
@@ -121,7 +76,7 @@ QVariantList ReportExpense::rows() const
     QVariantList rows;
     for (const ExpenseRecord &expense : m_expenses) {
         rows.append(QVariantMap{{QStringLiteral("id"), expense.id},
-                                {QStringLiteral("date"), dayText(expense.date)},
+                                {QStringLiteral("date"), ReportText::day(expense.date)},
                                 {QStringLiteral("amount"), QString(ReportText::count(expense.amount) + kip)},
                                 {QStringLiteral("category"), expense.category},
                                 {QStringLiteral("note"), expense.note}});
@@ -136,12 +91,12 @@ QString ReportExpense::totalText() const
 
 QVariantList ReportExpense::categoryTotals() const
 {
-    return totalRows(RecordField::list(m_summary, QStringLiteral("by_category")), QStringLiteral("category"), [](const QString &name) { return name; });
+    return ReportText::shareRows(RecordField::list(m_summary, QStringLiteral("by_category")), QStringLiteral("category"), [](const QString &name) { return name; });
 }
 
 QVariantList ReportExpense::monthTotals() const
 {
-    return totalRows(RecordField::list(m_summary, QStringLiteral("by_month")), QStringLiteral("month"), [](const QString &month) {
+    return ReportText::shareRows(RecordField::list(m_summary, QStringLiteral("by_month")), QStringLiteral("month"), [](const QString &month) {
         const QDate first = QDate::fromString(month + QStringLiteral("-01"), QStringLiteral("yyyy-MM-dd"));
         return first.isValid() ? first.toString(QStringLiteral("MM/yyyy")) : month;
     });
@@ -296,18 +251,15 @@ QCoro::Task<> ReportExpense::confirmDelete(int id)
     co_await reload();
 }
 
-void ReportExpense::pickDate(int field)
+void ReportExpense::pickEditDate()
 {
-    if (field >= 0 && field <= 2)
-        startDetached(pickDateTask(field), "expense date");
+    startDetached(pickEditDateTask(), "expense date");
 }
 
-QCoro::Task<> ReportExpense::pickDateTask(int field)
+QCoro::Task<> ReportExpense::pickEditDateTask()
 {
     QPointer<ReportExpense> self(this);
     const std::optional<QDate> date = co_await DatePicker::pick(navigator());
-    if (!self || !date)
-        co_return;
-    const QString text = DatePicker::fieldText(*date);
-    field == 0 ? setStartText(text) : field == 1 ? setEndText(text) : setEditDate(text);
+    if (self && date)
+        setEditDate(DatePicker::fieldText(*date));
 }

@@ -2,6 +2,7 @@
 
 #include "kit/screen.h"
 #include "records/expense_record.h"
+#include "report/date_range.h"
 #include "services/idempotency_key.h"
 
 #include <QCoroTask>
@@ -18,8 +19,7 @@ class ReportExpense : public Screen
     Q_OBJECT
     QML_NAMED_ELEMENT(ReportExpenseState)
     QML_UNCREATABLE("made by the program")
-    Q_PROPERTY(QString startText READ startText WRITE setStartText NOTIFY rangeChanged)
-    Q_PROPERTY(QString endText READ endText WRITE setEndText NOTIFY rangeChanged)
+    Q_PROPERTY(DateRange *range READ range CONSTANT)
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
     Q_PROPERTY(QString totalText READ totalText NOTIFY changed)
@@ -40,10 +40,7 @@ public:
 
     void initState() override;
 
-    QString startText() const { return m_start; }
-    QString endText() const { return m_end; }
-    void setStartText(const QString &text);
-    void setEndText(const QString &text);
+    DateRange *range() const { return m_range; }
     bool loading() const { return m_loading; }
     // {"id", "date" (dd/MM/yyyy), "amount" ("#,##0 ກີບ"), "category", "note"} newest first.
     QVariantList rows() const;
@@ -70,8 +67,8 @@ public:
     // The expenses and totals of the range.
     QCoro::Task<> reload();
     Q_INVOKABLE void search();
-    // 0: the start field, 1: the end field, 2: the editor's date.
-    Q_INVOKABLE void pickDate(int field);
+    // The editor's date from the picker.
+    Q_INVOKABLE void pickEditDate();
     Q_INVOKABLE void addExpense();
     Q_INVOKABLE void editExpense(int row);
     Q_INVOKABLE void cancelEdit();
@@ -89,16 +86,14 @@ Q_SIGNALS:
     // again (and the item pressed with them).
     void changed();
     void editorChanged();
-    void rangeChanged();
     void categoriesChanged();
 
 private:
-    QCoro::Task<> pickDateTask(int field);
+    QCoro::Task<> pickEditDateTask();
     QCoro::Task<> loadCategories();
     void openEditor(int id, const QString &date, const QString &amount, const QString &category, const QString &note);
 
-    QString m_start;
-    QString m_end;
+    DateRange *m_range;
     bool m_loading = false;
     QList<ExpenseRecord> m_expenses;
     QJsonObject m_summary;

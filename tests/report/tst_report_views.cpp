@@ -65,6 +65,7 @@ void answerReports(TestApp &t)
     t.server.onJson("GET", QStringLiteral("/expense/categories"), 200, QJsonArray());
     t.server.onJson("GET", QStringLiteral("/expense/list"), 200, QJsonArray());
     t.server.onJson("GET", QStringLiteral("/expense/summary"), 200, QJsonObject());
+    t.server.onJson("GET", QStringLiteral("/payment/report-income"), 200, QJsonObject());
     t.server.onJson("GET", accountPath, 200, QJsonObject());
     t.server.onJson("GET", statusPath, 200, QJsonObject());
     // The home screen's own start-up requests, for the tests that start there.
@@ -101,7 +102,7 @@ private Q_SLOTS:
         QTest::newRow("sales report") << 0 << QStringList{QStringLiteral("ReportSale")};
         QTest::newRow("sales summary") << 1 << QStringList{QStringLiteral("ReportSummarySale")};
         QTest::newRow("shipment report") << 2 << QStringList{QStringLiteral("ReportTracking")};
-        QTest::newRow("income: the sheet closes") << 3 << QStringList{QStringLiteral("ListOrder")};
+        QTest::newRow("income") << 3 << QStringList{QStringLiteral("ReportIncome")};
         QTest::newRow("expenses") << 4 << QStringList{QStringLiteral("ReportExpense")};
     }
 
@@ -126,10 +127,8 @@ private Q_SLOTS:
                               QStringLiteral("ລາຍງານລາຍຈ່າຍ")})
                      .value(entry));
         menu->choose(entry);
-        if (entry != 3) // a report is the only screen: nothing to go back to
-            QCOMPARE(t.routes(), routes);
-        else
-            QCOMPARE(t.routes(), (QStringList{QStringLiteral("Home"), QStringLiteral("ListOrder")}));
+        // A report is the only screen: nothing to go back to.
+        QCOMPARE(t.routes(), routes);
         t.runAll();
         QVERIFY(!t.nav().isDialogOpen());
     }

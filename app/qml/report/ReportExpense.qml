@@ -40,28 +40,12 @@ Rectangle {
             width: Math.min(body.width - 32, 960)
             spacing: 12
 
-            Flow {
+            RangeFields {
                 width: parent.width
-                spacing: 12
-                DateField {
-                    width: page.wide ? 260 : column.width
-                    label: "ເລືອກວັນທີເລີ່ມ"
-                    text: page.screen.startText
-                    onEdited: (text) => page.screen.startText = text
-                    onCalendar: page.screen.pickDate(0)
-                }
-                DateField {
-                    width: page.wide ? 260 : column.width
-                    label: "ເລືອກວັນທີສີ້ນສຸດ"
-                    text: page.screen.endText
-                    onEdited: (text) => page.screen.endText = text
-                    onCalendar: page.screen.pickDate(1)
-                }
-                SearchButton {
-                    objectName: "searchExpenses"
-                    color: page.config.primaryColor
-                    onClicked: page.screen.search()
-                }
+                range: page.screen.range
+                wide: page.wide
+                buttonColor: page.config.primaryColor
+                onSearch: page.screen.search()
             }
 
             Rectangle {
@@ -238,7 +222,7 @@ Rectangle {
                     label: "ວັນທີ"
                     text: page.screen.editDate
                     onEdited: (text) => page.screen.editDate = text
-                    onCalendar: page.screen.pickDate(2)
+                    onCalendar: page.screen.pickEditDate()
                 }
                 Column {
                     width: parent.width
