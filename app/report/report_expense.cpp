@@ -9,6 +9,7 @@
 #include "kit/navigator.h"
 #include "kit/notifier.h"
 #include "records/record_field.h"
+#include "report/export_flow.h"
 #include "report/report_text.h"
 #include "services/services.h"
 
@@ -262,4 +263,26 @@ QCoro::Task<> ReportExpense::pickEditDateTask()
     const std::optional<QDate> date = co_await DatePicker::pick(navigator());
     if (self && date)
         setEditDate(DatePicker::fieldText(*date));
+}
+
+ReportTable ReportExpense::table() const
+{
+    using Kind = ReportTable::Kind;
+    ReportTable table;
+    table.title = QStringLiteral("ລາຍງານລາຍຈ່າຍ ") + m_range->startText() + QStringLiteral(" ຫາ ") + m_range->endText();
+    table.columns = {{QStringLiteral("ວັນທີ"), Kind::Day, 12},
+                     {QStringLiteral("ປະເພດ"), Kind::Text, 20},
+                     {QStringLiteral("ຈຳນວນເງິນ (ກີບ)"), Kind::Money, 16},
+                     {QStringLiteral("ໝາຍເຫດ"), Kind::Text, 36}};
+    for (const ExpenseRecord &expense : m_expenses)
+        table.rows.append(QVariantList{QDate::fromString(expense.date, QStringLiteral("yyyy-MM-dd")), expense.category, expense.amount, expense.note});
+    return table;
+}
+
+void ReportExpense::exportReport(int format)
+{
+    if (format < 0 || format > 2)
+        return;
+    const QString name = QStringLiteral("ລາຍຈ່າຍ_") + m_range->startText() + QLatin1Char('_') + m_range->endText();
+    startDetached(ExportFlow::run(context(), table(), ReportExport::Format(format), name), "expense export");
 }

@@ -3,6 +3,7 @@
 #include "kit/screen.h"
 #include "records/expense_record.h"
 #include "report/date_range.h"
+#include "report/report_table.h"
 #include "services/idempotency_key.h"
 
 #include <QCoroTask>
@@ -74,6 +75,11 @@ public:
     Q_INVOKABLE void cancelEdit();
     Q_INVOKABLE void saveExpense();
     Q_INVOKABLE void deleteExpense(int row);
+
+    // The expenses as shown, for export: date, category, amount, note.
+    ReportTable table() const;
+    // 0: CSV, 1: XLSX, 2: PDF, through the file chooser.
+    Q_INVOKABLE void exportReport(int format);
 
     QCoro::Task<bool> save();
     QCoro::Task<> confirmDelete(int id);

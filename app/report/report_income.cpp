@@ -1,10 +1,13 @@
 #include "report/report_income.h"
 
 #include "core/detached.h"
+#include "kit/amount_format.h"
 #include "records/record_field.h"
+#include "report/export_flow.h"
 #include "report/report_text.h"
 #include "services/services.h"
 
+#include <QDate>
 #include <QPointer>
 
 ReportIncome::ReportIncome(AppContext &context, QObject *parent) : Screen(context, parent), m_range(new DateRange(navigator(), this)) { }
@@ -61,4 +64,32 @@ QVariantList ReportIncome::dayRows() const
 QVariantList ReportIncome::platformRows() const
 {
     return ReportText::shareRows(RecordField::list(m_income, QStringLiteral("platforms")), QStringLiteral("platform"), [](const QString &name) { return name; });
+}
+
+ReportTable ReportIncome::table() const
+{
+    using Kind = ReportTable::Kind;
+    ReportTable table;
+    table.title = QStringLiteral("ລາຍງານລາຍຮັບ ") + m_range->startText() + QStringLiteral(" ຫາ ") + m_range->endText();
+    table.columns = {{QStringLiteral("ວັນທີ"), Kind::Day, 12},
+                     {QStringLiteral("ເງິນສົດໜ້າຮ້ານ"), Kind::Money, 16},
+                     {QStringLiteral("ເງິນໂອນ"), Kind::Money, 16},
+                     {QStringLiteral("ເກັບເງິນປາຍທາງ (COD)"), Kind::Money, 20},
+                     {QStringLiteral("ລວມລາຍຮັບ"), Kind::Money, 16}};
+    for (const QJsonValue &value : RecordField::list(m_income, QStringLiteral("days"))) {
+        const QJsonObject day = RecordField::object(value);
+        QVariantList row{QDate::fromString(RecordField::text(day.value(QStringLiteral("date"))), QStringLiteral("yyyy-MM-dd"))};
+        for (const char16_t *key : {u"cash", u"transfer", u"cod", u"total"})
+            row << AmountFormat::fromJson(day.value(QString::fromUtf16(key))).value_or(0);
+        table.rows.append(row);
+    }
+    return table;
+}
+
+void ReportIncome::exportReport(int format)
+{
+    if (format < 0 || format > 2)
+        return;
+    const QString name = QStringLiteral("ລາຍຮັບ_") + m_range->startText() + QLatin1Char('_') + m_range->endText();
+    startDetached(ExportFlow::run(context(), table(), ReportExport::Format(format), name), "income export");
 }

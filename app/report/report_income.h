@@ -2,6 +2,7 @@
 
 #include "kit/screen.h"
 #include "report/date_range.h"
+#include "report/report_table.h"
 
 #include <QCoroTask>
 #include <QJsonObject>
@@ -37,6 +38,11 @@ public:
 
     QCoro::Task<> reload();
     Q_INVOKABLE void search();
+
+    // The days as shown, for export: date, cash, transfer, COD, total.
+    ReportTable table() const;
+    // 0: CSV, 1: XLSX, 2: PDF, through the file chooser.
+    Q_INVOKABLE void exportReport(int format);
 
 Q_SIGNALS:
     void changed();

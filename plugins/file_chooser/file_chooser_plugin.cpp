@@ -30,3 +30,9 @@ QCoro::Task<QStringList> FileChooserPlugin::chooseFiles(QStringList extensions)
 {
     co_return QFileDialog::getOpenFileNames(nullptr, QString(), startFolder(), filterFor(extensions));
 }
+
+QCoro::Task<QString> FileChooserPlugin::chooseSaveFile(QString suggestedName, QString extension)
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    co_return QFileDialog::getSaveFileName(nullptr, QString(), folder + QLatin1Char('/') + suggestedName, filterFor({extension}));
+}

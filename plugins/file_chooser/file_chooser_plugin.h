@@ -8,4 +8,5 @@ class FileChooserPlugin : public FileChooser
 public:
     QCoro::Task<QString> chooseFile(QStringList extensions) override;
     QCoro::Task<QStringList> chooseFiles(QStringList extensions) override;
+    QCoro::Task<QString> chooseSaveFile(QString suggestedName, QString extension) override;
 };

@@ -48,6 +48,10 @@ Rectangle {
                 onSearch: page.screen.search()
             }
 
+            ExportButtons {
+                onChosen: (format) => page.screen.exportReport(format)
+            }
+
             Rectangle {
                 objectName: "expenseTotals"
                 width: parent.width

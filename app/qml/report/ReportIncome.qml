@@ -45,6 +45,10 @@ Rectangle {
                 onSearch: page.screen.search()
             }
 
+            ExportButtons {
+                onChosen: (format) => page.screen.exportReport(format)
+            }
+
             BusyIndicator {
                 anchors.horizontalCenter: parent.horizontalCenter
                 visible: !page.screen.loaded
