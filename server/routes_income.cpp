@@ -41,14 +41,14 @@ QHttpServerResponse ShopServer::reportIncome(Call &call)
     QString end = input::queryDate(call.query, u"date_end"_s);
     if (!start.isEmpty() && !end.isEmpty() && start > end)
         std::swap(start, end);
-    QString where = u"p.user_id = ? AND p.cancelled = 0"_s;
+    QString range;
     QVariantList values{call.userId};
     if (!start.isEmpty()) {
-        where += u" AND p.payment_date >= ?"_s;
+        range += u" AND p.payment_date >= ?"_s;
         values.append(dayStart(QDate::fromString(start, u"yyyy-MM-dd"_s)));
     }
     if (!end.isEmpty()) {
-        where += u" AND p.payment_date < ?"_s;
+        range += u" AND p.payment_date < ?"_s;
         values.append(dayStart(QDate::fromString(end, u"yyyy-MM-dd"_s).addDays(1)));
     }
     // One read: each sale with how its first parcel is paid (none for a counter sale) and the
@@ -56,8 +56,9 @@ QHttpServerResponse ShopServer::reportIncome(Call &call)
     QSqlQuery query = sql(u"SELECT substr(p.payment_date, 1, 10), p.total_payment, "
                           u"(SELECT t.pay_option FROM trackings t WHERE t.user_id = p.user_id AND t.payment_code = p.payment_code "
                           u"ORDER BY t.id LIMIT 1), o.platform_order "
-                          u"FROM payments p LEFT JOIN orders o ON o.order_number = p.payment_code AND o.user_id = p.user_id WHERE "_s
-                              + where,
+                          u"FROM payments p LEFT JOIN orders o ON o.order_number = p.payment_code AND o.user_id = p.user_id "
+                          u"WHERE p.user_id = ? AND p.cancelled = 0"_s
+                              + range,
                           values);
     QMap<QString, Received> days;
     QMap<QString, std::pair<qint64, qint64>> platforms;
@@ -74,6 +75,10 @@ QHttpServerResponse ShopServer::reportIncome(Call &call)
         sold.first = input::addKip(sold.first, amount);
         ++sold.second;
     }
+    // And how many of the range's sales were cancelled since.
+    QSqlQuery cancelled = sql(u"SELECT COUNT(*) FROM payments p WHERE p.user_id = ? AND p.cancelled = 1"_s + range, values);
+    QJsonObject totals = all.json();
+    totals.insert(u"cancelled"_s, cancelled.next() ? cancelled.value(0).toLongLong() : 0);
     QJsonArray dayList;
     for (auto it = days.cbegin(); it != days.cend(); ++it) {
         QJsonObject day = it.value().json();
@@ -83,7 +88,7 @@ QHttpServerResponse ShopServer::reportIncome(Call &call)
     QJsonArray platformList;
     for (auto it = platforms.cbegin(); it != platforms.cend(); ++it)
         platformList.append(QJsonObject{{u"platform"_s, it.key()}, {u"total"_s, it.value().first}, {u"count"_s, it.value().second}});
-    return QJsonObject{{u"days"_s, dayList}, {u"platforms"_s, platformList}, {u"totals"_s, all.json()}, {u"date_start"_s, start}, {u"date_end"_s, end}};
+    return QJsonObject{{u"days"_s, dayList}, {u"platforms"_s, platformList}, {u"totals"_s, totals}, {u"date_start"_s, start}, {u"date_end"_s, end}};
 }
 
 } // namespace brisko::server

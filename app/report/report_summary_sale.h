@@ -3,6 +3,8 @@
 #include "kit/screen.h"
 #include "report/sales_chart.h"
 
+class ShopPrinter;
+
 #include <QtQml/qqmlregistration.h>
 #include <QCoroTask>
 #include <QJsonArray>
@@ -22,6 +24,7 @@ class ReportSummarySale : public Screen
     Q_PROPERTY(bool hasRange READ hasRange NOTIFY changed)
     Q_PROPERTY(QVariantMap rangeCard READ rangeCard NOTIFY changed)
     Q_PROPERTY(SalesChart *chart READ chart CONSTANT)
+    Q_PROPERTY(bool printing READ printing NOTIFY printingChanged)
 public:
     explicit ReportSummarySale(AppContext &context, QObject *parent = nullptr);
 
@@ -52,16 +55,25 @@ public:
     // 0: the start field, 1: the end field.
     Q_INVOKABLE void pickDate(int field);
 
+    // The day's close on the receipt printer: today's sales, money by how it came, cancelled
+    // sales and expenses, read from the server and printed as a picture; true once printed.
+    QCoro::Task<bool> printDayClose();
+    Q_INVOKABLE void printClose();
+    ShopPrinter &printer() const { return *m_printer; }
+    bool printing() const;
+
     // One summary card's texts.
     static QVariantMap card(const QString &title, const QJsonObject &summary);
 
 Q_SIGNALS:
     void changed();
+    void printingChanged();
 
 private:
     QCoro::Task<> pickDateTask(int field);
 
     SalesChart *m_chart;
+    ShopPrinter *m_printer;
     QJsonArray m_periods;
     QJsonArray m_range;
     bool m_searchMode = false;

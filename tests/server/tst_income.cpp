@@ -75,7 +75,7 @@ private Q_SLOTS:
         const QString today = QDate::currentDate().toString(u"yyyy-MM-dd"_s);
         const auto income = m_fx->get(u"/payment/report-income"_s, QUrlQuery(u"date_start="_s + today + u"&date_end="_s + today), m_shop.token).object();
         QCOMPARE(income.value(u"totals"_s).toObject(),
-                 (QJsonObject{{u"cash"_s, 3000}, {u"transfer"_s, 6000}, {u"cod"_s, 9000}, {u"total"_s, 18000}, {u"count"_s, 3}}));
+                 (QJsonObject{{u"cash"_s, 3000}, {u"transfer"_s, 6000}, {u"cod"_s, 9000}, {u"total"_s, 18000}, {u"count"_s, 3}, {u"cancelled"_s, 1}}));
         const QJsonArray days = income.value(u"days"_s).toArray();
         QCOMPARE(days.size(), 1);
         QCOMPARE(days.at(0).toObject().value(u"date"_s).toString(), today);

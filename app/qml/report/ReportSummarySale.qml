@@ -59,6 +59,13 @@ Rectangle {
             y: 16
             width: Math.min(periods.width - 32, 720)
             spacing: 12
+            FilledButton {
+                objectName: "printDayClose"
+                text: "ພິມປິດຍອດມື້ນີ້"
+                leadingIcon: "print"
+                enabled: !page.screen.printing
+                onClicked: page.screen.printClose()
+            }
             Repeater {
                 model: page.screen.periodCards
                 delegate: Item {
