@@ -49,14 +49,7 @@ qint64 ShopServer::expenseTotal(qint64 userId, const QString &fromDay, const QSt
 {
     QString where = u"user_id = ?"_s;
     QVariantList values{userId};
-    if (!fromDay.isEmpty()) {
-        where += u" AND expense_date >= ?"_s;
-        values.append(fromDay);
-    }
-    if (!untilDay.isEmpty()) {
-        where += u" AND expense_date < ?"_s;
-        values.append(untilDay);
-    }
+    addRange(&where, &values, u"expense_date"_s, fromDay, untilDay);
     QSqlQuery query = sql(u"SELECT amount FROM expenses WHERE "_s + where, values);
     qint64 total = 0;
     while (query.next())
@@ -160,14 +153,7 @@ QHttpServerResponse ShopServer::listExpenses(Call &call)
     const qint64 offset = input::queryWholeNumber(call.query, u"offset"_s, 0, 0, 1'000'000);
     QString where = u"user_id = ?"_s;
     QVariantList values{call.userId};
-    if (!from.isEmpty()) {
-        where += u" AND expense_date >= ?"_s;
-        values.append(from);
-    }
-    if (!until.isEmpty()) {
-        where += u" AND expense_date < ?"_s;
-        values.append(until);
-    }
+    addRange(&where, &values, u"expense_date"_s, from, until);
     values << limit << offset;
     QSqlQuery query = sql(u"SELECT id, expense_date, amount, category, note FROM expenses WHERE "_s + where
                               + u" ORDER BY expense_date DESC, id DESC LIMIT ? OFFSET ?"_s,
@@ -188,14 +174,7 @@ QHttpServerResponse ShopServer::expenseSummary(Call &call)
     const auto [from, until] = dayRange(call.query);
     QString where = u"user_id = ?"_s;
     QVariantList values{call.userId};
-    if (!from.isEmpty()) {
-        where += u" AND expense_date >= ?"_s;
-        values.append(from);
-    }
-    if (!until.isEmpty()) {
-        where += u" AND expense_date < ?"_s;
-        values.append(until);
-    }
+    addRange(&where, &values, u"expense_date"_s, from, until);
     // One read; totals per category (in the shop's order, then any older ones) and per month.
     QSqlQuery query = sql(u"SELECT expense_date, amount, category FROM expenses WHERE "_s + where, values);
     qint64 total = 0;

@@ -43,14 +43,8 @@ QHttpServerResponse ShopServer::reportIncome(Call &call)
         std::swap(start, end);
     QString range;
     QVariantList values{call.userId};
-    if (!start.isEmpty()) {
-        range += u" AND p.payment_date >= ?"_s;
-        values.append(dayStart(QDate::fromString(start, u"yyyy-MM-dd"_s)));
-    }
-    if (!end.isEmpty()) {
-        range += u" AND p.payment_date < ?"_s;
-        values.append(dayStart(QDate::fromString(end, u"yyyy-MM-dd"_s).addDays(1)));
-    }
+    addRange(&range, &values, u"p.payment_date"_s, start.isEmpty() ? QString() : dayStart(QDate::fromString(start, u"yyyy-MM-dd"_s)),
+             end.isEmpty() ? QString() : dayStart(QDate::fromString(end, u"yyyy-MM-dd"_s).addDays(1)));
     // One read: each sale with how its first parcel is paid (none for a counter sale) and the
     // platform of the order it sold.
     QSqlQuery query = sql(u"SELECT substr(p.payment_date, 1, 10), p.total_payment, "

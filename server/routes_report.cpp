@@ -18,6 +18,18 @@ QString ShopServer::dayStart(const QDate &date)
     return date.toString(u"yyyy-MM-dd"_s) + u" 00:00:00"_s;
 }
 
+void ShopServer::addRange(QString *where, QVariantList *values, const QString &column, const QString &from, const QString &until)
+{
+    if (!from.isEmpty()) {
+        *where += u" AND "_s + column + u" >= ?"_s;
+        values->append(from);
+    }
+    if (!until.isEmpty()) {
+        *where += u" AND "_s + column + u" < ?"_s;
+        values->append(until);
+    }
+}
+
 QHttpServerResponse ShopServer::reportSale(Call &call)
 {
     const qint64 limit = input::queryLimit(call.query, 10);
@@ -106,14 +118,7 @@ QJsonObject ShopServer::saleSummary(qint64 userId, const QString &from, const QS
 {
     QString where = u"user_id = ? AND cancelled = 0"_s;
     QVariantList values{userId};
-    if (!from.isEmpty()) {
-        where += u" AND payment_date >= ?"_s;
-        values.append(from);
-    }
-    if (!to.isEmpty()) {
-        where += u" AND payment_date < ?"_s;
-        values.append(to);
-    }
+    addRange(&where, &values, u"payment_date"_s, from, to);
     // Added up here, each step checked: SQLite's SUM fails the whole answer on an overflow.
     QSqlQuery query = sql(u"SELECT total_payment, total_capital, total_profit FROM payments WHERE "_s + where, values);
     qint64 count = 0;

@@ -158,6 +158,8 @@ private:
     QJsonArray saleSeries(qint64 userId, const QStringList &keys, const QDate &from, const QDate &until);
     // "yyyy-MM-dd 00:00:00": where a day's sales begin.
     static QString dayStart(const QDate &date);
+    // Adds "AND `column` >= from" and "AND `column` < until" to a condition, each only when given.
+    static void addRange(QString *where, QVariantList *values, const QString &column, const QString &from, const QString &until);
     QJsonObject shipmentTotals(qint64 userId, const ShipmentFilter &filter);
     // Expenses: the shop's categories (the defaults until it saves its own), and their sum over
     // days from `fromDay` up to `untilDay` ("yyyy-MM-dd", either empty for no limit).

@@ -1,5 +1,6 @@
 // The expenses report: the range's expenses and totals, the editor (add, edit, refusals), and
 // deleting after a confirmation, pressed in the real window.
+#include "report_rows.h"
 #include "shop_window.h"
 #include "test_app.h"
 
@@ -42,14 +43,6 @@ void answerExpenses(TestApp &t, const QJsonArray &list)
     t.server.onJson("POST", QStringLiteral("/expense/create"), 200, QJsonObject{{QStringLiteral("status"), true}, {QStringLiteral("id"), 9}});
     t.server.onJson("POST", QStringLiteral("/expense/update"), 200, QJsonObject{{QStringLiteral("status"), true}, {QStringLiteral("id"), 4}});
     t.server.onJson("POST", QStringLiteral("/expense/delete"), 200, QJsonObject{{QStringLiteral("status"), true}});
-}
-
-QStringList field(const QVariantList &rows, const QString &key)
-{
-    QStringList out;
-    for (const QVariant &row : rows)
-        out << row.toMap().value(key).toString();
-    return out;
 }
 
 } // namespace

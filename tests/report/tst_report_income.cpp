@@ -1,5 +1,6 @@
 // The income report: opened from the report menu, its figures by how the money came, per day and
 // by platform, and a new range searched.
+#include "report_rows.h"
 #include "shop_window.h"
 #include "test_app.h"
 
@@ -25,14 +26,6 @@ QJsonObject income()
                                                                 QJsonObject{{QStringLiteral("platform"), QStringLiteral("ໜ້າຮ້ານ")}, {QStringLiteral("total"), 1253000}}}},
                        {QStringLiteral("totals"), QJsonObject{{QStringLiteral("cash"), 3000}, {QStringLiteral("transfer"), 6000}, {QStringLiteral("cod"), 1250000},
                                                               {QStringLiteral("total"), 1259000}}}};
-}
-
-QStringList field(const QVariantList &rows, const QString &key)
-{
-    QStringList out;
-    for (const QVariant &row : rows)
-        out << row.toMap().value(key).toString();
-    return out;
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // The report menu, the sales summary, the shipment report and the order summary sheet.
+#include "report_rows.h"
 #include "shop_window.h"
 #include "test_app.h"
 
@@ -41,13 +42,6 @@ QStringList days(int count)
     return keys;
 }
 
-QStringList values(const QVariantList &list, const QString &key)
-{
-    QStringList out;
-    for (const QVariant &entry : list)
-        out << entry.toMap().value(key).toString();
-    return out;
-}
 
 QJsonObject summary(const QJsonValue &count, const QJsonValue &all, const QJsonValue &capital, const QJsonValue &profit)
 {
@@ -387,8 +381,8 @@ private Q_SLOTS:
         chart.setSeries(SalesChart::Period::Days, answer);
         QVERIFY(chart.bars().isEmpty()); // no plot yet
         chart.setPlotSize(plot);
-        QCOMPARE(values(chart.bars(), QStringLiteral("label")), labels);
-        QStringList tickTexts = values(chart.ticks(), QStringLiteral("text"));
+        QCOMPARE(field(chart.bars(), QStringLiteral("label")), labels);
+        QStringList tickTexts = field(chart.ticks(), QStringLiteral("text"));
         QCOMPARE(tickTexts, ticks);
         QList<double> tops;
         for (const QVariant &bar : chart.bars())
@@ -430,7 +424,7 @@ private Q_SLOTS:
         QVERIFY(w.press(QStringLiteral("chartMonths")));
         QCOMPARE(report->chart()->period(), 1);
         QCOMPARE(report->chart()->bars().size(), 12);
-        QCOMPARE(values(report->chart()->bars(), QStringLiteral("label")).last(), QStringLiteral("ທັນວາ"));
+        QCOMPARE(field(report->chart()->bars(), QStringLiteral("label")).last(), QStringLiteral("ທັນວາ"));
         QVERIFY(w.press(QStringLiteral("bar0")));
         QCOMPARE(report->chart()->detail(), QStringLiteral("ມັງກອນ 2026: ຍອດຂາຍ 5,000 ກີບ, ກຳໄລ -500 ກີບ, 0 ຄັ້ງ"));
         QCOMPARE(w.t.server.countTo(dayPath), 1);
@@ -457,15 +451,15 @@ private Q_SLOTS:
         t.nav().replaceAllWith(QStringLiteral("ReportTracking"));
         auto *report = top<ReportTracking>(t);
         QVERIFY(report);
-        QCOMPARE(values(report->statusBars(), QStringLiteral("count")), QStringList(9, QString()));
+        QCOMPARE(field(report->statusBars(), QStringLiteral("count")), QStringList(9, QString()));
         t.runAll();
         const QVariantList bars = report->statusBars();
-        QCOMPARE(values(bars, QStringLiteral("status")), report->config()->trackingStatuses);
-        QCOMPARE(values(bars, QStringLiteral("count")), (QStringList{QStringLiteral("1,234"), QString(), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
+        QCOMPARE(field(bars, QStringLiteral("status")), report->config()->trackingStatuses);
+        QCOMPARE(field(bars, QStringLiteral("count")), (QStringList{QStringLiteral("1,234"), QString(), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
                                                                      QStringLiteral("0"), QStringLiteral("617"), QStringLiteral("0"), QStringLiteral("0")}));
         QCOMPARE(bars.at(0).toMap().value(QStringLiteral("fraction")).toDouble(), 1.0);
         QCOMPARE(bars.at(6).toMap().value(QStringLiteral("fraction")).toDouble(), 0.5);
-        QCOMPARE(values(bars, QStringLiteral("done")), (QStringList{QStringLiteral("false"), QStringLiteral("false"), QStringLiteral("false"), QStringLiteral("false"),
+        QCOMPARE(field(bars, QStringLiteral("done")), (QStringList{QStringLiteral("false"), QStringLiteral("false"), QStringLiteral("false"), QStringLiteral("false"),
                                                                     QStringLiteral("false"), QStringLiteral("false"), QStringLiteral("true"), QStringLiteral("false"),
                                                                     QStringLiteral("false")}));
     }
