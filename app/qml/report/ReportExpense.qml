@@ -196,10 +196,12 @@ Rectangle {
         }
     }
 
-    // The editor, over the list.
+    // The editor, over the list and the bottom bar.
     Rectangle {
         objectName: "expenseEditor"
         anchors.fill: parent
+        // Above the bottom bar (z 5), under the side menu.
+        z: 6
         visible: page.screen.editing
         color: Theme.scrim
         MouseArea { anchors.fill: parent }
