@@ -22,18 +22,18 @@ QCoro::Task<bool> ExportFlow::run(AppContext &context, ReportTable table, Report
     if (!path.endsWith(QLatin1Char('.') + extension, Qt::CaseInsensitive))
         path += QLatin1Char('.') + extension;
     const QString error = ReportExport::write(table, format, path);
-    auto *spec = new DialogContent;
-    spec->title = error.isEmpty() ? QStringLiteral("ບັນທຶກໄຟລ໌ແລ້ວ") : QStringLiteral("ບັນທຶກໄຟລ໌ບໍ່ສຳເລັດ");
-    spec->text = error.isEmpty() ? QFileInfo(path).fileName() : error;
+    auto *content = new DialogContent;
+    content->title = error.isEmpty() ? QStringLiteral("ບັນທຶກໄຟລ໌ແລ້ວ") : QStringLiteral("ບັນທຶກໄຟລ໌ບໍ່ສຳເລັດ");
+    content->text = error.isEmpty() ? QFileInfo(path).fileName() : error;
     if (error.isEmpty()) {
-        spec->buttons = QStringList{QStringLiteral("ປິດ"), QStringLiteral("ເປີດໂຟນເດີ")};
-        spec->buttonColors = QVariantList{QColor(0xFF2196F3), QColor(0xFF2E7D32)};
+        content->buttons = QStringList{QStringLiteral("ປິດ"), QStringLiteral("ເປີດໂຟນເດີ")};
+        content->buttonColors = QVariantList{QColor(0xFF2196F3), QColor(0xFF2E7D32)};
     } else {
         console(QStringLiteral("Export failed: ") + error);
-        spec->buttons = QStringList{QStringLiteral("ປິດ")};
-        spec->buttonColors = QVariantList{QColor(0xFF2196F3)};
+        content->buttons = QStringList{QStringLiteral("ປິດ")};
+        content->buttonColors = QVariantList{QColor(0xFF2196F3)};
     }
-    const QVariant answer = co_await context.navigator->open(Dialogs::make(QStringLiteral("ExportDoneDialog"), spec, true));
+    const QVariant answer = co_await context.navigator->open(Dialogs::make(QStringLiteral("ExportDoneDialog"), content, true));
     if (error.isEmpty() && answer.isValid() && answer.toInt() == 1 && context.platform.links)
         context.platform.links->open(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
     co_return error.isEmpty();

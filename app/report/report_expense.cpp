@@ -238,12 +238,12 @@ void ReportExpense::deleteExpense(int row)
 QCoro::Task<> ReportExpense::confirmDelete(int id)
 {
     QPointer<ReportExpense> self(this);
-    auto *spec = new DialogContent;
-    spec->title = QStringLiteral("ແຈ້ງເຕືອນ");
-    spec->text = QStringLiteral("ທ່ານຕ້ອງການລຶບລາຍຈ່າຍນີ້ແທ້ບໍ?");
-    spec->buttons = QStringList{QStringLiteral("ບໍ່"), QStringLiteral("ແມ່ນ")};
-    spec->buttonColors = QVariantList{QColor(0xFF2196F3), QColor(0xFFF44336)};
-    const QVariant answer = co_await navigator().open(Dialogs::make(QStringLiteral("DeleteExpenseDialog"), spec, true));
+    auto *content = new DialogContent;
+    content->title = QStringLiteral("ແຈ້ງເຕືອນ");
+    content->text = QStringLiteral("ທ່ານຕ້ອງການລຶບລາຍຈ່າຍນີ້ແທ້ບໍ?");
+    content->buttons = QStringList{QStringLiteral("ບໍ່"), QStringLiteral("ແມ່ນ")};
+    content->buttonColors = QVariantList{QColor(0xFF2196F3), QColor(0xFFF44336)};
+    const QVariant answer = co_await navigator().open(Dialogs::make(QStringLiteral("DeleteExpenseDialog"), content, true));
     if (!self || !answer.isValid() || answer.toInt() != 1)
         co_return;
     const WriteResult result = co_await services().expense.remove(id);
