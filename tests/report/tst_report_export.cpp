@@ -7,6 +7,7 @@
 #include "kit/route_names.h"
 #include "report/report_export.h"
 #include "report/report_income.h"
+#include "report/report_sale.h"
 
 #include <QDate>
 #include <QJsonArray>
@@ -116,6 +117,46 @@ private Q_SLOTS:
         QCOMPARE(ReportExport::write(sample(1), ReportExport::Format::Csv, QStringLiteral("/nonexistent/folder/x.csv")).isEmpty(), false);
         QCOMPARE(ReportExport::write(sample(1), ReportExport::Format::Xlsx, QStringLiteral("/nonexistent/folder/x.xlsx")).isEmpty(), false);
         QVERIFY(!QFile::exists(QStringLiteral("/nonexistent/folder/x.xlsx")));
+    }
+
+    // The sales report's sales as the server sent them, exported from its search panel to CSV.
+    void salesPressedThroughTheWindow()
+    {
+        QTemporaryDir dir;
+        ShopWindow w;
+        QVERIFY(w.show(QSize(1280, 800)));
+        auto sale = [](const QString &code, const QString &date, qint64 total, qint64 discount) {
+            return QJsonObject{{QStringLiteral("payment_code"), code}, {QStringLiteral("payment_date"), date},
+                               {QStringLiteral("items"), QJsonArray{QJsonObject{{QStringLiteral("item"), QStringLiteral("ເສື້ອ")}, {QStringLiteral("quantity"), 1}, {QStringLiteral("amount"), total}},
+                                                                    QJsonObject{{QStringLiteral("item"), QStringLiteral("ໝວກ")}, {QStringLiteral("quantity"), 1}, {QStringLiteral("amount"), 0}}}},
+                               {QStringLiteral("total_amount"), total}, {QStringLiteral("total_discount"), discount}, {QStringLiteral("total_payment"), total - discount},
+                               {QStringLiteral("shipping"), QJsonArray()}};
+        };
+        const QJsonArray groups{
+            QJsonObject{{QStringLiteral("date"), QStringLiteral("2026-12-02")},
+                        {QStringLiteral("payment_code"), QJsonArray{sale(QStringLiteral("PM1"), QStringLiteral("2026-12-02 10:00:00"), 420000, 20000),
+                                                                    sale(QStringLiteral("PM2"), QStringLiteral("2026-12-02 11:00:00"), 0, 0)}}},
+            QJsonObject{{QStringLiteral("date"), QStringLiteral("2026-12-01")},
+                        {QStringLiteral("payment_code"), QJsonArray{sale(QStringLiteral("PM0"), QStringLiteral("2026-12-01 09:00:00"), 1250000000, 0)}}}};
+        w.t.server.onJson("GET", QStringLiteral("/product/report-sale"), 200, groups);
+        w.t.server.onJson("GET", QStringLiteral("/product/report-sale"), 200, QJsonArray());
+        QVERIFY(w.open(RouteNames::ReportSale));
+        auto *report = w.top<ReportSale>();
+        QVERIFY(report);
+        QTRY_COMPARE(report->rows()->rowCount(), 5);
+        QVERIFY(w.press(QStringLiteral("appBarTrailing")));
+        w.t.files.nextSave = dir.filePath(QStringLiteral("sales.csv"));
+        QVERIFY(w.press(QStringLiteral("exportCSV")));
+        QTRY_VERIFY(w.t.nav().isDialogOpen());
+        QFile file(dir.filePath(QStringLiteral("sales.csv")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(file.readAll().mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QCOMPARE(lines, (QStringList{QStringLiteral("ວັນທີ,ເລກທີຂາຍ,ສິນຄ້າ,ລວມທັງໝົດ,ສ່ວນຫຼຸດ,ເງີນຕ້ອງຈ່າຍ,ສະຖານະ"),
+                                     QStringLiteral("2026-12-02,PM1,\"ເສື້ອ, ໝວກ\",420000,20000,400000,"),
+                                     QStringLiteral("2026-12-02,PM2,\"ເສື້ອ, ໝວກ\",0,0,0,ຖຶກຍົກເລີກແລ້ວ"),
+                                     QStringLiteral("2026-12-01,PM0,\"ເສື້ອ, ໝວກ\",1250000000,0,1250000000,")}));
+        QVERIFY(w.press(QStringLiteral("ປິດ")));
+        w.t.runAll();
     }
 
     // The income report's days as the server sent them, exported by pressing XLSX, and the
