@@ -1,7 +1,8 @@
-// What Qt Charts' QML view would cost the program's start: it draws through the Graphics View
-// framework and so needs a QApplication (Qt Widgets) instead of the QGuiApplication the program
-// makes. Starts itself alternately as either kind of application showing one Lao label, and
-// reports the median time to the first drawn frame and the resident memory of each, in one run.
+// What the QApplication (Qt Widgets) that Qt Charts' QML view needs, since it draws through the
+// Graphics View framework, costs a start beside a bare QGuiApplication. (The program's engine
+// makes a QApplication already.) Starts itself alternately as either kind of application showing
+// one Lao label, and reports the median time to the first drawn frame and the resident memory
+// of each, in one run.
 //
 //   xvfb-run -a build/bin/chart_module_bench [runs]
 #include "bench_measure.h"
