@@ -27,6 +27,9 @@ packages=(
   # USB printers through CUPS (libcups); the tests start a scheduler of their own (cupsd, and
   # the pass-through filter of the cups package) and read QR codes back with zbar.
   libcups2-dev cups-daemon cups libzbar-dev
+  # Reports for the accountant: XLSX written by libxlsxwriter; the tests read the files back with
+  # openpyxl and poppler's pdftotext.
+  libxlsxwriter-dev python3-openpyxl poppler-utils
   fonts-noto-core fonts-material-design-icons-iconfont
   xvfb xauth dbus-x11 gnome-keyring
   # The embedding tests: a host window of their own (xcb), keys typed through the X server (XTest),

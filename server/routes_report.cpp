@@ -13,14 +13,22 @@ using namespace Qt::StringLiterals;
 
 namespace brisko::server {
 
-namespace {
-
-QString dayStart(const QDate &date)
+QString ShopServer::dayStart(const QDate &date)
 {
     return date.toString(u"yyyy-MM-dd"_s) + u" 00:00:00"_s;
 }
 
-} // namespace
+void ShopServer::addRange(QString *where, QVariantList *values, const QString &column, const QString &from, const QString &until)
+{
+    if (!from.isEmpty()) {
+        *where += u" AND "_s + column + u" >= ?"_s;
+        values->append(from);
+    }
+    if (!until.isEmpty()) {
+        *where += u" AND "_s + column + u" < ?"_s;
+        values->append(until);
+    }
+}
 
 QHttpServerResponse ShopServer::reportSale(Call &call)
 {
@@ -111,14 +119,7 @@ QJsonObject ShopServer::saleSummary(qint64 userId, const QString &from, const QS
 {
     QString where = u"user_id = ? AND cancelled = 0"_s;
     QVariantList values{userId};
-    if (!from.isEmpty()) {
-        where += u" AND payment_date >= ?"_s;
-        values.append(from);
-    }
-    if (!to.isEmpty()) {
-        where += u" AND payment_date < ?"_s;
-        values.append(to);
-    }
+    addRange(&where, &values, u"payment_date"_s, from, to);
     // Added up here, each step checked: SQLite's SUM fails the whole answer on an overflow.
     QSqlQuery query = sql(u"SELECT total_payment, total_capital, total_profit FROM payments WHERE "_s + where, values);
     qint64 count = 0;
@@ -132,6 +133,14 @@ QJsonObject ShopServer::saleSummary(qint64 userId, const QString &from, const QS
         profit = input::addKip(profit, query.value(2).toLongLong());
     }
     return QJsonObject{{u"count_item"_s, count}, {u"total_all"_s, all}, {u"total_capital"_s, capital}, {u"total_profit"_s, profit}};
+}
+
+void ShopServer::addExpenses(qint64 userId, QJsonObject *summary, const QString &from, const QString &to)
+{
+    // The expenses of the same days, and what the profit comes to after them.
+    const qint64 expenses = expenseTotal(userId, from.left(10), to.left(10));
+    summary->insert(u"total_expense"_s, expenses);
+    summary->insert(u"profit_after_expense"_s, summary->value(u"total_profit"_s).toInteger() - expenses);
 }
 
 QString ShopServer::dailyReportBody(qint64 userId)
@@ -163,6 +172,8 @@ QHttpServerResponse ShopServer::reportSummaryPeriods(Call &call)
         // A period without a sale is an empty map: the program then leaves its card out.
         if (summary.value(u"count_item"_s).toInteger() == 0)
             summary = QJsonObject();
+        else
+            addExpenses(call.userId, &summary, from, from.isEmpty() ? QString() : tomorrow);
         list.append(QJsonObject{{key, summary}});
     }
     return list;
@@ -177,6 +188,7 @@ QHttpServerResponse ShopServer::reportSummaryRange(Call &call)
     const QString from = start.isEmpty() ? QString() : start + u" 00:00:00"_s;
     const QString to = end.isEmpty() ? QString() : dayStart(QDate::fromString(end, u"yyyy-MM-dd"_s).addDays(1));
     QJsonObject summary = saleSummary(call.userId, from, to);
+    addExpenses(call.userId, &summary, from, to);
     summary.insert(u"date_start"_s, start);
     summary.insert(u"date_end"_s, end);
     return QJsonArray{summary};

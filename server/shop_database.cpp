@@ -128,6 +128,21 @@ const QList<Table> &tables()
             ran_at TEXT NOT NULL,
             accounts INTEGER NOT NULL,
             pending INTEGER NOT NULL)"_s},
+        // The shop's expenses, a day each, and the categories it files them under.
+        {u"expenses"_s, uR"(
+            id INTEGER PRIMARY KEY AUTOINCREMENT,
+            user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+            expense_date TEXT NOT NULL,
+            amount INTEGER NOT NULL,
+            category TEXT NOT NULL,
+            note TEXT NOT NULL DEFAULT '',
+            created_at TEXT NOT NULL,
+            updated_at TEXT NOT NULL)"_s},
+        {u"expense_categories"_s, uR"(
+            user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+            position INTEGER NOT NULL,
+            name TEXT NOT NULL,
+            PRIMARY KEY (user_id, position))"_s},
         // One row per Idempotency-Key a shop used: the request it came with (as a digest) and the
         // answer given, so that a repeat is answered the same without doing the write again.
         {u"idempotency_keys"_s, uR"(
@@ -155,6 +170,7 @@ const QStringList &indexes()
         u"CREATE INDEX IF NOT EXISTS sessions_user ON sessions(user_id)"_s,
         u"CREATE INDEX IF NOT EXISTS sessions_previous ON sessions(prev_refresh_hash)"_s,
         u"CREATE INDEX IF NOT EXISTS idempotency_age ON idempotency_keys(created_at)"_s,
+        u"CREATE INDEX IF NOT EXISTS expenses_user ON expenses(user_id, expense_date)"_s,
     };
     return statements;
 }

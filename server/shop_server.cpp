@@ -125,6 +125,9 @@ ShopServer::ShopServer(ServerSettings settings, QString connectionName, QObject 
         {.method = Method::Post, .path = u"/payment/create"_s, .handler = &ShopServer::createPayment, .idempotent = true},
         {Method::Get, u"/payment/report-sale-summary-dmy"_s, &ShopServer::reportSummaryPeriods},
         {Method::Get, u"/payment/report-sale-summary-by-search"_s, &ShopServer::reportSummaryRange},
+        {Method::Get, u"/payment/report-sale-by-day"_s, &ShopServer::reportSaleByDay},
+        {Method::Get, u"/payment/report-sale-by-month"_s, &ShopServer::reportSaleByMonth},
+        {Method::Get, u"/payment/report-income"_s, &ShopServer::reportIncome},
 
         {Method::Get, u"/tracking/list"_s, &ShopServer::listTracking},
         {Method::Get, u"/tracking/list-notification-tracking-long"_s, &ShopServer::listLongPending},
@@ -137,6 +140,14 @@ ShopServer::ShopServer(ServerSettings settings, QString connectionName, QObject 
         {Method::Get, u"/tracking/summary-report"_s, &ShopServer::trackingSummary},
         {Method::Get, u"/tracking/report-tracking-by-status"_s, &ShopServer::trackingByStatus},
         {Method::Get, u"/tracking/report-by-order-number"_s, &ShopServer::trackingByOrderNumber},
+
+        {Method::Get, u"/expense/categories"_s, &ShopServer::listExpenseCategories},
+        {Method::Post, u"/expense/categories"_s, &ShopServer::saveExpenseCategories},
+        {Method::Get, u"/expense/list"_s, &ShopServer::listExpenses},
+        {.method = Method::Post, .path = u"/expense/create"_s, .handler = &ShopServer::createExpense, .idempotent = true},
+        {Method::Post, u"/expense/update"_s, &ShopServer::updateExpense},
+        {Method::Post, u"/expense/delete"_s, &ShopServer::deleteExpense},
+        {Method::Get, u"/expense/summary"_s, &ShopServer::expenseSummary},
 
         {Method::Post, u"/logistics/"_s, &ShopServer::saveLogistics},
         {Method::Get, u"/logistics/list-notification-tracking"_s, &ShopServer::listNotices},

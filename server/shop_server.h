@@ -48,6 +48,10 @@ public:
     static const QStringList &trackingStatuses();
     static const QStringList &paymentTypes();
 
+    // How far back the sales series of the summary's chart reach.
+    static constexpr int saleSeriesDays = 30;
+    static constexpr int saleSeriesMonths = 12;
+
     // An "Idempotency-Key" and the answer it was given are kept this long.
     static constexpr qint64 idempotencyKeySeconds = 24 * 60 * 60;
 
@@ -151,7 +155,28 @@ private:
     static QJsonObject productRecord(const QSqlQuery &query);
     QJsonObject ownedProduct(qint64 userId, qint64 productId);
     QJsonObject saleSummary(qint64 userId, const QString &from, const QString &to);
+    // Sales per key (days "yyyy-MM-dd" or months "yyyy-MM", in order) from `from` up to `until`.
+    QJsonArray saleSeries(qint64 userId, const QStringList &keys, const QDate &from, const QDate &until);
+    // "yyyy-MM-dd 00:00:00": where a day's sales begin.
+    static QString dayStart(const QDate &date);
+    // Adds "AND `column` >= from" and "AND `column` < until" to a condition, each only when given.
+    static void addRange(QString *where, QVariantList *values, const QString &column, const QString &from, const QString &until);
     QJsonObject shipmentTotals(qint64 userId, const ShipmentFilter &filter);
+    // Expenses: the shop's categories (the defaults until it saves its own), and their sum over
+    // days from `fromDay` up to `untilDay` ("yyyy-MM-dd", either empty for no limit).
+    static const QStringList &defaultExpenseCategories();
+    QStringList expenseCategoriesOf(qint64 userId);
+    qint64 expenseTotal(qint64 userId, const QString &fromDay, const QString &untilDay);
+    // Adds "total_expense" and "profit_after_expense" to a sales summary of the same times.
+    void addExpenses(qint64 userId, QJsonObject *summary, const QString &from, const QString &to);
+    struct ExpenseInput
+    {
+        QString date;
+        qint64 amount = 0;
+        QString category;
+        QString note;
+    };
+    ExpenseInput expenseInput(Call &call);
     void applyStatus(qint64 trackingId, const QString &oldStatus, const QString &newStatus);
     QDateTime parseClientTime(const QJsonObject &body, const QString &key);
 
@@ -183,6 +208,9 @@ private:
     QHttpServerResponse createPayment(Call &call);
     QHttpServerResponse reportSummaryPeriods(Call &call);
     QHttpServerResponse reportSummaryRange(Call &call);
+    QHttpServerResponse reportSaleByDay(Call &call);
+    QHttpServerResponse reportSaleByMonth(Call &call);
+    QHttpServerResponse reportIncome(Call &call);
     // /tracking
     QHttpServerResponse listTracking(Call &call);
     QHttpServerResponse listLongPending(Call &call);
@@ -196,6 +224,14 @@ private:
     QHttpServerResponse trackingSummary(Call &call);
     QHttpServerResponse trackingByStatus(Call &call);
     QHttpServerResponse trackingByOrderNumber(Call &call);
+    // /expense
+    QHttpServerResponse listExpenseCategories(Call &call);
+    QHttpServerResponse saveExpenseCategories(Call &call);
+    QHttpServerResponse listExpenses(Call &call);
+    QHttpServerResponse createExpense(Call &call);
+    QHttpServerResponse updateExpense(Call &call);
+    QHttpServerResponse deleteExpense(Call &call);
+    QHttpServerResponse expenseSummary(Call &call);
     // /logistics
     QHttpServerResponse saveLogistics(Call &call);
     QHttpServerResponse listLogistics(Call &call);

@@ -6,11 +6,14 @@
 #include "render_shots.h"
 #include "test_app.h"
 
+#include "report/report_expense.h"
 #include "report/report_sale.h"
 #include "report/report_summary_sale.h"
 #include "report/report_tracking_by_number.h"
 
+#include <QDate>
 #include <QJsonArray>
+#include <QQuickItem>
 #include <QQuickWindow>
 
 namespace {
@@ -76,7 +79,9 @@ S *open(TestApp &t, const QString &route)
 
 QJsonObject summary(qint64 count, qint64 all, qint64 capital)
 {
-    return QJsonObject{{QStringLiteral("count_item"), count}, {QStringLiteral("total_all"), all}, {QStringLiteral("total_capital"), capital}, {QStringLiteral("total_profit"), all - capital}};
+    // The expenses of the period: a tenth of its sales.
+    return QJsonObject{{QStringLiteral("count_item"), count}, {QStringLiteral("total_all"), all}, {QStringLiteral("total_capital"), capital}, {QStringLiteral("total_profit"), all - capital},
+                       {QStringLiteral("total_expense"), all / 10}, {QStringLiteral("profit_after_expense"), all - capital - all / 10}};
 }
 
 void summaryScreen(TestApp &t, bool withDay)
@@ -89,7 +94,74 @@ void summaryScreen(TestApp &t, bool withDay)
                                QJsonObject{{QStringLiteral("data_year"), summary(14820, Q_INT64_C(2450000000), Q_INT64_C(1800000000))}},
                                QJsonObject{{QStringLiteral("data_all"), summary(40211, Q_INT64_C(12850000000), Q_INT64_C(9400000000))}}});
     t.server.onJson("GET", QStringLiteral("/payment/report-sale-summary-by-search"), 200, QJsonArray{summary(320, 48000000, 31000000)});
-    open<ReportSummarySale>(t, QStringLiteral("ReportSummarySale"));
+    // The chart's series: a month of days with a quiet start of the week and one day at a loss.
+    QJsonArray days;
+    for (int i = 0; i < 30; ++i) {
+        const qint64 all = (i % 7 == 0) ? 0 : 900000 + qint64((i * 37) % 11) * 180000;
+        const qint64 capital = i == 12 ? all + 300000 : all * 7 / 10;
+        days.append(QJsonObject{{QStringLiteral("date"), QDate(2026, 11, 2).addDays(i).toString(QStringLiteral("yyyy-MM-dd"))}, {QStringLiteral("count_item"), all / 120000},
+                                {QStringLiteral("total_all"), all}, {QStringLiteral("total_capital"), capital}, {QStringLiteral("total_profit"), all - capital}});
+    }
+    t.server.onJson("GET", QStringLiteral("/payment/report-sale-by-day"), 200, days);
+    QJsonArray months;
+    for (int i = 0; i < 12; ++i) {
+        const qint64 all = 120000000 + qint64((i * 53) % 13) * 9000000;
+        months.append(QJsonObject{{QStringLiteral("date"), QDate(2026, 1, 1).addMonths(i).toString(QStringLiteral("yyyy-MM"))}, {QStringLiteral("count_item"), all / 120000},
+                                  {QStringLiteral("total_all"), all}, {QStringLiteral("total_capital"), all * 2 / 3}, {QStringLiteral("total_profit"), all - all * 2 / 3}});
+    }
+    t.server.onJson("GET", QStringLiteral("/payment/report-sale-by-month"), 200, months);
+    auto *screen = open<ReportSummarySale>(t, QStringLiteral("ReportSummarySale"));
+    if (screen)
+        screen->chart()->tapBar(27);
+}
+
+void incomeScreen(TestApp &t)
+{
+    signedIn(t);
+    QJsonArray days;
+    QJsonObject totals{{QStringLiteral("cash"), 0}, {QStringLiteral("transfer"), 0}, {QStringLiteral("cod"), 0}};
+    for (int i = 0; i < 9; ++i) {
+        const qint64 cash = 450000 + (i * 7919) % 11 * 85000;
+        const qint64 transfer = i % 3 == 0 ? 0 : 1200000 + i * 35000;
+        const qint64 cod = i % 2 ? 2350000 : 0;
+        days.append(QJsonObject{{QStringLiteral("date"), QDate(2026, 12, 1).addDays(i).toString(QStringLiteral("yyyy-MM-dd"))}, {QStringLiteral("cash"), cash},
+                                {QStringLiteral("transfer"), transfer}, {QStringLiteral("cod"), cod}, {QStringLiteral("total"), cash + transfer + cod}});
+        totals[QStringLiteral("cash")] = totals.value(QStringLiteral("cash")).toInteger() + cash;
+        totals[QStringLiteral("transfer")] = totals.value(QStringLiteral("transfer")).toInteger() + transfer;
+        totals[QStringLiteral("cod")] = totals.value(QStringLiteral("cod")).toInteger() + cod;
+    }
+    totals[QStringLiteral("total")] = totals.value(QStringLiteral("cash")).toInteger() + totals.value(QStringLiteral("transfer")).toInteger() + totals.value(QStringLiteral("cod")).toInteger();
+    auto platform = [](const QString &name, qint64 total) { return QJsonObject{{QStringLiteral("platform"), name}, {QStringLiteral("total"), total}}; };
+    t.server.onJson("GET", QStringLiteral("/payment/report-income"), 200,
+                    QJsonObject{{QStringLiteral("days"), days}, {QStringLiteral("totals"), totals},
+                                {QStringLiteral("platforms"), QJsonArray{platform(QStringLiteral("Facebook"), 9800000), platform(QStringLiteral("TikTok"), 4150000),
+                                                                         platform(QStringLiteral("WhatsApp"), 1320000), platform(QStringLiteral("ໜ້າຮ້ານ"), 6180000)}}});
+    open<QObject>(t, QStringLiteral("ReportIncome"));
+}
+
+ReportExpense *expenseScreen(TestApp &t)
+{
+    signedIn(t);
+    const QStringList categories{QStringLiteral("ຄ່າເຊົ່າ"), QStringLiteral("ຊື້ສິນຄ້າເຂົ້າຮ້ານ"), QStringLiteral("ຄ່າຂົນສົ່ງ"), QStringLiteral("ຄ່າແຮງງານ"), QStringLiteral("ອື່ນໆ")};
+    t.server.onJson("GET", QStringLiteral("/expense/categories"), 200, QJsonArray::fromStringList(categories));
+    auto expense = [](int id, const QString &date, qint64 amount, const QString &category, const QString &note) {
+        return QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("expense_date"), date}, {QStringLiteral("amount"), amount},
+                           {QStringLiteral("category"), category}, {QStringLiteral("note"), note}};
+    };
+    t.server.onJson("GET", QStringLiteral("/expense/list"), 200,
+                    QJsonArray{expense(5, QStringLiteral("2026-12-20"), 350000, categories.at(2), QStringLiteral("ສົ່ງເຄື່ອງໄປຫຼວງພະບາງ 12 ກ່ອງ")),
+                               expense(4, QStringLiteral("2026-12-15"), 12500000, categories.at(1), QStringLiteral("ເສື້ອຢືດ ແລະ ໝວກ ລອດໃໝ່")),
+                               expense(3, QStringLiteral("2026-12-05"), 3000000, categories.at(3), QString()),
+                               expense(2, QStringLiteral("2026-12-01"), 2500000, categories.at(0), QStringLiteral("ຄ່າເຊົ່າຮ້ານ ເດືອນທັນວາ"))});
+    QJsonArray byCategory;
+    const qint64 totals[] = {2500000, 12500000, 350000, 3000000, 0};
+    for (int i = 0; i < 5; ++i)
+        byCategory.append(QJsonObject{{QStringLiteral("category"), categories.at(i)}, {QStringLiteral("total"), totals[i]}, {QStringLiteral("count"), totals[i] ? 1 : 0}});
+    t.server.onJson("GET", QStringLiteral("/expense/summary"), 200,
+                    QJsonObject{{QStringLiteral("total"), 18350000}, {QStringLiteral("count"), 4}, {QStringLiteral("by_category"), byCategory},
+                                {QStringLiteral("by_month"), QJsonArray{QJsonObject{{QStringLiteral("month"), QStringLiteral("2026-11")}, {QStringLiteral("total"), 9400000}},
+                                                                         QJsonObject{{QStringLiteral("month"), QStringLiteral("2026-12")}, {QStringLiteral("total"), 18350000}}}}});
+    return open<ReportExpense>(t, QStringLiteral("ReportExpense"));
 }
 
 void trackingScreen(TestApp &t, bool answered)
@@ -158,6 +230,28 @@ QList<Shot> reportShots()
         {QStringLiteral("report-sale-detail"), narrow, [saleReport](TestApp &t, QQuickWindow &) { saleReport(t)->openShipment(2); }},
         {QStringLiteral("report-summary"), narrow, [](TestApp &t, QQuickWindow &) { summaryScreen(t, true); }},
         {QStringLiteral("report-summary-wide"), wide, [](TestApp &t, QQuickWindow &) { summaryScreen(t, true); }},
+        {QStringLiteral("report-summary-months-wide"), wide, [](TestApp &t, QQuickWindow &) {
+             summaryScreen(t, true);
+             if (auto *report = qobject_cast<ReportSummarySale *>(t.nav().topScreen()->screen()))
+                 report->chart()->showPeriod(1);
+         }},
+        // On a narrow window the chart is below the cards: scrolled to it.
+        {QStringLiteral("report-summary-chart"), narrow, [](TestApp &t, QQuickWindow &window) {
+             summaryScreen(t, true);
+             if (QQuickItem *periods = findItem(window.contentItem(), QStringLiteral("periods")))
+                 periods->setProperty("contentY", periods->property("contentHeight").toReal() - periods->height());
+             settle(100);
+         }},
+        {QStringLiteral("report-income"), narrow, [](TestApp &t, QQuickWindow &) { incomeScreen(t); }},
+        {QStringLiteral("report-income-wide"), wide, [](TestApp &t, QQuickWindow &) { incomeScreen(t); }},
+        {QStringLiteral("report-expense"), narrow, [](TestApp &t, QQuickWindow &) { expenseScreen(t); }},
+        {QStringLiteral("report-expense-wide"), wide, [](TestApp &t, QQuickWindow &) { expenseScreen(t); }},
+        {QStringLiteral("report-expense-editor"), narrow, [](TestApp &t, QQuickWindow &) {
+             if (ReportExpense *report = expenseScreen(t)) {
+                 report->editExpense(1);
+                 settle(100);
+             }
+         }},
         {QStringLiteral("report-summary-no-day"), narrow, [](TestApp &t, QQuickWindow &) { summaryScreen(t, false); }},
         {QStringLiteral("report-summary-range-empty"), narrow,
          [](TestApp &t, QQuickWindow &) {

@@ -33,6 +33,14 @@ public:
     // Lets the user pick any number of files with one of `extensions`, in the order the
     // chooser returns them; empty when cancelled.
     virtual QCoro::Task<QStringList> chooseFiles(QStringList extensions) = 0;
+    // Lets the user choose where to save a file of `extension`, starting from `suggestedName` in
+    // the documents folder; empty when cancelled (or where no chooser can save).
+    virtual QCoro::Task<QString> chooseSaveFile(QString suggestedName, QString extension)
+    {
+        Q_UNUSED(suggestedName);
+        Q_UNUSED(extension);
+        co_return QString();
+    }
 };
 
 struct CameraResult

@@ -10,8 +10,8 @@ MenuReport::MenuReport(AppContext &context, QObject *parent) : Screen(context, p
         {QStringLiteral("ການຂາຍຜ່ານມາ"), QStringLiteral("bar_chart"), RouteNames::ReportSale},
         {QStringLiteral("ສະຫຼຸບການຂາຍ"), QStringLiteral("balance"), RouteNames::ReportSummarySale},
         {QStringLiteral("ລາຍງານຈັດສົ່ງ"), QStringLiteral("local_shipping"), RouteNames::ReportTracking},
-        {QStringLiteral("ລາຍງານລາຍຮັບ"), QStringLiteral("list"), QString()},
-        {QStringLiteral("ລາຍງານລາຍຈ່າຍ"), QStringLiteral("pie_chart"), QString()},
+        {QStringLiteral("ລາຍງານລາຍຮັບ"), QStringLiteral("list"), RouteNames::ReportIncome},
+        {QStringLiteral("ລາຍງານລາຍຈ່າຍ"), QStringLiteral("pie_chart"), RouteNames::ReportExpense},
     };
 }
 

@@ -9,10 +9,13 @@
 #include "kit/route_module.h"
 #include "kit/route_names.h"
 #include "kit/date_picker.h"
+#include "report/export_flow.h"
 #include "report/shipment_detail.h"
+#include "kit/amount_format.h"
 #include "kit/app_context.h"
 #include "kit/notifier.h"
 
+#include <QDate>
 #include <QPointer>
 
 using namespace std::chrono_literals;
@@ -190,4 +193,33 @@ void ReportSale::openShipment(int row)
         return;
     }
     }
+}
+
+ReportTable ReportSale::table() const
+{
+    using Kind = ReportTable::Kind;
+    ReportTable table;
+    table.title = QStringLiteral("ການຂາຍຜ່ານມາ") + (m_dateText.isEmpty() ? QString() : QStringLiteral(" ") + m_dateText);
+    table.columns = {{QStringLiteral("ວັນທີ"), Kind::Day, 12},        {QStringLiteral("ເລກທີຂາຍ"), Kind::Text, 18},
+                     {QStringLiteral("ສິນຄ້າ"), Kind::Text, 40},       {QStringLiteral("ລວມທັງໝົດ"), Kind::Money, 14},
+                     {QStringLiteral("ສ່ວນຫຼຸດ"), Kind::Money, 12},     {QStringLiteral("ເງີນຕ້ອງຈ່າຍ"), Kind::Money, 14},
+                     {QStringLiteral("ສະຖານະ"), Kind::Text, 16}};
+    for (int row = 0; row < m_rows.rowCount(); ++row) {
+        if (!m_rows.isSale(row))
+            continue;
+        const SaleRecord sale = m_rows.sale(row);
+        table.rows.append(QVariantList{QDate::fromString(sale.paymentDate().left(10), QStringLiteral("yyyy-MM-dd")), sale.paymentCode(), sale.itemNames(),
+                                       AmountFormat::fromJson(sale.totalAmount()).value_or(0), AmountFormat::fromJson(sale.totalDiscount()).value_or(0),
+                                       AmountFormat::fromJson(sale.totalPayment()).value_or(0),
+                                       sale.isCancelled() ? QStringLiteral("ຖຶກຍົກເລີກແລ້ວ") : QString()});
+    }
+    return table;
+}
+
+void ReportSale::exportReport(int format)
+{
+    if (format < 0 || format > 2)
+        return;
+    const QString name = QStringLiteral("ການຂາຍ_") + (m_dateText.isEmpty() ? QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) : m_dateText);
+    startDetached(ExportFlow::run(context(), table(), ReportExport::Format(format), name), "sales export");
 }

@@ -6,14 +6,37 @@
 #include "kit/date_picker.h"
 #include "report/report_text.h"
 #include "kit/amount_format.h"
+#include "kit/shop_printer.h"
+#include "report/day_close.h"
+#include "services/session.h"
 
 #include <QPointer>
 
-ReportSummarySale::ReportSummarySale(AppContext &context, QObject *parent) : Screen(context, parent) { }
+ReportSummarySale::ReportSummarySale(AppContext &context, QObject *parent) : Screen(context, parent), m_chart(new SalesChart(this)),
+      m_printer(new ShopPrinter(context, PrinterChooser::Permission::AnswerIgnored, this))
+{
+    connect(m_printer, &ShopPrinter::busyChanged, this, &ReportSummarySale::printingChanged);
+}
+
+bool ReportSummarySale::printing() const
+{
+    return m_printer->busy();
+}
 
 void ReportSummarySale::initState()
 {
     startDetached(getSummarySaleDMY(), "sales summary");
+    startDetached(loadSeries(SalesChart::Period::Days), "sales chart (days)");
+    startDetached(loadSeries(SalesChart::Period::Months), "sales chart (months)");
+}
+
+QCoro::Task<> ReportSummarySale::loadSeries(SalesChart::Period period)
+{
+    QPointer<ReportSummarySale> self(this);
+    const QJsonArray series = co_await services().report.reportSaleSeries(period);
+    if (!self)
+        co_return;
+    m_chart->setSeries(period, series);
 }
 
 QCoro::Task<> ReportSummarySale::getSummarySaleDMY()
@@ -37,6 +60,10 @@ QVariantMap ReportSummarySale::card(const QString &title, const QJsonObject &sum
     card.insert(QStringLiteral("all"), QString(AmountFormat::money(summary.value(QStringLiteral("total_all"))) + kip));
     card.insert(QStringLiteral("capital"), QString(AmountFormat::money(summary.value(QStringLiteral("total_capital"))) + kip));
     card.insert(QStringLiteral("profit"), QString(AmountFormat::money(summary.value(QStringLiteral("total_profit"))) + kip));
+    // The profit less the expenses of the same days, where the server counted them.
+    const QJsonValue afterExpenses = summary.value(QStringLiteral("profit_after_expense"));
+    card.insert(QStringLiteral("afterShown"), !afterExpenses.isUndefined());
+    card.insert(QStringLiteral("afterExpenses"), QString(AmountFormat::money(afterExpenses) + kip));
     return card;
 }
 
@@ -121,4 +148,40 @@ QCoro::Task<> ReportSummarySale::pickDateTask(int field)
     if (!self || !date)
         co_return;
     field == 0 ? setStartText(DatePicker::fieldText(*date)) : setEndText(DatePicker::fieldText(*date));
+}
+
+namespace {
+
+QCoro::Task<QImage> ready(QImage picture)
+{
+    co_return picture;
+}
+
+} // namespace
+
+QCoro::Task<bool> ReportSummarySale::printDayClose()
+{
+    QPointer<ReportSummarySale> self(this);
+    const QString today = DatePicker::fieldText(QDate::currentDate());
+    // Today's figures as they are now, not as the screen read them when it opened.
+    const QJsonArray periods = co_await services().report.reportSaleSummaryDMY();
+    if (!self)
+        co_return false;
+    const QJsonObject income = co_await services().report.reportIncome(today, today);
+    if (!self)
+        co_return false;
+    const QJsonObject expenses = co_await services().expense.summary(today, today);
+    if (!self)
+        co_return false;
+    const QJsonObject sales = RecordField::object(RecordField::object(periods.isEmpty() ? QJsonValue() : periods.first()).value(QStringLiteral("data_day")));
+    const QList<DayClose::Line> lines = DayClose::lines(QDate::currentDate(), sales, income, expenses);
+    const QString shop = RecordField::text(Session::record(*context().preferences).value(QStringLiteral("name")));
+    ShopPrinter *printer = m_printer;
+    ShopPrinter::Capture capture = [printer, shop, lines](PrinterChannel channel) { return ready(DayClose::picture(shop, lines, printer->paperDots(channel))); };
+    co_return co_await printer->print(std::move(capture));
+}
+
+void ReportSummarySale::printClose()
+{
+    startDetached(printDayClose(), "day close printing");
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "kit/screen.h"
+#include "report/sales_chart.h"
+
+class ShopPrinter;
 
 #include <QtQml/qqmlregistration.h>
 #include <QCoroTask>
@@ -20,6 +23,8 @@ class ReportSummarySale : public Screen
     Q_PROPERTY(QString endText READ endText WRITE setEndText NOTIFY changed)
     Q_PROPERTY(bool hasRange READ hasRange NOTIFY changed)
     Q_PROPERTY(QVariantMap rangeCard READ rangeCard NOTIFY changed)
+    Q_PROPERTY(SalesChart *chart READ chart CONSTANT)
+    Q_PROPERTY(bool printing READ printing NOTIFY printingChanged)
 public:
     explicit ReportSummarySale(AppContext &context, QObject *parent = nullptr);
 
@@ -38,7 +43,11 @@ public:
     // The first element of the range result, titled with the fields' current texts.
     QVariantMap rangeCard() const;
 
+    SalesChart *chart() const { return m_chart; }
+
     QCoro::Task<> getSummarySaleDMY();
+    // The chart's two series, each asked once when the screen opens.
+    QCoro::Task<> loadSeries(SalesChart::Period period);
     QCoro::Task<> getSummarySaleBySearch();
 
     Q_INVOKABLE void toggleSearch();
@@ -46,15 +55,25 @@ public:
     // 0: the start field, 1: the end field.
     Q_INVOKABLE void pickDate(int field);
 
+    // The day's close on the receipt printer: today's sales, money by how it came, cancelled
+    // sales and expenses, read from the server and printed as a picture; true once printed.
+    QCoro::Task<bool> printDayClose();
+    Q_INVOKABLE void printClose();
+    ShopPrinter &printer() const { return *m_printer; }
+    bool printing() const;
+
     // One summary card's texts.
     static QVariantMap card(const QString &title, const QJsonObject &summary);
 
 Q_SIGNALS:
     void changed();
+    void printingChanged();
 
 private:
     QCoro::Task<> pickDateTask(int field);
 
+    SalesChart *m_chart;
+    ShopPrinter *m_printer;
     QJsonArray m_periods;
     QJsonArray m_range;
     bool m_searchMode = false;

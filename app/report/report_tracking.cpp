@@ -13,6 +13,8 @@
 #include <QJsonDocument>
 #include <QPointer>
 
+#include <algorithm>
+
 ReportTracking::ReportTracking(AppContext &context, QObject *parent) : Screen(context, parent)
 {
     m_statuses = config()->trackingStatuses;
@@ -66,6 +68,7 @@ void ReportTracking::drawStatusCards()
 {
     const int round = ++m_round;
     m_cards.clear();
+    m_counts.fill(-1, m_statuses.size());
     for (const QString &status : m_statuses)
         m_cards << statusCard(status, Waiting);
     Q_EMIT cardsChanged();
@@ -84,7 +87,29 @@ QCoro::Task<> ReportTracking::loadStatus(int index, int round)
         m_cards[index] = statusCard(status, Failed);
     else
         m_cards[index] = statusCard(status, totals->isEmpty() ? NoData : Figures, *totals);
+    if (totals) {
+        if (const std::optional<double> count = AmountFormat::fromJson(totals->value(QStringLiteral("total"))))
+            m_counts[index] = std::max(0.0, *count);
+    }
     Q_EMIT cardsChanged();
+}
+
+QVariantList ReportTracking::statusBars() const
+{
+    double largest = 0;
+    for (double count : m_counts)
+        largest = std::max(largest, count);
+    // The status the shipment lists show in green.
+    constexpr int delivered = 6;
+    QVariantList bars;
+    for (int index = 0; index < m_statuses.size(); ++index) {
+        const double count = m_counts.value(index, -1);
+        bars.append(QVariantMap{{QStringLiteral("status"), m_statuses.at(index)},
+                                {QStringLiteral("count"), count < 0 ? QString() : ReportText::count(count)},
+                                {QStringLiteral("fraction"), largest > 0 && count > 0 ? count / largest : 0.0},
+                                {QStringLiteral("done"), index == delivered}});
+    }
+    return bars;
 }
 
 void ReportTracking::openStatus(int index)

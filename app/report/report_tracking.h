@@ -20,6 +20,7 @@ class ReportTracking : public Screen
     QML_UNCREATABLE("made by the program")
     Q_PROPERTY(QVariantList accountRows READ accountRows NOTIFY accountChanged)
     Q_PROPERTY(QVariantList cards READ cards NOTIFY cardsChanged)
+    Q_PROPERTY(QVariantList statusBars READ statusBars NOTIFY cardsChanged)
 public:
     // What a status card shows.
     enum CardState { Waiting = 0, Failed = 1, NoData = 2, Figures = 3 };
@@ -33,6 +34,10 @@ public:
     QVariantList accountRows() const;
     // One entry per status in order: {"status", "state", "total", "buy", "profit", "sale"}.
     QVariantList cards() const { return m_cards; }
+    // The chart of the shipments per status, one bar per status in order: {"status", "count"
+    // (text, empty while unknown), "fraction" (of the largest count, 0 to 1), "done" (the
+    // delivered status, drawn in the colour the lists give it)}.
+    QVariantList statusBars() const;
 
     QCoro::Task<> _summaryReport();
     Q_INVOKABLE void openStatus(int index);
@@ -51,5 +56,6 @@ private:
     QJsonObject m_account;
     QStringList m_statuses;
     QVariantList m_cards;
+    QList<double> m_counts; // per status; below 0 while not known
     int m_round = 0;
 };

@@ -80,3 +80,21 @@ QCoro::Task<QJsonObject> ApiReport::ReportTrackingByOrderNumber(QString orderNum
         co_return QJsonObject();
     co_return mapOf(co_await ServiceRequest::get(QStringLiteral("/tracking/report-by-order-number")).query(QStringLiteral("order_number"), orderNumber).send(m_client));
 }
+
+QCoro::Task<QJsonArray> ApiReport::reportSaleSeries(SeriesPeriod period) const
+{
+    if (!signedIn(m_client))
+        co_return QJsonArray();
+    const QString path = period == SeriesPeriod::Days ? QStringLiteral("/payment/report-sale-by-day") : QStringLiteral("/payment/report-sale-by-month");
+    co_return (co_await ServiceRequest::get(path).send(m_client)).list();
+}
+
+QCoro::Task<QJsonObject> ApiReport::reportIncome(QString dateStart, QString dateEnd) const
+{
+    if (!signedIn(m_client))
+        co_return QJsonObject();
+    co_return mapOf(co_await ServiceRequest::get(QStringLiteral("/payment/report-income"))
+                        .query(QStringLiteral("date_start"), dateStart)
+                        .query(QStringLiteral("date_end"), dateEnd)
+                        .send(m_client));
+}

@@ -30,6 +30,14 @@ public:
     // Totals of one order (a sale code).
     QCoro::Task<QJsonObject> ReportTrackingByOrderNumber(QString orderNumber) const;
 
+    // The sales summary's chart: one entry per day of the last 30 days, or per month of the last
+    // 12, oldest first: {"date", "count_item", "total_all", "total_capital", "total_profit"}.
+    enum class SeriesPeriod { Days, Months };
+    QCoro::Task<QJsonArray> reportSaleSeries(SeriesPeriod period) const;
+    // Money received from `dateStart` to `dateEnd`: {"days", "platforms", "totals"}; empty when
+    // the request failed or the answer is not a map.
+    QCoro::Task<QJsonObject> reportIncome(QString dateStart, QString dateEnd) const;
+
 private:
     ServiceClient m_client;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/api_expense.h"
 #include "services/api_logistics.h"
 #include "services/api_product.h"
 #include "services/api_report.h"
@@ -15,7 +16,7 @@ struct Services
 {
     // `store`: the program's local store (kept catalogue, outbox); it must outlive the services.
     Services(const ServiceClient &client, LocalStore *store)
-        : client(client), user(client), product(client), payment(client), report(client), tracking(client), logistics(client),
+        : client(client), user(client), product(client), payment(client), report(client), tracking(client), logistics(client), expense(client),
           outbox(client, store), catalogue(client, store, &outbox)
     {
     }
@@ -28,6 +29,7 @@ struct Services
     ApiReport report;
     ApiTracking tracking;
     ApiLogistics logistics;
+    ApiExpense expense;
     // Writes made while the server could not be reached, and the catalogue kept for then.
     Outbox outbox;
     StoredCatalogue catalogue;

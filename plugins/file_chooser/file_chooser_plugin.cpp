@@ -77,3 +77,9 @@ QCoro::Task<QStringList> FileChooserPlugin::chooseFiles(QStringList extensions)
     const std::unique_ptr<QFileDialog> dialog = makeDialog(extensions, true, folder, programWindow());
     co_return run(*dialog);
 }
+
+QCoro::Task<QString> FileChooserPlugin::chooseSaveFile(QString suggestedName, QString extension)
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    co_return QFileDialog::getSaveFileName(nullptr, QString(), folder + QLatin1Char('/') + suggestedName, filterFor({extension}));
+}

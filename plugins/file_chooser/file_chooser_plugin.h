@@ -14,6 +14,7 @@ class FileChooserPlugin : public FileChooser
 public:
     QCoro::Task<QString> chooseFile(QStringList extensions) override;
     QCoro::Task<QStringList> chooseFiles(QStringList extensions) override;
+    QCoro::Task<QString> chooseSaveFile(QString suggestedName, QString extension) override;
 
     // The chooser, before it is shown: a Lao title and labels, one file or several, opening in
     // `startFolder`, centred over `over` (the program's window; none centres it on the

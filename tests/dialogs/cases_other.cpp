@@ -425,10 +425,10 @@ QList<DialogCase> sheetCases()
     cases << row(RouteNames::ShortcutHelp + QStringLiteral(": close"), openShortcuts, RouteNames::ShortcutHelp, {QStringLiteral("appBarLeading")}, profileOnly)
           << dismissals(RouteNames::ShortcutHelp, openShortcuts, profileOnly);
 
-    // The report menu, from the bottom bar: a report replaces every screen; an entry without a
-    // report only closes the sheet.
+    // The report menu, from the bottom bar: a report replaces every screen.
     const Open openReports = [](ShopWindow &w) {
         w.t.server.onJson("GET", kReport, 200, QJsonArray());
+        w.t.server.onJson("GET", QStringLiteral("/payment/report-income"), 200, QJsonObject());
         return openProfile(w) && w.press(QStringLiteral("ລາຍງານ"));
     };
     cases << row(RouteNames::MenuReport + QStringLiteral(": past sales"), openReports, RouteNames::MenuReport, {QStringLiteral("ການຂາຍຜ່ານມາ")},
@@ -436,7 +436,11 @@ QList<DialogCase> sheetCases()
                      QTRY_COMPARE(w.t.routes(), QStringList{RouteNames::ReportSale});
                      QTRY_COMPARE(w.t.server.countTo(kReport), 1);
                  });
-    cases << row(RouteNames::MenuReport + QStringLiteral(": income, no report"), openReports, RouteNames::MenuReport, {QStringLiteral("ລາຍງານລາຍຮັບ")}, profileOnly)
+    cases << row(RouteNames::MenuReport + QStringLiteral(": income"), openReports, RouteNames::MenuReport, {QStringLiteral("ລາຍງານລາຍຮັບ")},
+                 [](ShopWindow &w) {
+                     QTRY_COMPARE(w.t.routes(), QStringList{RouteNames::ReportIncome});
+                     QTRY_COMPARE(w.t.server.countTo(QStringLiteral("/payment/report-income")), 1);
+                 })
           << dismissals(RouteNames::MenuReport, openReports, profileOnly);
     return cases;
 }

@@ -1,20 +1,47 @@
 // The report menu, the sales summary, the shipment report and the order summary sheet.
+#include "report_rows.h"
+#include "shop_window.h"
 #include "test_app.h"
 
 #include "kit/app_context.h"
 #include "kit/nav_table.h"
+#include "kit/route_names.h"
 #include "report/menu_report.h"
 #include "report/report_summary_sale.h"
 #include "report/report_tracking.h"
 #include "report/report_tracking_by_number.h"
+#include "report/sales_chart.h"
 
 #include <QJsonArray>
+#include <QQuickItem>
 #include <QtTest>
 
 namespace {
 
 const QString statusPath = QStringLiteral("/tracking/report-tracking-by-status");
 const QString accountPath = QStringLiteral("/tracking/summary-report");
+const QString dayPath = QStringLiteral("/payment/report-sale-by-day");
+const QString monthPath = QStringLiteral("/payment/report-sale-by-month");
+
+// A series as the server sends it: one entry per key, sales and profit as given.
+QJsonArray series(const QStringList &keys, const QList<double> &sales, const QList<double> &profits)
+{
+    QJsonArray entries;
+    for (int i = 0; i < keys.size(); ++i)
+        entries.append(QJsonObject{{QStringLiteral("date"), keys.at(i)}, {QStringLiteral("count_item"), i},
+                                   {QStringLiteral("total_all"), sales.value(i)}, {QStringLiteral("total_capital"), sales.value(i) - profits.value(i)},
+                                   {QStringLiteral("total_profit"), profits.value(i)}});
+    return entries;
+}
+
+QStringList days(int count)
+{
+    QStringList keys;
+    for (int i = 0; i < count; ++i)
+        keys << QDate(2026, 12, 3).addDays(i).toString(QStringLiteral("yyyy-MM-dd"));
+    return keys;
+}
+
 
 QJsonObject summary(const QJsonValue &count, const QJsonValue &all, const QJsonValue &capital, const QJsonValue &profit)
 {
@@ -27,6 +54,12 @@ void answerReports(TestApp &t)
     t.server.onJson("GET", QStringLiteral("/product/report-sale"), 200, QJsonArray());
     t.server.onJson("GET", QStringLiteral("/payment/report-sale-summary-dmy"), 200, QJsonArray());
     t.server.onJson("GET", QStringLiteral("/payment/report-sale-summary-by-search"), 200, QJsonArray());
+    t.server.onJson("GET", dayPath, 200, QJsonArray());
+    t.server.onJson("GET", monthPath, 200, QJsonArray());
+    t.server.onJson("GET", QStringLiteral("/expense/categories"), 200, QJsonArray());
+    t.server.onJson("GET", QStringLiteral("/expense/list"), 200, QJsonArray());
+    t.server.onJson("GET", QStringLiteral("/expense/summary"), 200, QJsonObject());
+    t.server.onJson("GET", QStringLiteral("/payment/report-income"), 200, QJsonObject());
     t.server.onJson("GET", accountPath, 200, QJsonObject());
     t.server.onJson("GET", statusPath, 200, QJsonObject());
     // The home screen's own start-up requests, for the tests that start there.
@@ -63,8 +96,8 @@ private Q_SLOTS:
         QTest::newRow("sales report") << 0 << QStringList{QStringLiteral("ReportSale")};
         QTest::newRow("sales summary") << 1 << QStringList{QStringLiteral("ReportSummarySale")};
         QTest::newRow("shipment report") << 2 << QStringList{QStringLiteral("ReportTracking")};
-        QTest::newRow("income: the sheet closes") << 3 << QStringList{QStringLiteral("ListOrder")};
-        QTest::newRow("expenses: the sheet closes") << 4 << QStringList{QStringLiteral("ListOrder")};
+        QTest::newRow("income") << 3 << QStringList{QStringLiteral("ReportIncome")};
+        QTest::newRow("expenses") << 4 << QStringList{QStringLiteral("ReportExpense")};
     }
 
     void menuChoices()
@@ -88,10 +121,8 @@ private Q_SLOTS:
                               QStringLiteral("ລາຍງານລາຍຈ່າຍ")})
                      .value(entry));
         menu->choose(entry);
-        if (entry < 3) // a report is the only screen: nothing to go back to
-            QCOMPARE(t.routes(), routes);
-        else
-            QCOMPARE(t.routes(), (QStringList{QStringLiteral("Home"), QStringLiteral("ListOrder")}));
+        // A report is the only screen: nothing to go back to.
+        QCOMPARE(t.routes(), routes);
         t.runAll();
         QVERIFY(!t.nav().isDialogOpen());
     }
@@ -174,6 +205,30 @@ private Q_SLOTS:
         QFETCH(QJsonObject, figures);
         QFETCH(QStringList, texts);
         QCOMPARE(::texts(ReportSummarySale::card(QStringLiteral("t"), figures)), texts);
+    }
+
+    void afterExpensesLine_data()
+    {
+        QTest::addColumn<QJsonObject>("figures");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<QString>("text");
+        QJsonObject with = summary(3, 45000, 30000, 15000);
+        with.insert(QStringLiteral("profit_after_expense"), -2500);
+        QTest::newRow("the server counted the expenses") << with << true << QStringLiteral("-2,500.00 ກີບ");
+        QTest::newRow("a server without expenses") << summary(3, 45000, 30000, 15000) << false << QStringLiteral("- ກີບ");
+        with.insert(QStringLiteral("profit_after_expense"), QJsonArray());
+        QTest::newRow("unreadable") << with << true << QStringLiteral("- ກີບ");
+    }
+
+    // The profit after the expenses of the same days, under the card's profit.
+    void afterExpensesLine()
+    {
+        QFETCH(QJsonObject, figures);
+        QFETCH(bool, shown);
+        QFETCH(QString, text);
+        const QVariantMap card = ReportSummarySale::card(QStringLiteral("t"), figures);
+        QCOMPARE(card.value(QStringLiteral("afterShown")).toBool(), shown);
+        QCOMPARE(card.value(QStringLiteral("afterExpenses")).toString(), text);
     }
 
     void rangeTitleFollowsTheFields()
@@ -265,6 +320,148 @@ private Q_SLOTS:
         for (const QVariant &row : report->accountRows())
             account << row.toMap().value(QStringLiteral("value")).toString();
         QCOMPARE(account, (QStringList{QStringLiteral("0 ລາຍການ"), QStringLiteral("1,500,000,000.00 ກີບ"), QStringLiteral("900,000.00 ກີບ"), QStringLiteral("-5,000.00 ກີບ")}));
+    }
+
+    void chartAxis_data()
+    {
+        QTest::addColumn<double>("low");
+        QTest::addColumn<double>("high");
+        QTest::addColumn<QList<double>>("axis"); // bottom, top, step
+        QTest::newRow("nothing sold") << 0.0 << 0.0 << QList<double>{0, 1, 1};
+        QTest::newRow("round steps of 2") << 0.0 << 7300.0 << QList<double>{0, 8000, 2000};
+        QTest::newRow("steps of 5") << 0.0 << 1500000.0 << QList<double>{0, 1500000, 500000};
+        QTest::newRow("a loss below zero") << -2500.0 << 9000.0 << QList<double>{-5000, 10000, 5000};
+        QTest::newRow("only losses: zero on the axis") << -900.0 << -100.0 << QList<double>{-1000, 0, 500};
+    }
+
+    void chartAxis()
+    {
+        QFETCH(double, low);
+        QFETCH(double, high);
+        QFETCH(QList<double>, axis);
+        const SalesChart::Axis got = SalesChart::axisFor(low, high);
+        QCOMPARE((QList<double>{got.bottom, got.top, got.step}), axis);
+    }
+
+    void chartGeometry_data()
+    {
+        QTest::addColumn<QJsonArray>("answer");
+        QTest::addColumn<QSizeF>("plot");
+        QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<QStringList>("ticks");
+        QTest::addColumn<QList<double>>("barTops");
+        QTest::addColumn<QList<double>>("lineY");
+        QTest::newRow("three days, room for every name")
+            << series(days(3), {1000, 4000, 2000}, {500, 1000, -2000}) << QSizeF(300, 60) << QStringList{QStringLiteral("3/12"), QStringLiteral("4/12"), QStringLiteral("5/12")}
+            << QStringList{QStringLiteral("-2,000"), QStringLiteral("0"), QStringLiteral("2,000"), QStringLiteral("4,000")}
+            << QList<double>{30, 0, 20} << QList<double>{35, 30, 60};
+        // 30 bars in 300: one name every fourth bar, counted back from the newest.
+        QStringList every4;
+        for (int i = 0; i < 30; ++i)
+            every4 << ((29 - i) % 4 == 0 ? QDate(2026, 12, 3).addDays(i).toString(QStringLiteral("d/M")) : QString());
+        QList<double> flat(30, 0);
+        QTest::newRow("thirty days in little room") << series(days(30), flat, flat) << QSizeF(300, 100) << every4
+                                                    << QStringList{QStringLiteral("0"), QStringLiteral("1")} << QList<double>(30, 100) << QList<double>(30, 100);
+        QTest::newRow("unreadable entries count as nothing")
+            << QJsonArray{QStringLiteral("x"), QJsonObject{{QStringLiteral("date"), QStringLiteral("2026-12-09")}, {QStringLiteral("total_all"), QStringLiteral("1,000")}, {QStringLiteral("total_profit"), QJsonArray()}}}
+            << QSizeF(200, 50) << QStringList{QString(), QStringLiteral("9/12")} << QStringList{QStringLiteral("0"), QStringLiteral("500"), QStringLiteral("1,000")}
+            << QList<double>{50, 0} << QList<double>{50, 50};
+    }
+
+    // Bars, names and the profit line where the plot puts them.
+    void chartGeometry()
+    {
+        QFETCH(QJsonArray, answer);
+        QFETCH(QSizeF, plot);
+        QFETCH(QStringList, labels);
+        QFETCH(QStringList, ticks);
+        QFETCH(QList<double>, barTops);
+        QFETCH(QList<double>, lineY);
+        SalesChart chart;
+        chart.setSeries(SalesChart::Period::Days, answer);
+        QVERIFY(chart.bars().isEmpty()); // no plot yet
+        chart.setPlotSize(plot);
+        QCOMPARE(field(chart.bars(), QStringLiteral("label")), labels);
+        QStringList tickTexts = field(chart.ticks(), QStringLiteral("text"));
+        QCOMPARE(tickTexts, ticks);
+        QList<double> tops;
+        for (const QVariant &bar : chart.bars())
+            tops << bar.toMap().value(QStringLiteral("y")).toDouble();
+        QCOMPARE(tops, barTops);
+        QList<double> line;
+        for (const QVariant &point : chart.profitPoints())
+            line << point.toPointF().y();
+        QCOMPARE(line, lineY);
+    }
+
+    // The chart beside the cards: a tap on a bar shows its figures, the months replace the days.
+    void chartPressed()
+    {
+        ShopWindow w;
+        QVERIFY(w.show(QSize(1280, 800)));
+        QList<double> sales(30, 0);
+        QList<double> profit(30, 0);
+        sales[29] = 1250000;
+        profit[29] = 250000;
+        w.t.server.onJson("GET", dayPath, 200, series(days(30), sales, profit));
+        QStringList months;
+        for (int i = 0; i < 12; ++i)
+            months << QDate(2026, 1, 1).addMonths(i).toString(QStringLiteral("yyyy-MM"));
+        w.t.server.onJson("GET", monthPath, 200, series(months, QList<double>(12, 5000), QList<double>(12, -500)));
+        // The chart is drawn with the period cards.
+        QJsonArray five;
+        for (const char16_t *key : {u"data_day", u"data_week", u"data_month", u"data_year", u"data_all"})
+            five.append(QJsonObject{{QString::fromUtf16(key), summary(1, 1000, 500, 500)}});
+        w.t.server.onJson("GET", QStringLiteral("/payment/report-sale-summary-dmy"), 200, five);
+        answerReports(w.t);
+        QVERIFY(w.open(RouteNames::ReportSummarySale));
+        auto *report = w.topScreen<ReportSummarySale>();
+        QVERIFY(report);
+        QTRY_VERIFY(report->chart()->loaded());
+        QCOMPARE(report->chart()->detail(), QStringLiteral("ແຕະແທ່ງເພື່ອເບິ່ງຕົວເລກ"));
+        QVERIFY(w.press(QStringLiteral("bar29")));
+        QCOMPARE(report->chart()->detail(), QStringLiteral("01/01/2027: ຍອດຂາຍ 1,250,000 ກີບ, ກຳໄລ 250,000 ກີບ, 29 ຄັ້ງ"));
+        QVERIFY(w.press(QStringLiteral("chartMonths")));
+        QCOMPARE(report->chart()->period(), 1);
+        QCOMPARE(report->chart()->bars().size(), 12);
+        QCOMPARE(field(report->chart()->bars(), QStringLiteral("label")).last(), QStringLiteral("ທັນວາ"));
+        QVERIFY(w.press(QStringLiteral("bar0")));
+        QCOMPARE(report->chart()->detail(), QStringLiteral("ມັງກອນ 2026: ຍອດຂາຍ 5,000 ກີບ, ກຳໄລ -500 ກີບ, 0 ຄັ້ງ"));
+        QCOMPARE(w.t.server.countTo(dayPath), 1);
+        QCOMPARE(w.t.server.countTo(monthPath), 1);
+        w.t.runAll();
+    }
+
+    // The chart's bars follow the status cards' counts, the delivered status in its own colour.
+    void statusChart()
+    {
+        TestApp t;
+        t.signIn();
+        answerReports(t);
+        t.server.handle("GET", statusPath, [](const RecordedRequest &request) {
+            const QString status = request.queryValues(QStringLiteral("status")).value(0);
+            if (status == QStringLiteral("ລໍຖ້າແພັກເຄື່ອງ"))
+                return ScriptedAnswer::json(200, QJsonObject{{QStringLiteral("total"), 1234}});
+            if (status == QStringLiteral("ສໍາເລັດ"))
+                return ScriptedAnswer::json(200, QJsonObject{{QStringLiteral("total"), QStringLiteral("617")}});
+            if (status == QStringLiteral("ແພັກເຄື່ອງແລ້ວ"))
+                return ScriptedAnswer::json(200, QJsonObject{{QStringLiteral("total"), QStringLiteral("many")}});
+            return ScriptedAnswer::json(200, QJsonObject{{QStringLiteral("total"), 0}});
+        });
+        t.nav().replaceAllWith(QStringLiteral("ReportTracking"));
+        auto *report = top<ReportTracking>(t);
+        QVERIFY(report);
+        QCOMPARE(field(report->statusBars(), QStringLiteral("count")), QStringList(9, QString()));
+        t.runAll();
+        const QVariantList bars = report->statusBars();
+        QCOMPARE(field(bars, QStringLiteral("status")), report->config()->trackingStatuses);
+        QCOMPARE(field(bars, QStringLiteral("count")), (QStringList{QStringLiteral("1,234"), QString(), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
+                                                                     QStringLiteral("0"), QStringLiteral("617"), QStringLiteral("0"), QStringLiteral("0")}));
+        QCOMPARE(bars.at(0).toMap().value(QStringLiteral("fraction")).toDouble(), 1.0);
+        QCOMPARE(bars.at(6).toMap().value(QStringLiteral("fraction")).toDouble(), 0.5);
+        QCOMPARE(field(bars, QStringLiteral("done")), (QStringList{QStringLiteral("false"), QStringLiteral("false"), QStringLiteral("false"), QStringLiteral("false"),
+                                                                    QStringLiteral("false"), QStringLiteral("false"), QStringLiteral("true"), QStringLiteral("false"),
+                                                                    QStringLiteral("false")}));
     }
 
     void statusCardOpensItsList()

@@ -48,6 +48,14 @@ public:
         lastExtensions = extensions;
         co_return decltype(nextMany)(nextMany);
     }
+    QString nextSave; // what chooseSaveFile() answers; empty: the user cancelled
+    QString lastSuggested;
+    QCoro::Task<QString> chooseSaveFile(QString suggestedName, QString extension) override
+    {
+        lastSuggested = suggestedName;
+        lastExtensions = QStringList{extension};
+        co_return decltype(nextSave)(nextSave);
+    }
 };
 
 class FakeCamera : public ImagePicker

@@ -99,10 +99,16 @@ Rectangle {
                 onEdited: (text) => page.screen.dateText = text
                 onCalendar: page.screen.pickDate()
             }
-            SearchButton {
+            Row {
                 anchors.horizontalCenter: parent.horizontalCenter
-                color: page.config.primaryColor
-                onClicked: page.screen.search()
+                spacing: 8
+                SearchButton {
+                    color: page.config.primaryColor
+                    onClicked: page.screen.search()
+                }
+                ExportButtons {
+                    onChosen: (format) => page.screen.exportReport(format)
+                }
             }
         }
     }

@@ -4,11 +4,14 @@ import QtQuick.Controls.Material
 import "../kit"
 import Brisko as Brisko
 
-// Sales summaries: the five period cards, or the date range search with its result.
+// Sales summaries: the five period cards with the sales chart beside them (below them on a
+// narrow window), or the date range search with its result.
 Rectangle {
     id: page
     required property Brisko.ReportSummarySaleState screen
     readonly property var config: screen.config
+    // Room for the chart beside the 720 of the cards.
+    readonly property bool wide: width >= 1120
     color: Theme.background
 
     AppBar {
@@ -38,15 +41,31 @@ Rectangle {
         anchors.right: parent.right
         anchors.bottom: footer.top
         visible: !page.screen.searchMode && page.screen.periodsLoaded
-        contentHeight: periodColumn.implicitHeight + 32
+        contentHeight: (page.wide ? Math.max(periodColumn.implicitHeight, salesChart.height) : periodColumn.implicitHeight + 12 + salesChart.height) + 32
         clip: true
         boundsBehavior: Flickable.StopAtBounds
+        SalesChart {
+            id: salesChart
+            objectName: "salesChart"
+            chart: page.screen.chart
+            x: page.wide ? periodColumn.x + periodColumn.width + 16 : periodColumn.x
+            y: page.wide ? 16 : periodColumn.y + periodColumn.implicitHeight + 12
+            width: page.wide ? periods.width - x - 16 : periodColumn.width
+            height: page.wide ? 440 : 380
+        }
         Column {
             id: periodColumn
             x: 16
             y: 16
             width: Math.min(periods.width - 32, 720)
             spacing: 12
+            FilledButton {
+                objectName: "printDayClose"
+                text: "ພິມປິດຍອດມື້ນີ້"
+                leadingIcon: "print"
+                enabled: !page.screen.printing
+                onClicked: page.screen.printClose()
+            }
             Repeater {
                 model: page.screen.periodCards
                 delegate: Item {

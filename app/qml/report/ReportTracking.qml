@@ -58,12 +58,20 @@ Rectangle {
             id: grid
             anchors.fill: parent
             anchors.topMargin: 130
-            contentHeight: cards.height + 16
+            contentHeight: statusChart.height + 8 + cards.height + 16
             clip: true
             boundsBehavior: Flickable.StopAtBounds
+            StatusChart {
+                id: statusChart
+                objectName: "statusChart"
+                x: 8
+                width: grid.width - 16
+                bars: page.screen.statusBars
+            }
             Grid {
                 id: cards
                 x: 8
+                y: statusChart.height + 8
                 width: grid.width - 16
                 columns: 2
                 spacing: 5

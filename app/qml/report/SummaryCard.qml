@@ -72,6 +72,37 @@ Rectangle {
                 }
             }
         }
+        // The profit after the expenses of the same days.
+        Item {
+            objectName: "afterExpenses"
+            visible: card.summary.afterShown === true
+            width: column.width
+            height: visible ? 36 : 0
+            Rectangle { x: 12; width: parent.width - 24; height: 1; color: Theme.border }
+            Text {
+                id: afterLabel
+                x: 12
+                anchors.verticalCenter: parent.verticalCenter
+                text: "ກຳໄລຫຼັງຫັກລາຍຈ່າຍ:"
+                font.pixelSize: 15
+                font.bold: true
+                color: Theme.figureGreen
+            }
+            Text {
+                anchors.right: parent.right
+                anchors.rightMargin: 12
+                anchors.left: afterLabel.right
+                anchors.leftMargin: 8
+                anchors.verticalCenter: parent.verticalCenter
+                horizontalAlignment: Text.AlignRight
+                text: card.summary.afterExpenses ?? ""
+                font.pixelSize: 15
+                font.bold: true
+                color: Theme.figureGreen
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 10
+            }
+        }
         Item { width: 1; height: 6 }
     }
 }
