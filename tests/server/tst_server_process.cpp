@@ -1,5 +1,8 @@
 // The server as the shop runs it: the brisko-server program started as a child process.
+#include "crypto.h"
 #include "demo_shop.h"
+#include "server_fixture.h"
+#include "shop_database.h"
 
 #include <QEventLoop>
 #include <QJsonArray>
@@ -36,7 +39,12 @@ Running start(const QStringList &arguments)
 {
     Running running{std::make_unique<QProcess>()};
     running.process->setProcessChannelMode(QProcess::SeparateChannels);
-    running.process->start(QStringLiteral(BRISKO_SERVER_BINARY), arguments + QStringList{u"--port"_s, u"0"_s});
+    // Processes on one PostgreSQL database share a carrier key, which is then always given.
+    static const QString sharedKey = brisko::server::crypto::initialise() ? QString::fromLatin1(brisko::server::crypto::randomKey().toHex()) : QString();
+    QStringList extra{u"--port"_s, u"0"_s};
+    if (TestDatabase::postgres() && !arguments.contains(u"--carrier-key"_s))
+        extra << u"--carrier-key"_s << sharedKey;
+    running.process->start(QStringLiteral(BRISKO_SERVER_BINARY), arguments + extra);
     QByteArray output;
     const QRegularExpression listening(u"listening on http://127\\.0\\.0\\.1:(\\d+)/"_s);
     while (running.process->waitForReadyRead(30000)) {
@@ -103,21 +111,25 @@ private Q_SLOTS:
     void committedWriteSurvivesSigterm()
     {
         QTemporaryDir dir;
-        const QString database = dir.filePath(u"shop.sqlite"_s);
+        const TestDatabase store(dir.path());
+        const QString database = store.location();
         Running first = start({u"--database"_s, database});
         QVERIFY(first.port != 0);
         QVERIFY(signUp(first.port));
         QVERIFY(stop(first));
 
-        // The key file was made beside the database, for the owner only.
-        const QFileInfo key(database + u".carrier-key"_s);
-        QVERIFY(key.exists());
-        QCOMPARE(key.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+        // The key file was made beside the database, for the owner only (with PostgreSQL the
+        // key is given).
+        if (!TestDatabase::postgres()) {
+            const QFileInfo key(database + u".carrier-key"_s);
+            QVERIFY(key.exists());
+            QCOMPARE(key.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+        }
 
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"check"_s);
-            db.setDatabaseName(database);
-            QVERIFY(db.open());
+            QString error;
+            QVERIFY2(brisko::server::openShopDatabase(database, u"check"_s, &error), qPrintable(error));
+            QSqlDatabase db = QSqlDatabase::database(u"check"_s);
             QSqlQuery query(db);
             QVERIFY(query.exec(u"SELECT phone FROM users"_s) && query.next());
             QCOMPARE(query.value(0).toString(), u"0201"_s);
@@ -135,7 +147,8 @@ private Q_SLOTS:
     void saleWithLostAnswerIsRecordedOnce()
     {
         QTemporaryDir dir;
-        const QString database = dir.filePath(u"shop.sqlite"_s);
+        const TestDatabase store(dir.path());
+        const QString database = store.location();
         Running server = start({u"--database"_s, database});
         QVERIFY(server.port != 0);
         QVERIFY(signUp(server.port));
@@ -176,9 +189,9 @@ private Q_SLOTS:
         QVERIFY(stop(server));
 
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"sales"_s);
-            db.setDatabaseName(database);
-            QVERIFY(db.open());
+            QString error;
+            QVERIFY2(brisko::server::openShopDatabase(database, u"sales"_s, &error), qPrintable(error));
+            QSqlDatabase db = QSqlDatabase::database(u"sales"_s);
             QSqlQuery query(db);
             QVERIFY(query.exec(u"SELECT payment_code FROM payments"_s));
             QVERIFY(query.next());
@@ -194,7 +207,8 @@ private Q_SLOTS:
     void dailyReportWithTotalsTooLargeToAddUp()
     {
         QTemporaryDir dir;
-        const QString database = dir.filePath(u"shop.sqlite"_s);
+        const TestDatabase store(dir.path());
+        const QString database = store.location();
         Running first = start({u"--database"_s, database, u"--daily-report-time"_s, u"off"_s});
         QVERIFY(first.port != 0);
         QVERIFY(signUp(first.port));
@@ -202,9 +216,9 @@ private Q_SLOTS:
                       {{u"name"_s, u"ຮ້ານສອງ"_s}, {u"phone"_s, u"0202"_s}, {u"email"_s, u"c@d.la"_s}, {u"password"_s, u"123456"_s}}).status, 200);
         QVERIFY(stop(first));
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"huge"_s);
-            db.setDatabaseName(database);
-            QVERIFY(db.open());
+            QString error;
+            QVERIFY2(brisko::server::openShopDatabase(database, u"huge"_s, &error), qPrintable(error));
+            QSqlDatabase db = QSqlDatabase::database(u"huge"_s);
             QSqlQuery insert(db);
             QVERIFY(insert.prepare(u"INSERT INTO payments (user_id, payment_code, total_amount, total_discount, total_payment, "
                                    u"total_capital, total_profit, payment_date) VALUES (1, ?, ?, 0, ?, 0, ?, ?)"_s));
@@ -249,7 +263,8 @@ private Q_SLOTS:
     void demoShopFillsEveryScreen()
     {
         QTemporaryDir dir;
-        Running server = start({u"--database"_s, dir.filePath(u"demo.sqlite"_s), u"--demo"_s});
+        const TestDatabase store(dir.path());
+        Running server = start({u"--database"_s, store.location(), u"--demo"_s});
         QVERIFY(server.port != 0);
         const auto login = call(server.port, "POST", u"/user/login"_s, {},
                                 {{u"email"_s, QString::fromUtf16(brisko::server::demoEmail)},
@@ -296,7 +311,7 @@ private Q_SLOTS:
         QVERIFY(stop(server));
 
         // A second start with --demo leaves the filled database alone.
-        Running again = start({u"--database"_s, dir.filePath(u"demo.sqlite"_s), u"--demo"_s});
+        Running again = start({u"--database"_s, store.location(), u"--demo"_s});
         QVERIFY(again.port != 0);
         QCOMPARE(call(again.port, "GET", u"/product/list"_s, mine, {}, token).json.array().size(), products.size());
         QVERIFY(stop(again));
