@@ -8,6 +8,7 @@
 
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QTcpSocket>
 #include <QTextStream>
@@ -169,6 +170,7 @@ ShopServer::ShopServer(ServerSettings settings, QString connectionName, QObject 
     // Each argon2id check holds its memory cost while it runs: two at a time bound that.
     m_workers.setMaxThreadCount(2);
     m_unknownAccountHash = crypto::hashPassword(crypto::randomToken(), m_settings.passwordCost);
+    listenForRelayedEvents();
 }
 
 ShopServer::~ShopServer()
@@ -326,6 +328,7 @@ QHttpServerResponse ShopServer::inTransaction(const QString &path, const std::fu
                 throw std::runtime_error("cannot begin a transaction: " + db.lastError().text().toStdString());
             open = true;
             QHttpServerResponse response = body();
+            relayEvents();
             if (!db.commit())
                 StorageConflict::orFailure("cannot commit: ", db.lastError());
             m_events.commit();
@@ -473,6 +476,31 @@ QHttpServerResponse ShopServer::answerOnce(const Route &route, Call &call)
                {call.userId, QString::fromLatin1(key), digest, int(response.statusCode()), response.data(), nowSecs});
     }
     return response;
+}
+
+void ShopServer::relayEvents()
+{
+    // Other processes on the same PostgreSQL database hear of this transaction's messages once
+    // it commits (NOTIFY is held until then, and dropped on a rollback), and send them on to
+    // the connections they hold. This process delivers its own on commit (EventChannel::commit).
+    if (backendOf(database()) != Backend::PostgreSQL)
+        return;
+    for (const QString &text : m_events.pendingRelays())
+        sql(u"SELECT pg_notify(?, ?)"_s, {QString::fromLatin1(kEventRelay), text});
+}
+
+void ShopServer::listenForRelayedEvents()
+{
+    QSqlDriver *driver = database().driver();
+    if (backendOf(database()) != Backend::PostgreSQL || !driver)
+        return;
+    if (!driver->subscribeToNotification(QString::fromLatin1(kEventRelay)))
+        qWarning("Cannot listen for the events of other server processes: %s", qPrintable(driver->lastError().text()));
+    connect(driver, &QSqlDriver::notification, this,
+            [this](const QString &name, QSqlDriver::NotificationSource source, const QVariant &payload) {
+                if (name == QLatin1StringView(kEventRelay) && source == QSqlDriver::OtherSource)
+                    m_events.deliverRelayed(payload.toString());
+            });
 }
 
 QSqlQuery ShopServer::sql(const QString &statement, const QVariantList &values)

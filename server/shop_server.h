@@ -110,6 +110,10 @@ private:
     // Runs `body` in a transaction: commits its answer, or rolls back and answers its error.
     QHttpServerResponse inTransaction(const QString &path, const std::function<QHttpServerResponse()> &body);
     static constexpr int kMaxAttempts = 8;
+    // The PostgreSQL channel that carries event messages between server processes.
+    static constexpr const char *kEventRelay = "brisko_events";
+    void relayEvents();
+    void listenForRelayedEvents();
     void runDeferred(Deferred deferred, const QString &path, const Reply &reply);
     // Password checks running or waiting for a worker are bounded; past that a request is asked
     // to come back.

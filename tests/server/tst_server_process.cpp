@@ -86,6 +86,30 @@ Answer call(quint16 port, const QByteArray &verb, const QString &path, const QUr
     return answer;
 }
 
+// Sends the same kind of request to two servers at once and waits for both answers.
+QList<Answer> callBoth(const QList<std::pair<quint16, QJsonObject>> &targets, const QString &path, const QString &token)
+{
+    QNetworkAccessManager network;
+    QList<QNetworkReply *> replies;
+    for (const auto &[port, body] : targets) {
+        QNetworkRequest request(QUrl(u"http://127.0.0.1:%1"_s.arg(port) + path));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
+        if (!token.isEmpty())
+            request.setRawHeader("Authorization", "Bearer " + token.toLatin1());
+        replies.append(network.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact)));
+    }
+    QList<Answer> answers;
+    for (QNetworkReply *reply : std::as_const(replies)) {
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        if (!reply->isFinished())
+            loop.exec();
+        answers.append({reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), QJsonDocument::fromJson(reply->readAll())});
+        reply->deleteLater();
+    }
+    return answers;
+}
+
 bool signUp(quint16 port)
 {
     return call(port, "POST", u"/user/signup"_s, {},
@@ -258,6 +282,81 @@ private Q_SLOTS:
         QCOMPARE(call(second.port, "GET", u"/user/check-version"_s).status, 200);
         QVERIFY(second.process->readAllStandardError().contains("too large to add up"));
         QVERIFY(stop(second));
+    }
+
+    // Two server processes on one PostgreSQL database: the last units sold from both at once go
+    // once, a refresh key used on both at once rotates once, and a parcel's arrival recorded on
+    // one reaches the shop's desktop connected to the other.
+    void twoProcessesShareOneDatabase()
+    {
+        if (!TestDatabase::postgres())
+            QSKIP("several processes share a PostgreSQL database only");
+        QTemporaryDir dir;
+        const TestDatabase store(dir.path());
+        Running a = start({u"--database"_s, store.location()});
+        Running b = start({u"--database"_s, store.location()});
+        QVERIFY(a.port != 0 && b.port != 0);
+        QVERIFY(signUp(a.port));
+        const QJsonObject session = call(b.port, "POST", u"/user/login"_s, {}, {{u"email"_s, u"0201"_s}, {u"password"_s, u"123456"_s}})
+                                        .json.object();
+        const QString token = session.value(u"access_token"_s).toString();
+        QVERIFY(!token.isEmpty());
+
+        for (int round = 0; round < 5; ++round) {
+            const auto product = call(a.port, "POST", u"/product/create"_s, {},
+                                      {{u"product_name"_s, u"ກາເຟ"_s}, {u"product_code"_s, u"L%1"_s.arg(round)}, {u"product_quantity"_s, u"1"_s},
+                                       {u"buy_price"_s, u"8000"_s}, {u"sale_price"_s, u"18000"_s}, {u"product_unit"_s, u"ແກ້ວ"_s}},
+                                      token);
+            QCOMPARE(product.status, 200);
+            const QJsonObject sale{{u"items"_s, QJsonArray{QJsonObject{{u"id"_s, product.json.object().value(u"id"_s)},
+                                                                       {u"product_name"_s, u"ກາເຟ"_s}, {u"product_quantity"_s, 1},
+                                                                       {u"buy_price"_s, 8000.0}, {u"sale_price"_s, 18000.0}}}},
+                                   {u"discount_amount"_s, u"0"_s},
+                                   {u"payment_code"_s, QString()}};
+            const QList<Answer> sold = callBoth({{a.port, sale}, {b.port, sale}}, u"/payment/create"_s, token);
+            QList<int> statuses{sold.at(0).status, sold.at(1).status};
+            std::sort(statuses.begin(), statuses.end());
+            QCOMPARE(statuses, (QList<int>{200, 409}));
+        }
+
+        const QJsonObject refresh{{u"key_active"_s, session.value(u"user"_s).toObject().value(u"key_active"_s)}};
+        const QList<Answer> refreshed = callBoth({{a.port, refresh}, {b.port, refresh}}, u"/user/refresh-token"_s, {});
+        QCOMPARE(refreshed.at(0).status, 200);
+        QCOMPARE(refreshed.at(1).status, 200);
+        // One rotation: both were given the same new key.
+        const QJsonValue key = refreshed.at(0).json.object().value(u"user"_s).toObject().value(u"key_active"_s);
+        QVERIFY(key.isString());
+        QCOMPARE(refreshed.at(1).json.object().value(u"user"_s).toObject().value(u"key_active"_s), key);
+        QVERIFY(key != refresh.value(u"key_active"_s));
+        const QString renewed = refreshed.at(0).json.object().value(u"access_token"_s).toString();
+        QVERIFY(!renewed.isEmpty());
+
+        QWebSocket desktop;
+        QList<QJsonObject> received;
+        QObject::connect(&desktop, &QWebSocket::textMessageReceived, &desktop,
+                         [&received](const QString &text) { received << QJsonDocument::fromJson(text.toUtf8()).object(); });
+        QNetworkRequest request(QUrl(u"ws://127.0.0.1:%1/user/events"_s.arg(b.port)));
+        request.setRawHeader("Authorization", "Bearer " + renewed.toUtf8());
+        desktop.open(request);
+        QTRY_VERIFY_WITH_TIMEOUT(!received.isEmpty(), 10000); // the greeting
+        const QJsonObject parcel{{u"product_detail"_s, u"ກາເຟ"_s}, {u"sale_price"_s, u"54000"_s},
+                                 {u"client_name"_s, u"ນາງ ແກ້ວ"_s}, {u"client_phone"_s, u"55512399"_s},
+                                 {u"client_address"_s, u"ສາຂາ ໂພນຕ້ອງ"_s}, {u"company_logistic"_s, u"ອານຸສິດ"_s},
+                                 {u"date_order"_s, u"2024-05-01T14:30:00.000"_s}, {u"pay_option"_s, u"ຈ່າຍເຄື່ອງປາຍທາງ (COD)"_s},
+                                 {u"pay_hipping"_s, u"false"_s}, {u"tracking_status"_s, brisko::server::ShopServer::trackingStatuses().at(0)},
+                                 {u"date_update"_s, u"2024-05-01T14:30:00.000"_s}, {u"tracking_number"_s, QString()}};
+        const auto created = call(a.port, "POST", u"/tracking/create"_s, {}, parcel, renewed);
+        QCOMPARE(created.status, 200);
+        const qint64 id = created.json.object().value(u"id"_s).toInteger();
+        QCOMPARE(call(a.port, "POST", u"/tracking/tracking_status"_s, {},
+                      {{u"tracking_id"_s, id}, {u"tracking_status"_s, brisko::server::ShopServer::trackingStatuses().at(3)}}, renewed).status,
+                 200);
+        QTRY_COMPARE_WITH_TIMEOUT(received.size(), 2, 10000);
+        QCOMPARE(received.at(1).value(u"data"_s).toObject(),
+                 (QJsonObject{{u"type"_s, u"Tracking_Arrived"_s}, {u"id"_s, QString::number(id)}}));
+        desktop.close();
+        QVERIFY(stop(a));
+        QVERIFY(stop(b));
     }
 
     void demoShopFillsEveryScreen()
