@@ -80,7 +80,7 @@ QJsonObject parcel(qint64 shopId)
             {u"client_name"_s, u"ນາງ ແກ້ວ"_s}, {u"client_phone"_s, u"55512399"_s}, {u"client_address"_s, u"ສາຂາ ໂພນຕ້ອງ"_s},
             {u"company_logistic"_s, u"ອານຸສິດ"_s}, {u"date_order"_s, QDateTime::currentDateTime().toString(Qt::ISODate)},
             {u"pay_option"_s, u"ຈ່າຍເຄື່ອງປາຍທາງ (COD)"_s}, {u"pay_hipping"_s, u"false"_s},
-            {u"tracking_status"_s, u"ກຳລັງແພັກເຄື່ອງ"_s}, {u"date_update"_s, QDateTime::currentDateTime().toString(Qt::ISODate)},
+            {u"tracking_status"_s, u"ລໍຖ້າແພັກເຄື່ອງ"_s}, {u"date_update"_s, QDateTime::currentDateTime().toString(Qt::ISODate)},
             {u"tracking_number"_s, QString()}};
 }
 
