@@ -10,6 +10,8 @@
 // turn. Printed per run: requests, throughput, p50 and p99 latency, errors, the p50 of each kind
 // of request; then the ratios of the runs. PostgreSQL is a server of its own started for the run
 // (tests/server/postgres.sh).
+#include "shop_database.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -248,22 +250,20 @@ Result runOnce(const char *name, const QString &database, int processes, int sec
 
 QString freshPostgresDatabase(const QString &serverUrl, const QString &name)
 {
-    const QUrl url(serverUrl);
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QPSQL"_s, u"bench-admin"_s);
-        db.setHostName(url.host());
-        db.setPort(url.port());
-        db.setUserName(url.userName());
-        db.setPassword(url.password());
-        db.setDatabaseName(url.path().mid(1));
-        QSqlQuery query(db);
-        if (!db.open() || !query.exec(u"DROP DATABASE IF EXISTS %1"_s.arg(name)) || !query.exec(u"CREATE DATABASE %1"_s.arg(name))) {
-            std::fprintf(stderr, "cannot make the database %s: %s\n", qPrintable(name), qPrintable(db.lastError().text()));
+        QString error;
+        if (!brisko::server::connectPostgres(serverUrl, u"bench-admin"_s, &error)) {
+            std::fprintf(stderr, "cannot reach PostgreSQL: %s\n", qPrintable(error));
+            std::exit(1);
+        }
+        QSqlQuery query(QSqlDatabase::database(u"bench-admin"_s));
+        if (!query.exec(u"DROP DATABASE IF EXISTS %1"_s.arg(name)) || !query.exec(u"CREATE DATABASE %1"_s.arg(name))) {
+            std::fprintf(stderr, "cannot make the database %s: %s\n", qPrintable(name), qPrintable(query.lastError().text()));
             std::exit(1);
         }
     }
     QSqlDatabase::removeDatabase(u"bench-admin"_s);
-    QUrl fresh(url);
+    QUrl fresh(serverUrl);
     fresh.setPath(u'/' + name);
     return fresh.toString();
 }

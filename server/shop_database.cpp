@@ -371,6 +371,8 @@ static bool addSearchKeyFunction(const QSqlDatabase &db, QString *error)
     return true;
 }
 
+bool connectPostgres(const QString &location, const QString &connectionName, QString *error);
+
 namespace {
 
 // A numbered step of the schema, as each backend writes it. Steps are applied in order at start,
@@ -503,6 +505,22 @@ bool migrate(const QSqlDatabase &db, Backend backend, const QString &path, QStri
 
 bool openPostgres(const QString &location, const QString &connectionName, QString *error)
 {
+    if (!connectPostgres(location, connectionName, error))
+        return false;
+    QSqlDatabase db = QSqlDatabase::database(connectionName);
+    // Every request's transaction is serializable: two processes that read and write the same
+    // rows (a product's stock, an Idempotency-Key, a refresh key) cannot both commit; the loser
+    // is told to retry (ShopServer::inTransaction does).
+    Upgrade upgrade(db);
+    return upgrade.run(u"SET client_min_messages = warning"_s, error)
+        && upgrade.run(u"SET SESSION CHARACTERISTICS AS TRANSACTION ISOLATION LEVEL SERIALIZABLE"_s, error)
+        && migrate(db, Backend::PostgreSQL, {}, error);
+}
+
+} // namespace
+
+bool connectPostgres(const QString &location, const QString &connectionName, QString *error)
+{
     const QUrl url(location, QUrl::StrictMode);
     const QString name = url.path().mid(1);
     if (!url.isValid() || url.host().isEmpty() || name.isEmpty() || name.contains(u'/') || url.hasQuery() || url.hasFragment()) {
@@ -525,16 +543,8 @@ bool openPostgres(const QString &location, const QString &connectionName, QStrin
         *error = db.lastError().text();
         return false;
     }
-    // Every request's transaction is serializable: two processes that read and write the same
-    // rows (a product's stock, an Idempotency-Key, a refresh key) cannot both commit; the loser
-    // is told to retry (ShopServer::inTransaction does).
-    Upgrade upgrade(db);
-    return upgrade.run(u"SET client_min_messages = warning"_s, error)
-        && upgrade.run(u"SET SESSION CHARACTERISTICS AS TRANSACTION ISOLATION LEVEL SERIALIZABLE"_s, error)
-        && migrate(db, Backend::PostgreSQL, {}, error);
+    return true;
 }
-
-} // namespace
 
 bool isPostgresLocation(const QString &location)
 {

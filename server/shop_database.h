@@ -18,6 +18,9 @@ bool isPostgresLocation(const QString &location);
 // is on disk before the commit returns; on PostgreSQL every transaction is serializable.
 bool openShopDatabase(const QString &location, const QString &connectionName, QString *error);
 
+// Only connects to "postgresql://user@host:port/database", under the given connection name.
+bool connectPostgres(const QString &location, const QString &connectionName, QString *error);
+
 Backend backendOf(const QSqlDatabase &db);
 
 // An INSERT whose new row's id is wanted, as the backend needs it written, and that id after

@@ -24,28 +24,22 @@ namespace {
 int fixtureCount = 0;
 int databaseCount = 0;
 
-QUrl postgresServer()
+QString postgresServer()
 {
     QFile file(qEnvironmentVariable("BRISKO_TEST_POSTGRES"));
     if (!file.open(QIODevice::ReadOnly))
         qFatal("cannot read the PostgreSQL test server's address from %s", qPrintable(file.fileName()));
-    return QUrl(QString::fromUtf8(file.readAll()).trimmed());
+    return QString::fromUtf8(file.readAll()).trimmed();
 }
 
 // Runs one statement on the test server's maintenance database.
 void administer(const QString &statement)
 {
-    const QUrl url = postgresServer();
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QPSQL"_s, u"test-administration"_s);
-        db.setHostName(url.host());
-        db.setPort(url.port());
-        db.setUserName(url.userName());
-        db.setPassword(url.password());
-        db.setDatabaseName(url.path().mid(1));
-        if (!db.open())
-            qFatal("cannot reach the PostgreSQL test server: %s", qPrintable(db.lastError().text()));
-        QSqlQuery query(db);
+        QString error;
+        if (!brisko::server::connectPostgres(postgresServer(), u"test-administration"_s, &error))
+            qFatal("cannot reach the PostgreSQL test server: %s", qPrintable(error));
+        QSqlQuery query(QSqlDatabase::database(u"test-administration"_s));
         if (!query.exec(statement))
             qFatal("%s: %s", qPrintable(statement), qPrintable(query.lastError().text()));
     }
@@ -68,7 +62,7 @@ TestDatabase::TestDatabase(const QString &folder)
     m_name = u"brisko_test_%1_%2"_s.arg(QCoreApplication::applicationPid()).arg(++databaseCount);
     administer(u"DROP DATABASE IF EXISTS %1"_s.arg(m_name));
     administer(u"CREATE DATABASE %1"_s.arg(m_name));
-    QUrl url = postgresServer();
+    QUrl url(postgresServer());
     url.setPath(u'/' + m_name);
     m_location = url.toString();
 }

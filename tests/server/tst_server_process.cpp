@@ -110,6 +110,25 @@ QList<Answer> callBoth(const QList<std::pair<quint16, QJsonObject>> &targets, co
     return answers;
 }
 
+// A product of coffee with `quantity` in stock; its id, 0 when refused.
+qint64 createCoffee(quint16 port, const QString &token, const QString &code, int quantity)
+{
+    const auto product = call(port, "POST", u"/product/create"_s, {},
+                              {{u"product_name"_s, u"ກາເຟ"_s}, {u"product_code"_s, code}, {u"product_quantity"_s, QString::number(quantity)},
+                               {u"buy_price"_s, u"8000"_s}, {u"sale_price"_s, u"18000"_s}, {u"product_unit"_s, u"ແກ້ວ"_s}},
+                              token);
+    return product.status == 200 ? product.json.object().value(u"id"_s).toInteger() : 0;
+}
+
+// A sale of `quantity` of the coffee as the counter sends it.
+QJsonObject coffeeSale(qint64 productId, int quantity)
+{
+    return {{u"items"_s, QJsonArray{QJsonObject{{u"id"_s, productId}, {u"product_name"_s, u"ກາເຟ"_s}, {u"product_quantity"_s, quantity},
+                                                {u"buy_price"_s, 8000.0}, {u"sale_price"_s, 18000.0}}}},
+            {u"discount_amount"_s, u"0"_s},
+            {u"payment_code"_s, QString()}};
+}
+
 bool signUp(quint16 port)
 {
     return call(port, "POST", u"/user/signup"_s, {},
@@ -178,16 +197,9 @@ private Q_SLOTS:
         QVERIFY(signUp(server.port));
         const QString token = call(server.port, "POST", u"/user/login"_s, {}, {{u"email"_s, u"0201"_s}, {u"password"_s, u"123456"_s}})
                                   .json.object().value(u"access_token"_s).toString();
-        const auto product = call(server.port, "POST", u"/product/create"_s, {},
-                                  {{u"product_name"_s, u"ກາເຟ"_s}, {u"product_code"_s, u"C1"_s}, {u"product_quantity"_s, u"10"_s},
-                                   {u"buy_price"_s, u"8000"_s}, {u"sale_price"_s, u"18000"_s}, {u"product_unit"_s, u"ແກ້ວ"_s}},
-                                  token);
-        QCOMPARE(product.status, 200);
-        const QJsonObject sale{{u"items"_s, QJsonArray{QJsonObject{{u"id"_s, product.json.object().value(u"id"_s)},
-                                                                   {u"product_name"_s, u"ກາເຟ"_s}, {u"product_quantity"_s, 2},
-                                                                   {u"buy_price"_s, 8000.0}, {u"sale_price"_s, 18000.0}}}},
-                               {u"discount_amount"_s, u"0"_s},
-                               {u"payment_code"_s, QString()}};
+        const qint64 product = createCoffee(server.port, token, u"C1"_s, 10);
+        QVERIFY(product > 0);
+        const QJsonObject sale = coffeeSale(product, 2);
 
         const QByteArray body = QJsonDocument(sale).toJson(QJsonDocument::Compact);
         QTcpSocket socket;
@@ -303,16 +315,9 @@ private Q_SLOTS:
         QVERIFY(!token.isEmpty());
 
         for (int round = 0; round < 5; ++round) {
-            const auto product = call(a.port, "POST", u"/product/create"_s, {},
-                                      {{u"product_name"_s, u"ກາເຟ"_s}, {u"product_code"_s, u"L%1"_s.arg(round)}, {u"product_quantity"_s, u"1"_s},
-                                       {u"buy_price"_s, u"8000"_s}, {u"sale_price"_s, u"18000"_s}, {u"product_unit"_s, u"ແກ້ວ"_s}},
-                                      token);
-            QCOMPARE(product.status, 200);
-            const QJsonObject sale{{u"items"_s, QJsonArray{QJsonObject{{u"id"_s, product.json.object().value(u"id"_s)},
-                                                                       {u"product_name"_s, u"ກາເຟ"_s}, {u"product_quantity"_s, 1},
-                                                                       {u"buy_price"_s, 8000.0}, {u"sale_price"_s, 18000.0}}}},
-                                   {u"discount_amount"_s, u"0"_s},
-                                   {u"payment_code"_s, QString()}};
+            const qint64 product = createCoffee(a.port, token, u"L%1"_s.arg(round), 1);
+            QVERIFY(product > 0);
+            const QJsonObject sale = coffeeSale(product, 1);
             const QList<Answer> sold = callBoth({{a.port, sale}, {b.port, sale}}, u"/payment/create"_s, token);
             QList<int> statuses{sold.at(0).status, sold.at(1).status};
             std::sort(statuses.begin(), statuses.end());
