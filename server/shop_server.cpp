@@ -10,7 +10,9 @@
 #include <QJsonParseError>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QRandomGenerator>
 #include <QTcpSocket>
+#include <QThread>
 #include <QTextStream>
 #include <QWebSocket>
 
@@ -342,8 +344,13 @@ QHttpServerResponse ShopServer::inTransaction(const QString &path, const std::fu
             if (open)
                 db.rollback();
             m_events.rollback();
-            if (attempt < kMaxAttempts)
+            if (attempt < kMaxAttempts) {
+                // The other transaction, or the ones PostgreSQL summarised with it, get a moment
+                // to finish; the wait grows with each attempt and is spread so that two losers
+                // do not meet again.
+                QThread::usleep(quint64(500 * attempt + QRandomGenerator::global()->bounded(500 * attempt)));
                 continue;
+            }
             qWarning("Request to %s failed after %d attempts: %s", qPrintable(path), attempt, conflict.what());
         } catch (const std::exception &error) {
             if (open)

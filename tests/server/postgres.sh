@@ -36,7 +36,7 @@ start)
   for attempt in 1 2 3 4 5 6 7 8 9 10; do
     port=$((20000 + RANDOM % 40000))
     if as_owner "$bin/pg_ctl" -D "$folder/data" -l "$folder/server.log" -w -t 60 \
-        -o "-c listen_addresses=127.0.0.1 -p $port -k $folder -c fsync=off -c max_connections=200" start > /dev/null; then
+        -o "-c listen_addresses=127.0.0.1 -p $port -k $folder -c fsync=off -c max_connections=200 -c max_pred_locks_per_transaction=1024" start > /dev/null; then
       umask 077
       echo "postgresql://brisko:$password@127.0.0.1:$port/postgres" > "$state/url"
       echo "PostgreSQL for the tests on 127.0.0.1:$port ($folder)"
