@@ -24,6 +24,8 @@ packages=(
   libjpeg-dev libdeflate-dev libexif-dev
   # The shop server adds its own SQL function to the SQLite library that Qt's driver uses.
   libsqlite3-dev
+  # The shop server on PostgreSQL: Qt's driver, and the server the tests start for themselves.
+  libqt6sql6-psql postgresql
   # USB printers through CUPS (libcups); the tests start a scheduler of their own (cupsd, and
   # the pass-through filter of the cups package) and read QR codes back with zbar.
   libcups2-dev cups-daemon cups libzbar-dev

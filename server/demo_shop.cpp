@@ -1,6 +1,7 @@
 #include "demo_shop.h"
 
 #include "crypto.h"
+#include "shop_database.h"
 #include "shop_server.h"
 
 #include <QBuffer>
@@ -112,7 +113,7 @@ public:
     qint64 run(const QString &statement, const QVariantList &values)
     {
         QSqlQuery query(m_db);
-        query.prepare(statement);
+        query.prepare(statement.startsWith(u"INSERT"_s) ? withNewId(m_db, statement) : statement);
         for (const QVariant &value : values) {
             if (value.typeId() == QMetaType::QString && value.toString().isNull())
                 query.addBindValue(u""_s);
@@ -121,7 +122,7 @@ public:
         }
         if (!query.exec())
             throw std::runtime_error(query.lastError().text().toStdString());
-        return query.lastInsertId().toLongLong();
+        return newId(query);
     }
 
 private:

@@ -129,6 +129,25 @@ void EventChannel::rollback()
     m_pending.clear();
 }
 
+QStringList EventChannel::pendingRelays() const
+{
+    QStringList texts;
+    for (const Pending &item : m_pending)
+        texts.append(QString::fromUtf8(QJsonDocument(item.message).toJson(QJsonDocument::Compact)));
+    return texts;
+}
+
+void EventChannel::deliverRelayed(const QString &text)
+{
+    const QJsonObject message = QJsonDocument::fromJson(text.toUtf8()).object();
+    const QJsonValue userId = message.value(u"user_id"_s);
+    if (!userId.isDouble() || userId.toInteger() <= 0 || !message.value(u"data"_s).isObject()) {
+        qWarning("An event relayed by another server process is not a message; dropped");
+        return;
+    }
+    deliver(userId.toInteger(), message, nullptr);
+}
+
 int EventChannel::send(qint64 userId, const QString &type, const QString &id, const QString &title, const QString &body)
 {
     int count = 0;

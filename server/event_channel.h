@@ -40,6 +40,12 @@ public:
     void commit();
     void rollback();
 
+    // The messages of the current transaction as text for other server processes (PostgreSQL's
+    // NOTIFY), and such a text received from one, delivered to this process's connections. A
+    // text that is not such a message is dropped with a warning.
+    QStringList pendingRelays() const;
+    void deliverRelayed(const QString &text);
+
     // Sends the message to the shop's connections now; returns how many received it.
     int send(qint64 userId, const QString &type, const QString &id, const QString &title, const QString &body);
     QList<qint64> connectedShops() const { return m_sockets.keys(); }

@@ -15,6 +15,7 @@
 #include <QSqlDatabase>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <QUrl>
 
 #include <csignal>
 #include <sys/socket.h>
@@ -59,6 +60,11 @@ QByteArray loadCarrierKey(const QString &given, const QString &databasePath, QSt
             *error = u"The carrier key must be 32 bytes written as 64 hex digits or Base64"_s;
         return key;
     }
+    if (databasePath.isEmpty()) {
+        // Processes sharing a PostgreSQL database must share the key too: it is given, never made.
+        *error = u"With a PostgreSQL database the carrier key comes from --carrier-key or BRISKO_CARRIER_KEY"_s;
+        return {};
+    }
     const QString keyPath = databasePath + u".carrier-key"_s;
     QFile file(keyPath);
     if (file.exists()) {
@@ -97,7 +103,7 @@ int main(int argc, char *argv[])
     parser.addVersionOption();
     const QCommandLineOption addressOption(u"address"_s, u"Address to listen on (default 127.0.0.1)."_s, u"address"_s, u"127.0.0.1"_s);
     const QCommandLineOption portOption(u"port"_s, u"Port to listen on (default 8750; 0 picks a free one)."_s, u"port"_s, u"8750"_s);
-    const QCommandLineOption databaseOption(u"database"_s, u"SQLite database file (default: in the user's data folder)."_s, u"file"_s);
+    const QCommandLineOption databaseOption(u"database"_s, u"SQLite database file (default: in the user's data folder), or postgresql://user@host:port/database."_s, u"file-or-url"_s);
     const QCommandLineOption demoOption(u"demo"_s, u"Fill a database without accounts with the demo shop."_s);
     const QCommandLineOption tokenOption(u"token-minutes"_s, u"Lifetime of a bearer token in minutes (default 720)."_s, u"minutes"_s, u"720"_s);
     const QCommandLineOption tokenSecondsOption(u"token-seconds"_s, u"Lifetime of a bearer token in seconds (tests; overrides --token-minutes)."_s, u"seconds"_s);
@@ -147,9 +153,15 @@ int main(int argc, char *argv[])
         QDir().mkpath(folder);
         databasePath = folder + u"/brisko-server.sqlite"_s;
     }
-    databasePath = QFileInfo(databasePath).absoluteFilePath();
+    const bool postgres = isPostgresLocation(databasePath);
+    if (!postgres)
+        databasePath = QFileInfo(databasePath).absoluteFilePath();
+    // The address as shown: a password in it stays out of the console.
+    QUrl shownUrl(databasePath);
+    shownUrl.setPassword({});
+    const QString shownDatabase = postgres ? shownUrl.toString() : databasePath;
     QString error;
-    settings.carrierKey = loadCarrierKey(parser.value(keyOption), databasePath, &error);
+    settings.carrierKey = loadCarrierKey(parser.value(keyOption), postgres ? QString() : databasePath, &error);
     if (!error.isEmpty()) {
         err() << error << Qt::endl;
         return 1;
@@ -157,7 +169,7 @@ int main(int argc, char *argv[])
 
     const QString connection = u"shop"_s;
     if (!openShopDatabase(databasePath, connection, &error)) {
-        err() << "Cannot open the database " << databasePath << ": " << error << Qt::endl;
+        err() << "Cannot open the database " << shownDatabase << ": " << error << Qt::endl;
         return 1;
     }
     if (parser.isSet(demoOption)) {
@@ -210,7 +222,7 @@ int main(int argc, char *argv[])
         else
             server.setDownloadUrl(u"http://"_s + host + u':' + QString::number(bound) + u"/download/brisko-setup.exe"_s);
         QTextStream(stdout) << "Brisko shop server listening on http://" << host << ':' << bound << "/ with database "
-                            << databasePath << Qt::endl;
+                            << shownDatabase << Qt::endl;
         status = app.exec();
     }
     QSqlDatabase::database(connection).close();

@@ -4,11 +4,15 @@
 #include "connection_guard.h"
 #include "crypto.h"
 #include "json_input.h"
+#include "shop_database.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QSqlDriver>
 #include <QSqlError>
+#include <QRandomGenerator>
 #include <QTcpSocket>
+#include <QThread>
 #include <QTextStream>
 #include <QWebSocket>
 
@@ -90,6 +94,23 @@ bool sameId(const QJsonValue &value, qint64 id, bool *wellFormed)
     return parsed == id;
 }
 
+// A transaction that lost to another one on the same rows (PostgreSQL: a serialization failure,
+// a deadlock, or a unique key another process inserted first): worth running again.
+class StorageConflict : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+
+    [[noreturn]] static void orFailure(const char *what, const QSqlError &error)
+    {
+        static const QStringList retried = {u"40001"_s, u"40P01"_s, u"23505"_s};
+        const std::string text = what + error.text().toStdString();
+        if (retried.contains(error.nativeErrorCode()))
+            throw StorageConflict(text);
+        throw std::runtime_error(text);
+    }
+};
+
 } // namespace
 
 ShopServer::ShopServer(ServerSettings settings, QString connectionName, QObject *parent)
@@ -169,6 +190,7 @@ ShopServer::ShopServer(ServerSettings settings, QString connectionName, QObject 
         pending.reply(inTransaction(pending.path, [&] { return pending.finish(result); }));
     });
     m_unknownAccountHash = crypto::hashPassword(crypto::randomToken(), m_settings.passwordCost);
+    listenForRelayedEvents();
 }
 
 ShopServer::~ShopServer() = default;
@@ -313,26 +335,44 @@ void ShopServer::dispatch(const QHttpServerRequest &request, const Reply &reply)
 QHttpServerResponse ShopServer::inTransaction(const QString &path, const std::function<QHttpServerResponse()> &body)
 {
     QSqlDatabase db = database();
-    bool open = false;
-    try {
-        if (!db.transaction())
-            throw std::runtime_error("cannot begin a transaction: " + db.lastError().text().toStdString());
-        open = true;
-        QHttpServerResponse response = body();
-        if (!db.commit())
-            throw std::runtime_error("cannot commit: " + db.lastError().text().toStdString());
-        m_events.commit();
-        return response;
-    } catch (const ApiError &error) {
-        if (open)
-            db.rollback();
-        m_events.rollback();
-        return errorAnswer(error);
-    } catch (const std::exception &error) {
-        if (open)
-            db.rollback();
-        m_events.rollback();
-        qWarning("Request to %s failed: %s", qPrintable(path), error.what());
+    // Another process that touched the same rows first makes this transaction fail as a whole
+    // (PostgreSQL only: SQLite has one process); it is then run again from the start, seeing
+    // what the other one committed.
+    for (int attempt = 1;; ++attempt) {
+        bool open = false;
+        try {
+            if (!db.transaction())
+                throw std::runtime_error("cannot begin a transaction: " + db.lastError().text().toStdString());
+            open = true;
+            QHttpServerResponse response = body();
+            relayEvents();
+            if (!db.commit())
+                StorageConflict::orFailure("cannot commit: ", db.lastError());
+            m_events.commit();
+            return response;
+        } catch (const ApiError &error) {
+            if (open)
+                db.rollback();
+            m_events.rollback();
+            return errorAnswer(error);
+        } catch (const StorageConflict &conflict) {
+            if (open)
+                db.rollback();
+            m_events.rollback();
+            if (attempt < kMaxAttempts) {
+                // The other transaction, or the ones PostgreSQL summarised with it, get a moment
+                // to finish; the wait grows with each attempt and is spread so that two losers
+                // do not meet again.
+                QThread::usleep(quint64(500 * attempt + QRandomGenerator::global()->bounded(500 * attempt)));
+                continue;
+            }
+            qWarning("Request to %s failed after %d attempts: %s", qPrintable(path), attempt, conflict.what());
+        } catch (const std::exception &error) {
+            if (open)
+                db.rollback();
+            m_events.rollback();
+            qWarning("Request to %s failed: %s", qPrintable(path), error.what());
+        }
         return errorAnswer({500, u"ເຊີບເວີເຮັດລາຍການນີ້ບໍ່ສຳເລັດ, ກະລຸນາລອງໃໝ່ອີກຄັ້ງ"_s, u"The server could not complete the request"_s});
     }
 }
@@ -442,11 +482,36 @@ QHttpServerResponse ShopServer::answerOnce(const Route &route, Call &call)
     QHttpServerResponse response = (this->*route.handler)(call);
     // Only a success is kept: a refused request changed nothing and may be sent again as it is.
     if (response.statusCode() == QHttpServerResponse::StatusCode::Ok) {
-        insert(u"INSERT INTO idempotency_keys (user_id, idempotency_key, request_digest, status, answer, created_at) "
+        sql(u"INSERT INTO idempotency_keys (user_id, idempotency_key, request_digest, status, answer, created_at) "
                u"VALUES (?, ?, ?, ?, ?, ?)"_s,
                {call.userId, QString::fromLatin1(key), digest, int(response.statusCode()), response.data(), nowSecs});
     }
     return response;
+}
+
+void ShopServer::relayEvents()
+{
+    // Other processes on the same PostgreSQL database hear of this transaction's messages once
+    // it commits (NOTIFY is held until then, and dropped on a rollback), and send them on to
+    // the connections they hold. This process delivers its own on commit (EventChannel::commit).
+    if (backendOf(database()) != Backend::PostgreSQL)
+        return;
+    for (const QString &text : m_events.pendingRelays())
+        sql(u"SELECT pg_notify(?, ?)"_s, {QString::fromLatin1(kEventRelay), text});
+}
+
+void ShopServer::listenForRelayedEvents()
+{
+    QSqlDriver *driver = database().driver();
+    if (backendOf(database()) != Backend::PostgreSQL || !driver)
+        return;
+    if (!driver->subscribeToNotification(QString::fromLatin1(kEventRelay)))
+        qWarning("Cannot listen for the events of other server processes: %s", qPrintable(driver->lastError().text()));
+    connect(driver, &QSqlDriver::notification, this,
+            [this](const QString &name, QSqlDriver::NotificationSource source, const QVariant &payload) {
+                if (name == QLatin1StringView(kEventRelay) && source == QSqlDriver::OtherSource)
+                    m_events.deliverRelayed(payload.toString());
+            });
 }
 
 QSqlQuery ShopServer::sql(const QString &statement, const QVariantList &values)
@@ -463,13 +528,14 @@ QSqlQuery ShopServer::sql(const QString &statement, const QVariantList &values)
             query.addBindValue(value);
     }
     if (!query.exec())
-        throw std::runtime_error("cannot execute: " + query.lastError().text().toStdString());
+        StorageConflict::orFailure("cannot execute: ", query.lastError());
     return query;
 }
 
 qint64 ShopServer::insert(const QString &statement, const QVariantList &values)
 {
-    return sql(statement, values).lastInsertId().toLongLong();
+    QSqlQuery query = sql(withNewId(database(), statement), values);
+    return newId(query);
 }
 
 ShopServer::Issued ShopServer::openSession(qint64 userId)

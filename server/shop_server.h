@@ -22,9 +22,9 @@
 
 namespace brisko::server {
 
-// The shop server: one table of routes, each handler running inside its own SQLite transaction.
-// Requests are handled one at a time on the thread that owns the server, which keeps the
-// stock and total arithmetic free of races without any locking.
+// The shop server: one table of routes, each handler running inside its own transaction.
+// Requests are handled one at a time on the thread that owns the server; several processes on
+// one PostgreSQL database are kept apart by serializable transactions (see inTransaction).
 class ShopServer : public QAbstractHttpServer
 {
     Q_OBJECT
@@ -114,6 +114,11 @@ private:
     void dispatch(const QHttpServerRequest &request, const Reply &reply);
     // Runs `body` in a transaction: commits its answer, or rolls back and answers its error.
     QHttpServerResponse inTransaction(const QString &path, const std::function<QHttpServerResponse()> &body);
+    static constexpr int kMaxAttempts = 8;
+    // The PostgreSQL channel that carries event messages between server processes.
+    static constexpr const char *kEventRelay = "brisko_events";
+    void relayEvents();
+    void listenForRelayedEvents();
     void runDeferred(Deferred deferred, const QString &path, const Reply &reply);
     // Password checks running or waiting for a worker are bounded; past that a request is asked
     // to come back.

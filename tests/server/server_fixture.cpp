@@ -4,6 +4,10 @@
 #include "shop_database.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QFile>
+#include <QSqlError>
+#include <QUrl>
 #include <QEventLoop>
 #include <QImage>
 #include <QHostAddress>
@@ -18,15 +22,65 @@ using brisko::server::ShopServer;
 
 namespace {
 int fixtureCount = 0;
+int databaseCount = 0;
+
+QString postgresServer()
+{
+    QFile file(qEnvironmentVariable("BRISKO_TEST_POSTGRES"));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read the PostgreSQL test server's address from %s", qPrintable(file.fileName()));
+    return QString::fromUtf8(file.readAll()).trimmed();
+}
+
+// Runs one statement on the test server's maintenance database.
+void administer(const QString &statement)
+{
+    {
+        QString error;
+        if (!brisko::server::connectPostgres(postgresServer(), u"test-administration"_s, &error))
+            qFatal("cannot reach the PostgreSQL test server: %s", qPrintable(error));
+        QSqlQuery query(QSqlDatabase::database(u"test-administration"_s));
+        if (!query.exec(statement))
+            qFatal("%s: %s", qPrintable(statement), qPrintable(query.lastError().text()));
+    }
+    QSqlDatabase::removeDatabase(u"test-administration"_s);
+}
+
+} // namespace
+
+bool TestDatabase::postgres()
+{
+    return qEnvironmentVariableIsSet("BRISKO_TEST_POSTGRES");
+}
+
+TestDatabase::TestDatabase(const QString &folder)
+{
+    if (!postgres()) {
+        m_location = folder + u"/shop.sqlite"_s;
+        return;
+    }
+    m_name = u"brisko_test_%1_%2"_s.arg(QCoreApplication::applicationPid()).arg(++databaseCount);
+    administer(u"DROP DATABASE IF EXISTS %1"_s.arg(m_name));
+    administer(u"CREATE DATABASE %1"_s.arg(m_name));
+    QUrl url(postgresServer());
+    url.setPath(u'/' + m_name);
+    m_location = url.toString();
+}
+
+TestDatabase::~TestDatabase()
+{
+    if (!m_name.isEmpty())
+        administer(u"DROP DATABASE IF EXISTS %1 WITH (FORCE)"_s.arg(m_name));
 }
 
 ServerFixture::ServerFixture(const std::function<void(brisko::server::ServerSettings &)> &adjust)
-    : m_connection(u"fixture-%1"_s.arg(++fixtureCount))
+    : m_database(m_dir.path())
+    , m_connection(u"fixture-%1"_s.arg(++fixtureCount))
 {
     if (!brisko::server::crypto::initialise())
         qFatal("libsodium could not start");
     QString error;
-    if (!brisko::server::openShopDatabase(m_dir.filePath(u"shop.sqlite"_s), m_connection, &error))
+    if (!brisko::server::openShopDatabase(m_database.location(), m_connection, &error))
         qFatal("cannot open the test database: %s", qPrintable(error));
     m_settings.tokenLifetimeSeconds = 3600;
     m_settings.longPendingDays = 7;
@@ -125,17 +179,23 @@ QString ServerFixture::snapshot() const
 {
     QString out;
     QSqlQuery tables(database());
-    tables.exec(u"SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"_s);
+    tables.exec(brisko::server::backendOf(database()) == brisko::server::Backend::PostgreSQL
+                    ? u"SELECT table_name FROM information_schema.tables WHERE table_schema = 'public' ORDER BY 1"_s
+                    : u"SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"_s);
     while (tables.next()) {
         const QString table = tables.value(0).toString();
         out += u"# "_s + table + u'\n';
         QSqlQuery rows(database());
-        rows.exec(u"SELECT * FROM \"%1\" ORDER BY rowid"_s.arg(table));
+        rows.exec(u"SELECT * FROM \"%1\""_s.arg(table));
+        QStringList lines;
         while (rows.next()) {
+            QString line;
             for (int i = 0; i < rows.record().count(); ++i)
-                out += rows.value(i).toString() + u'|';
-            out += u'\n';
+                line += rows.value(i).toString() + u'|';
+            lines.append(line);
         }
+        lines.sort();
+        out += lines.join(u'\n') + u'\n';
     }
     return out;
 }

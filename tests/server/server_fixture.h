@@ -12,6 +12,26 @@
 #include <functional>
 #include <memory>
 
+// The database a test's server keeps its data in: a SQLite file in `folder`, or, when the tests
+// run against PostgreSQL (BRISKO_TEST_POSTGRES names the file holding the test server's address),
+// a fresh database on that server, dropped again at the end.
+class TestDatabase
+{
+public:
+    explicit TestDatabase(const QString &folder);
+    ~TestDatabase();
+    TestDatabase(const TestDatabase &) = delete;
+    TestDatabase &operator=(const TestDatabase &) = delete;
+
+    static bool postgres();
+    // What --database and openShopDatabase take.
+    QString location() const { return m_location; }
+
+private:
+    QString m_location;
+    QString m_name; // the PostgreSQL database's name
+};
+
 // Runs a ShopServer in this process on a free loopback port with a fresh database, and talks
 // to it over real HTTP.
 class ServerFixture
@@ -59,6 +79,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    TestDatabase m_database;
     QString m_connection;
     brisko::server::ServerSettings m_settings;
     std::unique_ptr<brisko::server::ShopServer> m_server;

@@ -302,6 +302,37 @@ private Q_SLOTS:
         QTest::newRow("wildcards") << u"%_\\%"_s;
         QTest::newRow("comment and semicolon") << u"/* ; */ --"_s;
     }
+    // A keyword finds a shipment however its Lao marks or its letter case were typed, on every
+    // backend (the database compares search keys it makes itself).
+    void keywordMatchesAsTheProgramSearches_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("typed");
+        // "ນ້ຳ" typed with the composed vowel, and with the niggahita before the tone mark.
+        QTest::newRow("composed-first") << u"ນ\u0EC9\u0EB3ຕານ"_s << u"ນ\u0ECD\u0EC9\u0EB2"_s;
+        QTest::newRow("apart-first") << u"ນ\u0ECD\u0EC9\u0EB2ຕານ"_s << u"ນ\u0EC9\u0EB3"_s;
+        QTest::newRow("letter-case") << u"KEO Vongsa"_s << u"keo vONG"_s;
+    }
+    void keywordMatchesAsTheProgramSearches()
+    {
+        // The rows share one shop: each row's name and keyword start with a mark of their own.
+        QFETCH(QString, name);
+        QFETCH(QString, typed);
+        const QString mark = QString::fromLatin1(QTest::currentDataTag()).left(12) + u' ';
+        const QString stored = mark + name;
+        const QString keyword = mark + typed;
+        QJsonObject shipment = trackingBody();
+        shipment.insert(u"client_name"_s, stored);
+        QCOMPARE(m_fx->post(u"/tracking/create"_s, shipment, m_shop.token).status, 200);
+        QUrlQuery query;
+        query.addQueryItem(u"offset"_s, u"0"_s);
+        query.addQueryItem(u"limit"_s, u"50"_s);
+        query.addQueryItem(u"keyword"_s, keyword);
+        const auto found = m_fx->get(u"/tracking/list"_s, query, m_shop.token).array();
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found.at(0).toObject().value(u"Tracking"_s).toObject().value(u"client_name"_s).toString(), stored);
+    }
+
     void metacharactersAreText()
     {
         QFETCH(QString, text);

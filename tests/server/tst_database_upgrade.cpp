@@ -1,6 +1,7 @@
 // A database written when sale amounts were REAL and a parcel's amount TEXT is brought to whole kip
 // when the server opens it: every row kept, a copy left beside it, and a value that is not an
 // amount stops the upgrade with the database untouched.
+#include "server_fixture.h"
 #include "shop_database.h"
 
 #include <QDir>
@@ -114,6 +115,8 @@ class DatabaseUpgradeTest : public QObject
 private Q_SLOTS:
     void amountsBecomeWholeKip()
     {
+        if (TestDatabase::postgres())
+            QSKIP("files from before whole kip are SQLite's alone");
         QTemporaryDir dir;
         const QString path = dir.filePath(u"shop.sqlite"_s);
         QVERIFY(writeOldDatabase(path));
@@ -135,6 +138,8 @@ private Q_SLOTS:
         QCOMPARE(db.rows(u"SELECT payment_id, buy_price, sale_price, typeof(sale_price) FROM payment_items ORDER BY id"_s),
                  (QStringList{u"1|8000|18000|integer"_s, u"2|1201|2500|integer"_s}));
         QCOMPARE(db.rows(u"SELECT sale_price, typeof(sale_price) FROM trackings"_s), QStringList{u"54000|integer"_s});
+        // From here on the schema's steps are counted.
+        QCOMPARE(db.rows(u"SELECT version FROM schema_version"_s), QStringList{u"1"_s});
 
         // The lines still belong to their sale, and the id of the deleted third sale is not handed out again.
         QVERIFY(db.run(u"PRAGMA foreign_keys = ON"_s));
@@ -196,6 +201,8 @@ private Q_SLOTS:
 
     void valueThatIsNotAnAmountStopsTheUpgrade()
     {
+        if (TestDatabase::postgres())
+            QSKIP("files from before whole kip are SQLite's alone");
         QTemporaryDir dir;
         const QString path = dir.filePath(u"shop.sqlite"_s);
         QVERIFY(writeOldDatabase(path, {u"UPDATE trackings SET sale_price = 'about 50,000'"_s}));
@@ -216,6 +223,34 @@ private Q_SLOTS:
         QCOMPARE(db.rows(dump), before);
         QCOMPARE(db.rows(u"SELECT sale_price FROM trackings"_s), QStringList{u"about 50,000"_s});
         QVERIFY(copiesBeside(dir).isEmpty());
+    }
+
+    // A database that a newer server has brought further is not opened by this one, and is left
+    // as it was; a database at this server's own step opens again without a change.
+    void newerSchemaIsRefused()
+    {
+        QTemporaryDir dir;
+        const TestDatabase store(dir.path());
+        QString error;
+        {
+            QVERIFY2(brisko::server::openShopDatabase(store.location(), u"first"_s, &error), qPrintable(error));
+            QSqlDatabase::database(u"first"_s).close();
+        }
+        QSqlDatabase::removeDatabase(u"first"_s);
+        {
+            QVERIFY2(brisko::server::openShopDatabase(store.location(), u"newer"_s, &error), qPrintable(error));
+            QSqlQuery query(QSqlDatabase::database(u"newer"_s));
+            QVERIFY(query.exec(u"SELECT COUNT(*), MAX(version) FROM schema_version"_s) && query.next());
+            QCOMPARE(query.value(0).toInt(), 1);
+            const int known = query.value(1).toInt();
+            QVERIFY(query.exec(u"INSERT INTO schema_version (version, applied_at) VALUES (%1, 'later')"_s.arg(known + 1)));
+            QSqlDatabase::database(u"newer"_s).close();
+        }
+        QSqlDatabase::removeDatabase(u"newer"_s);
+        QVERIFY(!brisko::server::openShopDatabase(store.location(), u"refused"_s, &error));
+        QVERIFY2(error.contains(u"newer than this server knows"_s), qPrintable(error));
+        QSqlDatabase::database(u"refused"_s).close();
+        QSqlDatabase::removeDatabase(u"refused"_s);
     }
 };
 

@@ -494,12 +494,16 @@ private Q_SLOTS:
 
         // Stored as whole kip.
         QSqlQuery stored(m_fx->database());
-        QVERIFY(stored.exec(u"SELECT buy_price, typeof(buy_price), sale_price, typeof(sale_price) FROM payment_items"_s));
+        const bool postgres = TestDatabase::postgres();
+        const QString typeOf = postgres ? u"pg_typeof(%1)::text"_s : u"typeof(%1)"_s;
+        const QString whole = postgres ? u"bigint"_s : u"integer"_s;
+        QVERIFY(stored.exec(u"SELECT buy_price, %1, sale_price, %2 FROM payment_items"_s.arg(typeOf.arg(u"buy_price"_s),
+                                                                                             typeOf.arg(u"sale_price"_s))));
         QVERIFY(stored.next());
         QCOMPARE(stored.value(0).toLongLong(), 8000);
-        QCOMPARE(stored.value(1).toString(), u"integer"_s);
+        QCOMPARE(stored.value(1).toString(), whole);
         QCOMPARE(stored.value(2).toLongLong(), 18000);
-        QCOMPARE(stored.value(3).toString(), u"integer"_s);
+        QCOMPARE(stored.value(3).toString(), whole);
     }
 
     // A page of the sales report costs the same few reads whatever it holds: one day with one
