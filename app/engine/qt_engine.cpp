@@ -501,7 +501,7 @@ void *brisko_view_controller_embed(BriskoViewController controller, void *parent
         container->setGeometry(QRect(QPoint(0, 0), controller->size / container->devicePixelRatio()));
         QObject::connect(container.get(), &QWindow::widthChanged, container.get(), [controller] { fillContainer(controller); });
         QObject::connect(container.get(), &QWindow::heightChanged, container.get(), [controller] { fillContainer(controller); });
-        QObject::connect(qApp, &QGuiApplication::focusWindowChanged, container.get(), [controller] { passFocus(controller); });
+        QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, container.get(), [controller] { passFocus(controller); });
         container->setVisible(true);
         controller->container = std::move(container);
         placeWindow(controller);
