@@ -1,6 +1,7 @@
 // Asking before work is lost, pressed in the real window: leaving the counter with goods in the
-// cart, signing out, and going back from a product or shipment form or the sign-up screen with changes. Each question
-// is answered both ways (and dismissed); where nothing would be lost, nothing is asked.
+// cart, signing out, and going back from a product or shipment form or the sign-up screen with
+// changes. Each question is answered both ways (and dismissed); where nothing would be lost,
+// nothing is asked.
 #include "shop_window.h"
 
 #include "kit/dialogs.h"
