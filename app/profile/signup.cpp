@@ -5,6 +5,7 @@
 #include "kit/route_names.h"
 #include "kit/notifier.h"
 #include "kit/app_context.h"
+#include "kit/leave_guard.h"
 #include "kit/navigator.h"
 
 #include <QJsonObject>
@@ -51,7 +52,13 @@ bool Signup::submit()
 
 void Signup::back()
 {
-    closeSelf();
+    LeaveGuard::closeScreen(*this);
+}
+
+QString Signup::unsavedWork() const
+{
+    const bool typed = !m_name.isEmpty() || !m_phone.isEmpty() || !m_email.isEmpty() || !m_password.isEmpty();
+    return typed ? LeaveGuard::unsavedForm() : QString();
 }
 
 QCoro::Task<> Signup::signUp(QJsonObject shop)

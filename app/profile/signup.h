@@ -37,7 +37,9 @@ public:
 
     Q_INVOKABLE void toggleObscure();
     Q_INVOKABLE bool submit();
+    // Back to sign-in, after asking once something has been typed.
     Q_INVOKABLE void back();
+    QString unsavedWork() const override;
     // Sends the new shop; on success the notice, then the sign-in screen.
     QCoro::Task<> signUp(QJsonObject shop);
 

@@ -259,6 +259,10 @@ QList<DialogCase> trackingCases()
                  typeNumber + QStringList{QStringLiteral("<enter>")}, numberSaved);
     cases << row(QStringLiteral("TrackingNumberDialog: cancel"), openNumber, QStringLiteral("TrackingNumberDialog"),
                  typeNumber + QStringList{QStringLiteral("ຍົກເລີກ")}, numberNotSaved);
+    // The dialog opens with the keyboard in its field: a number typed (or scanned) at once is
+    // the one saved.
+    cases << row(QStringLiteral("TrackingNumberDialog: typed at once"), openNumber, QStringLiteral("TrackingNumberDialog"),
+                 {QStringLiteral("type:AN123"), QStringLiteral("<enter>")}, numberSaved);
     // A tap outside does not close it, so neither does Esc.
     cases << row(QStringLiteral("TrackingNumberDialog: Esc leaves it"), openNumber, QStringLiteral("TrackingNumberDialog"), typeNumber + QStringList{kEsc},
                  numberNotSaved, false);
@@ -361,6 +365,19 @@ QList<DialogCase> profileCases()
                  },
                  false);
 
+    // The dialog opens with the keyboard in the shop's name: what is typed at once goes there.
+    const Open openNamelessAnswered = [openNameless](ShopWindow &w) {
+        w.t.server.onJson("POST", kEditProfile, 200, TestApp::defaultUser());
+        return openNameless(w);
+    };
+    cases << row(QStringLiteral("ProfileDialog: typed at once"), openNamelessAnswered, QStringLiteral("ProfileDialog"),
+                 {QStringLiteral("type:ຮ້ານໃໝ່"), QStringLiteral("ຢຶນຢັນແກ້ໄຂ")},
+                 [](ShopWindow &w) {
+                     QTRY_COMPARE(w.t.server.countTo(kEditProfile), 1);
+                     QCOMPARE(w.t.server.requestsTo(kEditProfile).at(0).json().toObject().value(QStringLiteral("name")).toString(),
+                              QStringLiteral("ຮ້ານໃໝ່"));
+                 });
+
     // A connected carrier's button asks before disconnecting: the red button removes the
     // account, which the screen then no longer lists.
     const Open openDisconnect = [](ShopWindow &w) {
@@ -392,6 +409,14 @@ QList<DialogCase> profileCases()
                      QCOMPARE(w.t.server.requestsTo(kConnectCarrier).at(0).body,
                               QByteArray(R"({"user_id":7,"user_lg":"shop01","password_lg":"pw123","logistics_name":"ຮຸ່ງອາຮຸນ","token":null})"));
                      QTRY_COMPARE(w.t.server.countTo(kAccounts), 2);
+                 });
+    // The form opens with the keyboard in the login field.
+    cases << row(QStringLiteral("FormLogistics: typed at once"), openForm, RouteNames::FormLogistics,
+                 {QStringLiteral("type:shop01"), QStringLiteral("carrierPassword"), QStringLiteral("type:pw123"), QStringLiteral("ເຊື່ອມຕໍ່")},
+                 [](ShopWindow &w) {
+                     QTRY_COMPARE(w.t.server.countTo(kConnectCarrier), 1);
+                     QCOMPARE(w.t.server.requestsTo(kConnectCarrier).at(0).json().toObject().value(QStringLiteral("user_lg")).toString(),
+                              QStringLiteral("shop01"));
                  });
     cases << dismissals(RouteNames::FormLogistics, openForm, [](ShopWindow &w) {
         QCOMPARE(w.t.server.countTo(kConnectCarrier), 0);

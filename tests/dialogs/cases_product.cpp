@@ -133,6 +133,13 @@ QList<DialogCase> productCases()
                   [](ShopWindow &w) { QCOMPARE(sent(w, "/product/update-quantity"), 0); }});
     cases.append({QStringLiteral("stock: Esc leaves it"), openStock, QStringLiteral("StockDialog"), {QStringLiteral("stockChange"), QStringLiteral("type:7"), QStringLiteral("<esc>")},
                   false, [](ShopWindow &w) { QCOMPARE(sent(w, "/product/update-quantity"), 0); }});
+    // The dialog opens with the keyboard in the change field: a figure typed at once is sent.
+    cases.append({QStringLiteral("stock: typed at once"), openStock, QStringLiteral("StockDialog"), {QStringLiteral("type:-5"), QStringLiteral("<enter>")}, true,
+                  [](ShopWindow &w) {
+                      QTRY_COMPARE(sent(w, "/product/update-quantity"), 1);
+                      QCOMPARE(w.t.server.requestsTo(QStringLiteral("/product/update-quantity")).at(0).body,
+                               QByteArray(R"({"product_id":5,"product_quantity":"-5"})"));
+                  }});
     // Enter in the field confirms, and sends once.
     cases.append({QStringLiteral("stock: Enter confirms"), openStock, QStringLiteral("StockDialog"),
                   {QStringLiteral("stockChange"), QStringLiteral("type:-5"), QStringLiteral("<enter>")}, true, [](ShopWindow &w) {

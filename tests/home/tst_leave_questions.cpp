@@ -1,12 +1,14 @@
 // Asking before work is lost, pressed in the real window: leaving the counter with goods in the
-// cart, signing out, and going back from a product or shipment form with changes. Each question
-// is answered both ways (and dismissed); where nothing would be lost, nothing is asked.
+// cart, signing out, and going back from a product or shipment form or the sign-up screen with
+// changes. Each question is answered both ways (and dismissed); where nothing would be lost,
+// nothing is asked.
 #include "shop_window.h"
 
 #include "kit/dialogs.h"
 #include "product/cart.h"
 #include "product/form_product.h"
 #include "product/pos.h"
+#include "profile/signup.h"
 #include "records/route_args.h"
 #include "tracking/form_tracking.h"
 
@@ -65,6 +67,19 @@ bool formWithTyping(ShopWindow &w, const QString &route, const QVariantMap &args
     return true;
 }
 
+// The sign-up screen reached from sign-in, with `phone` typed by hand into its phone field.
+bool signupWithTyping(ShopWindow &w, const QString &phone)
+{
+    if (!w.open(QStringLiteral("Login")) || !w.press(QStringLiteral("ກົດລົງທະບຽນ")) || !w.waitForTop(QStringLiteral("Signup")))
+        return false;
+    if (!phone.isEmpty()) {
+        if (!w.press(QStringLiteral("signupPhone")))
+            return false;
+        w.type(phone);
+    }
+    return true;
+}
+
 QVariantMap shipmentArgs()
 {
     return RouteArgs::FormTracking{std::nullopt, QStringLiteral("ກາເຟ"), QStringLiteral("15000"), QStringLiteral("PM-1")}.toArgs();
@@ -115,6 +130,9 @@ QList<LeaveCase> leaveCases()
              return formWithTyping(w, QStringLiteral("FormTracking"), shipmentArgs(), QStringLiteral("clientNameField"), QStringLiteral("ແກ້ວ"))
                  && w.press(QStringLiteral("appBarLeading"));
          },
+         QStringLiteral("LeaveDialog"), QStringLiteral("ການແກ້ໄຂໃນຟອມນີ້ຍັງບໍ່ໄດ້ບັນທຶກ, ຈະເສຍໄປ.")},
+        {QStringLiteral("sign-up with a phone typed, back"),
+         [](ShopWindow &w) { return signupWithTyping(w, QStringLiteral("020555")) && w.press(QStringLiteral("appBarLeading")); },
          QStringLiteral("LeaveDialog"), QStringLiteral("ການແກ້ໄຂໃນຟອມນີ້ຍັງບໍ່ໄດ້ບັນທຶກ, ຈະເສຍໄປ.")},
     };
 }
@@ -168,7 +186,10 @@ private Q_SLOTS:
                 QCOMPARE(form->name(), QStringLiteral("ກາເຟ"));
             if (auto *form = w.topScreen<FormTracking>())
                 QCOMPARE(form->clientName(), QStringLiteral("ແກ້ວ"));
-            QVERIFY(w.t.prefs().contains(QStringLiteral("user")));
+            if (auto *signup = w.topScreen<Signup>())
+                QCOMPARE(signup->property("phone").toString(), QStringLiteral("020555"));
+            else // sign-in, under the sign-up screen, has already signed out
+                QVERIFY(w.t.prefs().contains(QStringLiteral("user")));
             return;
         }
         QTRY_VERIFY(w.t.routes() != before && !w.t.routes().contains(c.question));
@@ -179,6 +200,7 @@ private Q_SLOTS:
             QVERIFY(!w.t.routes().contains(QStringLiteral("Pos")));
             QVERIFY(!w.t.routes().contains(QStringLiteral("FormProduct")));
             QVERIFY(!w.t.routes().contains(QStringLiteral("FormTracking")));
+            QVERIFY(!w.t.routes().contains(QStringLiteral("Signup")));
         }
     }
 
@@ -190,6 +212,7 @@ private Q_SLOTS:
         QTest::newRow("empty counter, to the orders") << QStringLiteral("Pos") << QStringLiteral("ສັ່ງຊື້") << QStringLiteral("ListOrder");
         QTest::newRow("product form untouched, back") << QStringLiteral("FormProduct") << QStringLiteral("appBarLeading") << QStringLiteral("ListProduct");
         QTest::newRow("shipment form untouched, back") << QStringLiteral("FormTracking") << QStringLiteral("appBarLeading") << QStringLiteral("ListProduct");
+        QTest::newRow("sign-up untouched, back") << QStringLiteral("Signup") << QStringLiteral("appBarLeading") << QStringLiteral("Login");
     }
 
     void nothingToLose()
@@ -202,6 +225,8 @@ private Q_SLOTS:
         scriptServer(w.t);
         if (from == QLatin1String("Pos"))
             QVERIFY(w.open(from));
+        else if (from == QLatin1String("Signup"))
+            QVERIFY(signupWithTyping(w, QString()));
         else
             QVERIFY(formWithTyping(w, from, from == QLatin1String("FormTracking") ? shipmentArgs() : QVariantMap(), QString(), QString()));
         QVERIFY(w.press(press));

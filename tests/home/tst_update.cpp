@@ -246,11 +246,14 @@ private Q_SLOTS:
         ConsoleLines console;
         InstallerHost host;
         host.holdHalfway = true;
+        // Nothing is answered until the dialog has been seen at 0 %, however slow the machine.
+        host.holdAnswer = true;
         const QString url = host.url(QStringLiteral("/releases/brisko-setup-1.0.6.exe"));
         offer(t, QStringLiteral("1.0.6"), url);
         upgrade(t);
         DownloadProgress *progress = progressDialog(t);
         QCOMPARE(progress->percentText(), QStringLiteral("0%"));
+        host.release(); // the first half
         QTRY_COMPARE(progress->percentText(), QStringLiteral("50%"));
         QCOMPARE(progress->progress(), 0.5);
         const QString path = QDir(t.documentsFolder()).filePath(QStringLiteral("brisko-setup-1.0.6.exe"));

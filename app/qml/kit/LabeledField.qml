@@ -20,6 +20,8 @@ Column {
     property string leadingIcon
     property bool password: false
     property bool obscured: true
+    // The field that has the keyboard when its dialog opens: typing goes straight into it.
+    property bool takesKeyboard: false
     signal edited(string value)
     signal toggleObscure()
     signal accepted()
@@ -63,6 +65,7 @@ Column {
         }
         TextInput {
             id: input
+            focus: field.takesKeyboard
             // A text put in by the program (an edited record's long name) opens at its start,
             // not scrolled to its end.
             onTextChanged: if (!activeFocus) cursorPosition = 0

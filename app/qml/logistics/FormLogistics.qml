@@ -49,6 +49,7 @@ Item {
                 Rectangle { width: parent.width; height: 1; color: Theme.divider }
                 LabeledField {
                     objectName: "carrierLogin"
+                    takesKeyboard: true
                     width: parent.width
                     label: "ຊື່ຜູ້ ຫຼຶ ເບີໂທ"
                     hint: "ຊື່ຜູ້ ຫຼຶ ເບີໂທ"

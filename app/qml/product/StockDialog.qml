@@ -41,6 +41,7 @@ Rectangle {
         LabeledField {
             id: change
             objectName: "stockChange"
+            takesKeyboard: true
             width: parent.width
             label: "ປ້ອນຈຳນວນເພີ່ມ/ຫຼຸດ"
             hint: "ປ້ອນຈຳນວນ"

@@ -37,6 +37,7 @@ Rectangle {
             }
             LabeledField {
                 objectName: "profileName"
+                takesKeyboard: true
                 width: parent.width
                 label: "ຊື້ຮ້ານ"
                 hint: "ຊື້ຮ້ານ"

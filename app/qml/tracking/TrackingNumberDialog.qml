@@ -37,6 +37,7 @@ Rectangle {
             Icon { name: "code"; color: Theme.text54; y: 34 }
             LabeledField {
                 objectName: "trackingNumberField"
+                takesKeyboard: true
                 width: parent.width - 32
                 label: "ປ້ອນລະຫັດຂົນສົ່ງ"
                 hint: "ປ້ອນລະຫັດຂົນສົ່ງ"
