@@ -69,7 +69,11 @@ QHttpServerResponse ShopServer::login(Call &call)
     // as for a real account with a wrong password.
     const QString hash = known ? query.value(1).toString() : m_unknownAccountHash;
     call.deferred = Deferred{
-        [hash, password, known] { return QVariant(crypto::verifyPassword(hash, password) && known); },
+        [hash, password, known, hold = m_settings.beforePasswordCheck] {
+            if (hold)
+                hold();
+            return QVariant(crypto::verifyPassword(hash, password) && known);
+        },
         [this, userId, account, peer](const QVariant &verified) -> QHttpServerResponse {
             const bool right = verified.toBool();
             m_signIns.finished(account, peer, right, now().toSecsSinceEpoch());

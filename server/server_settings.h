@@ -7,6 +7,8 @@
 #include <QString>
 #include <QTime>
 
+#include <functional>
+
 namespace brisko::server {
 
 // Everything the operator may set from the command line; the defaults suit a shop's own computer.
@@ -22,6 +24,9 @@ struct ServerSettings
     ConnectionLimits connections; // body and header sizes, time limits, open connections
     int refreshGraceSeconds = 60; // a refresh key just replaced still answers with its replacement
     crypto::HashCost passwordCost = crypto::HashCost::Interactive; // Minimal only in tests
+    // Tests only: run on the worker thread before each password check, so that a test can hold
+    // the checks in progress for as long as it needs.
+    std::function<void()> beforePasswordCheck;
 };
 
 } // namespace brisko::server

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QSemaphore>
 #include <QTcpSocket>
 #include <QTest>
 
@@ -185,11 +186,19 @@ private Q_SLOTS:
         QVERIFY(client.received.indexOf("access_token") < client.received.indexOf("latest_version"));
     }
 
-    // Password checks run beside the requests of other shops: a product list sent after two
-    // sign-ins of another shop is answered before them.
+    // Password checks run beside the requests of other shops: while two sign-ins of another shop
+    // are held in their password check, a product list sent after them is answered. Were the
+    // checks on the server's thread, the list would wait for them.
     void passwordChecksOffTheServersThread()
     {
-        ServerFixture fx([](ServerSettings &settings) { settings.passwordCost = brisko::server::crypto::HashCost::Interactive; });
+        QSemaphore held, gate;
+        ServerFixture fx([&](ServerSettings &settings) {
+            settings.passwordCost = brisko::server::crypto::HashCost::Interactive;
+            settings.beforePasswordCheck = [&] {
+                held.release();
+                gate.tryAcquire(1, 10000);
+            };
+        });
         const auto shop = fx.openShop(u"ຮ້ານດາວ"_s, u"02055512345"_s, u"dao@shop.la"_s);
         fx.openShop(u"ຮ້ານອື່ນ"_s, u"02099988877"_s, u"other@shop.la"_s);
         QList<QByteArray> order;
@@ -205,12 +214,15 @@ private Q_SLOTS:
             request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
             sendTo(network.post(request, json({{u"email"_s, u"other@shop.la"_s}, {u"password"_s, u"wrong-pass"_s}})), name);
         }
-        QTest::qWait(20);
+        QVERIFY(QTest::qWaitFor([&] { return held.available() == 2; }, 10000));
         QNetworkRequest list(QUrl(u"http://127.0.0.1:%1/product/list?user_id=%2"_s.arg(fx.port()).arg(shop.id)));
         list.setRawHeader("Authorization", "Bearer " + shop.token.toLatin1());
         sendTo(network.get(list), "product list");
+        const bool listed = QTest::qWaitFor([&] { return !order.isEmpty(); }, 10000);
+        gate.release(2);
+        QVERIFY(listed);
+        QCOMPARE(order, QList<QByteArray>{"product list"});
         QVERIFY(QTest::qWaitFor([&] { return order.size() == 3; }, 10000));
-        QCOMPARE(order.first(), QByteArray("product list"));
     }
 
     void signInLockOut_data()
