@@ -17,6 +17,7 @@ class Notifier;
 class SessionGuard;
 class Navigator;
 class Preferences;
+class FirstFrame;
 class QQmlEngine;
 class QQuickWindow;
 
@@ -33,6 +34,9 @@ public:
         QStringList apiServers;      // empty: the built-in list
         bool memorySecrets = false;  // tests: secrets only in memory
         bool startTasks = true;      // the four start-up tasks of the root
+        // What the first screen does not need waits for the window's first frame (the program;
+        // tests that look at a window's first frame)
+        bool holdUntilFirstFrame = false;
     };
 
     explicit MyApp(Options options, QObject *parent = nullptr);
@@ -76,6 +80,7 @@ private:
     std::unique_ptr<ClientEnvironment> m_clientEnvironment;
     std::unique_ptr<Config> m_config;
     std::unique_ptr<Services> m_services;
+    std::unique_ptr<FirstFrame> m_firstFrame;
     std::shared_ptr<ImageStore> m_images; // shared with the engine's image provider
     QPointer<QQuickWindow> m_window;
     bool m_notificationsReady = false;
