@@ -34,8 +34,8 @@ public:
         QStringList apiServers;      // empty: the built-in list
         bool memorySecrets = false;  // tests: secrets only in memory
         bool startTasks = true;      // the four start-up tasks of the root
-        // What the first screen does not need waits for the window's first frame (the program;
-        // tests that look at a window's first frame)
+        // What the first screen does not need waits for the window's first frame (the program
+        // itself; tests hold it for their own window when they look at that)
         bool holdUntilFirstFrame = false;
     };
 
