@@ -15,6 +15,7 @@
 #include "home/home.h"
 #include "home/home_routes.h"
 #include "kit/app_context.h"
+#include "kit/first_frame.h"
 #include "kit/fonts.h"
 #include "kit/helpers.h"
 #include "kit/image_store.h"
@@ -73,6 +74,8 @@ MyApp::MyApp(Options options, QObject *parent) : QObject(parent), m_options(std:
     m_context->notifier = m_notifier.get();
     m_images = std::make_shared<ImageStore>();
     m_context->images = m_images.get();
+    m_firstFrame = std::make_unique<FirstFrame>();
+    m_context->firstFrame = m_firstFrame.get();
     // Requests read the preferences and servers here; their failures go through the session
     // guard, which reaches the screen through the notifier.
     m_sessionGuard = std::make_unique<SessionGuard>(*m_context);
@@ -158,6 +161,8 @@ QQuickWindow *MyApp::createWindow(QQmlEngine &engine, bool visible)
     // At the counter, a barcode scanner's keys reach only the fields that take scans.
     new ScanGuard(window, m_navigator.get());
     m_window = window;
+    if (m_options.holdUntilFirstFrame)
+        m_firstFrame->holdUntilDrawn(window);
     StartupStages::mark("window");
     return window;
 }
@@ -170,6 +175,10 @@ QQuickWindow *MyApp::window() const
 QCoro::Task<> MyApp::getUser()
 {
     QPointer<MyApp> self(this);
+    // Its request reads the token from the desktop's secret service: after the first frame.
+    co_await m_firstFrame->drawn();
+    if (!self)
+        co_return;
     PushService *push = m_options.platform.push;
     QString token;
     QString error;
@@ -210,6 +219,12 @@ QCoro::Task<> MyApp::requestNotificationPermission()
 
 QCoro::Task<> MyApp::firebaseMessagingForegroundListener()
 {
+    // Asking the desktop for its notification area is a round trip the first frame does not
+    // wait for.
+    QPointer<MyApp> self(this);
+    co_await m_firstFrame->drawn();
+    if (!self)
+        co_return;
     LocalNotifications *notifications = m_options.platform.notifications;
     if (notifications && !m_notificationsReady) {
         const QString error = notifications->initialize();
@@ -300,6 +315,7 @@ QCoro::Task<MyApp *> Brisko::main(QQmlEngine &engine, PlatformServices platform,
     StartupStages::mark("push service");
     MyApp::Options options;
     options.platform = platform;
+    options.holdUntilFirstFrame = true;
     auto *app = new MyApp(options, &engine);
     if (!app->createWindow(engine, showWindow)) {
         delete app;

@@ -18,6 +18,7 @@ class Notifier;
 class SessionGuard;
 class Navigator;
 class Preferences;
+class FirstFrame;
 class QQmlEngine;
 class QQuickWindow;
 
@@ -35,6 +36,9 @@ public:
         bool memorySecrets = false;  // tests: secrets only in memory
         bool startTasks = true;      // the four start-up tasks of the root
         QString localStorePath;      // empty: "local-store.sqlite" in the user's data folder
+        // What the first screen does not need waits for the window's first frame (the program
+        // itself; tests hold it for their own window when they look at that)
+        bool holdUntilFirstFrame = false;
     };
 
     explicit MyApp(Options options, QObject *parent = nullptr);
@@ -79,6 +83,7 @@ private:
     std::unique_ptr<Config> m_config;
     std::unique_ptr<LocalStore> m_localStore; // outlives the services that use it
     std::unique_ptr<Services> m_services;
+    std::unique_ptr<FirstFrame> m_firstFrame;
     std::shared_ptr<ImageStore> m_images; // shared with the engine's image provider
     QPointer<QQuickWindow> m_window;
     bool m_notificationsReady = false;

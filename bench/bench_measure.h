@@ -22,6 +22,15 @@ inline double statusMiB(const QByteArray &key)
     return 0;
 }
 
+// The machine's load average (/proc/loadavg), printed beside figures taken on a shared machine.
+inline QByteArray loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return "unknown";
+    return file.readAll().trimmed();
+}
+
 // The process's resident memory in MiB, now and at its peak.
 inline double residentMiB()
 {

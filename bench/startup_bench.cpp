@@ -6,6 +6,8 @@
 // the program's start-up goes stays visible. The machine's load average is printed before and
 // after: the ratios hold under load, the absolute times do not.
 //   startup_bench BIN_DIR [ROUNDS]
+#include "bench_measure.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -85,14 +87,6 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-QByteArray loadAverage()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    if (!file.open(QIODevice::ReadOnly))
-        return "unknown";
-    return file.readAll().trimmed();
-}
-
 // Each stage's medians over the rounds, in the order the stages came.
 class StageTable
 {
@@ -140,7 +134,7 @@ int main(int argc, char *argv[])
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
     env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
     env.insert(QStringLiteral("BRISKO_STARTUP_STAGES"), QStringLiteral("1"));
-    std::printf("load average before: %s\n", loadAverage().constData());
+    std::printf("load average before: %s\n", BenchMeasure::loadAverage().constData());
 
     std::vector<double> appMs, floorMs, appKb, floorKb;
     StageTable appStages, floorStages;
@@ -164,7 +158,7 @@ int main(int argc, char *argv[])
     const double am = median(appMs), fm = median(floorMs), ak = median(appKb), fk = median(floorKb);
     appStages.print("program");
     floorStages.print("floor");
-    std::printf("load average after: %s\n", loadAverage().constData());
+    std::printf("load average after: %s\n", BenchMeasure::loadAverage().constData());
     std::printf("rounds: %d (medians)\n", rounds);
     std::printf("first frame: program %.1f ms, floor %.1f ms, ratio %.2f\n", am, fm, am / fm);
     std::printf("resident memory: program %.0f KiB, floor %.0f KiB, ratio %.2f\n", ak, fk, ak / fk);

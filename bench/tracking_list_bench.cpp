@@ -40,6 +40,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "the shop server did not start:\n%s\n", server.output().constData());
         return 1;
     }
+    std::printf("load average before: %s\n", BenchMeasure::loadAverage().constData());
     std::printf("shop server with %d shipments ready in %lld ms\n", shipments, (long long)seed.elapsed());
 
     QQmlEngine engine;
@@ -71,6 +72,8 @@ int main(int argc, char *argv[])
     QElapsedTimer paging;
     paging.start();
     const int rowsBefore = screen->rows()->count();
+    int countBefore = rowsBefore;
+    QStringList slowFrames;
     for (;;) {
         const int count = screen->rows()->count();
         const double y = list->property("contentY").toDouble();
@@ -83,7 +86,17 @@ int main(int argc, char *argv[])
         frame.start();
         list->setProperty("contentY", std::min(bottom, y + step));
         window->grabWindow(); // polish, synchronise and draw one frame
-        scroll.add(frame.nsecsElapsed() / 1e6);
+        const double ms = frame.nsecsElapsed() / 1e6;
+        scroll.add(ms);
+        // The frame log: each slow frame with the rows then, and whether a page had come in
+        // since the frame before (its rows laid out in this one).
+        if (ms > 16.0)
+            slowFrames.append(QStringLiteral("       slow frame %1: %2 ms, %3 rows%4")
+                                  .arg(scroll.frames.size() - 1)
+                                  .arg(ms, 0, 'f', 2)
+                                  .arg(count)
+                                  .arg(count != countBefore ? QStringLiteral(", a page came in before it") : QString()));
+        countBefore = count;
         do
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         while (frame.elapsed() < 16);
@@ -95,6 +108,9 @@ int main(int argc, char *argv[])
                 (loaded - rowsBefore) / pagingSeconds);
     std::printf("step %.0f px per frame\n", step);
     scroll.report("scroll", false);
+    for (const QString &line : slowFrames)
+        std::printf("%s\n", qPrintable(line));
+    std::printf("load average after: %s\n", BenchMeasure::loadAverage().constData());
 
     const double rssBefore = BenchMeasure::residentMiB(), peakBefore = BenchMeasure::peakResidentMiB();
     QElapsedTimer reload;

@@ -5,6 +5,7 @@
 #include "config/config.h"
 #include "config/preferences.h"
 #include "core/detached.h"
+#include "kit/first_frame.h"
 #include "kit/app_context.h"
 #include "kit/helpers.h"
 #include "kit/nav_table.h"
@@ -57,6 +58,11 @@ QCoro::Task<> Home::getUser()
         navigator().replaceAllWith(RouteNames::Login);
         co_return;
     }
+    // The requests read the token from the desktop's secret service: not before Home is drawn.
+    if (FirstFrame *frame = context().firstFrame)
+        co_await frame->drawn();
+    if (!self)
+        co_return;
     startDetached(chooseServer(context()), "server choice");
     startDetached(AppUpdate::checkVersion(context()), "version check");
     startDetached(services().user.checkUsedVersion(), "version report");

@@ -12,6 +12,7 @@ class Notifier;
 class Preferences;
 struct Services;
 class ImageStore;
+class FirstFrame;
 
 // What every screen works with: the navigation stack, the notifier, the preference store, the
 // server's services, the picture store and the machine's services. Made once by the
@@ -34,6 +35,8 @@ public:
     Notifier *notifier = nullptr;
     Services *services = nullptr;
     ImageStore *images = nullptr;
+    // What waits for the window's first frame (kit/first_frame.h); nullptr: nothing waits.
+    FirstFrame *firstFrame = nullptr;
     // The side menu and bottom bar that area screens show, made by the application (they
     // belong to the menu area, which the kit does not see).
     std::function<QObject *(QObject *screen)> makeMenuLeft;

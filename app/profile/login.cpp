@@ -7,6 +7,7 @@
 #include "core/detached.h"
 #include "kit/notifier.h"
 #include "kit/app_context.h"
+#include "kit/first_frame.h"
 #include "kit/navigator.h"
 #include "kit/route_names.h"
 #include "config/preference_keys.h"
@@ -49,6 +50,13 @@ void Login::setPassword(const QString &value)
 
 QCoro::Task<> Login::removeData()
 {
+    // The saved token and the remembered password are in the desktop's secret service: the
+    // first round trip to it waits until the sign-in screen is drawn.
+    QPointer<Login> self(this);
+    if (FirstFrame *frame = context().firstFrame)
+        co_await frame->drawn();
+    if (!self)
+        co_return;
     Preferences &prefs = preferences();
     prefs.remove(PrefKeys::apiKey);
     prefs.remove(PrefKeys::user);

@@ -1,8 +1,11 @@
 // The real Bluetooth printer plug-in where the machine has no adapter: nothing paired, every
 // connect and write fails, and nothing waits out a time limit to say so.
+#include "bluetooth_printer/bluetooth_printer_engine.h"
 #include "bluetooth_printer/bluetooth_printer_plugin.h"
 
 #include "core/clock.h"
+#include "core/console.h"
+#include "core/module_loader.h"
 
 #include <QCoroTask>
 #include <QtTest>
@@ -32,6 +35,23 @@ private Q_SLOTS:
     {
         if (BluetoothPrinterPlugin::hasPoweredAdapter())
             QSKIP("this machine has a Bluetooth adapter switched on");
+    }
+
+    // Qt Bluetooth is in a module beside the core, loaded on first use: without it every
+    // printer call would quietly fail as if there were no adapter.
+    void moduleLoads()
+    {
+        QStringList lines;
+        setConsoleSink([&lines](const QString &line) { lines << line; });
+        const auto entry = reinterpret_cast<BluetoothPrinterEntry>(
+            ModuleLoader::resolve(QStringLiteral("bluetooth_printer_engine"), BRISKO_BLUETOOTH_PRINTER_ENTRY, QStringLiteral("The Bluetooth printer's driver")));
+        setConsoleSink({});
+        QVERIFY2(entry, qPrintable(lines.join(QLatin1Char('\n'))));
+        const BluetoothPrinterModule *module = entry();
+        QVERIFY(module && module->create && module->hasPoweredAdapter);
+        std::unique_ptr<BluetoothPrinter> printer(module->create());
+        QVERIFY(printer && !printer->isConnected());
+        QCOMPARE(lines, QStringList());
     }
 
     void withoutAdapter()

@@ -4,10 +4,13 @@
 
 #include "kit/dialogs.h"
 #include "kit/field_errors.h"
+#include "kit/first_frame.h"
 #include "profile/login.h"
 #include "profile/signup.h"
 
 #include <QJsonDocument>
+#include <QQmlEngine>
+#include <QQuickWindow>
 #include <QQuickItem>
 #include <QtTest>
 
@@ -64,6 +67,41 @@ private Q_SLOTS:
         QCOMPARE(login->email(), filled ? QStringLiteral("020555") : QString());
         QCOMPARE(login->password(), filled ? QStringLiteral("secret1") : QString());
         QCOMPARE(login->rememberChecked(), filled);
+    }
+
+    // The program's first frame does not wait for the secret service: the sign-in screen is
+    // drawn with the saved token still there, and right after that frame the token and the
+    // signed-in user go and the remembered sign-in is filled in, as when nothing waits.
+    void signsOutAfterTheFirstFrame()
+    {
+        QQmlEngine engine;
+        TestApp t;
+        t.signIn();
+        t.prefs().setString(QStringLiteral("remember"), QStringLiteral("true"));
+        t.prefs().setString(QStringLiteral("email"), QStringLiteral("020555"));
+        t.prefs().setString(QStringLiteral("password"), QStringLiteral("secret1"));
+        QQuickWindow *window = t.app->createWindow(engine, false);
+        QVERIFY(window);
+        window->resize(480, 800);
+        t.app->context().firstFrame->holdUntilDrawn(window);
+        int frames = 0;
+        bool tokenAtFirstFrame = false;
+        connect(window, &QQuickWindow::frameSwapped, window, [&] {
+            if (frames++ == 0)
+                tokenAtFirstFrame = t.prefs().contains(QStringLiteral("apiKey"));
+        }, Qt::DirectConnection);
+        t.nav().replaceAllWith(QStringLiteral("Login"));
+        auto *login = topScreen<Login>(t);
+        QVERIFY(login);
+        QVERIFY(t.prefs().contains(QStringLiteral("apiKey")));
+        window->show();
+        QTRY_VERIFY(!t.prefs().contains(QStringLiteral("apiKey")));
+        QVERIFY(frames > 0);
+        QVERIFY(tokenAtFirstFrame);
+        QVERIFY(!t.prefs().contains(QStringLiteral("user")));
+        QCOMPARE(login->email(), QStringLiteral("020555"));
+        QCOMPARE(login->password(), QStringLiteral("secret1"));
+        QVERIFY(!t.app->context().firstFrame->held());
     }
 
     void untickForgetsAtOnce()
