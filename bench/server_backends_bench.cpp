@@ -10,6 +10,7 @@
 // turn. Printed per run: requests, throughput, p50 and p99 latency, errors, the p50 of each kind
 // of request; then the ratios of the runs. PostgreSQL is a server of its own started for the run
 // (tests/server/postgres.sh).
+#include "bench_request.h"
 #include "shop_database.h"
 
 #include <QCoreApplication>
@@ -61,19 +62,7 @@ struct Shop
 std::pair<int, QByteArray> call(QNetworkAccessManager &network, const QByteArray &verb, const QUrl &url, const QJsonObject &body,
                                 const QString &token)
 {
-    QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
-    if (!token.isEmpty())
-        request.setRawHeader("Authorization", "Bearer " + token.toLatin1());
-    request.setTransferTimeout(30000);
-    QNetworkReply *reply = network.sendCustomRequest(request, verb, verb == "POST" ? QJsonDocument(body).toJson(QJsonDocument::Compact) : QByteArray());
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QByteArray answer = reply->readAll();
-    reply->deleteLater();
-    return {status, answer};
+    return BenchRequest::send(network, verb, url, verb == "POST" ? QJsonDocument(body).toJson(QJsonDocument::Compact) : QByteArray(), token);
 }
 
 QJsonObject parcel(qint64 shopId)

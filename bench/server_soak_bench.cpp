@@ -9,6 +9,7 @@
 // connections, bodies sent a byte at a time, bodies declared far too large, oversized event
 // channel messages and a password guesser. Printed per run: requests, throughput, p50/p99/max
 // latency, errors, and the server's peak resident memory; then the p99 ratio of the two runs.
+#include "bench_request.h"
 #include "shop_server_process.h"
 
 #include <QCoreApplication>
@@ -50,25 +51,11 @@ struct Session
     qint64 userId = 0;
 };
 
-// One request on `network`, waited for in a local event loop: the status and body.
+// One request on `network` for `session`: the status and body.
 std::pair<int, QByteArray> call(QNetworkAccessManager &network, const QByteArray &verb, const QUrl &url,
                                 const QByteArray &body, const Session &session, const QByteArray &key = {})
 {
-    QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
-    if (!session.token.isEmpty())
-        request.setRawHeader("Authorization", "Bearer " + session.token.toLatin1());
-    if (!key.isEmpty())
-        request.setRawHeader("Idempotency-Key", key);
-    request.setTransferTimeout(30000);
-    QNetworkReply *reply = network.sendCustomRequest(request, verb, body);
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QByteArray answer = reply->readAll();
-    reply->deleteLater();
-    return {status, answer};
+    return BenchRequest::send(network, verb, url, body, session.token, key);
 }
 
 QByteArray json(const QJsonObject &object)
