@@ -41,26 +41,47 @@ QString FileChooserPlugin::startFolder(const QString &pictures, const QString &h
     return !pictures.isEmpty() && QDir(pictures).exists() ? pictures : home;
 }
 
+namespace {
+
+// The labels in Lao, `accept` on the main button; over the program's window, in its middle.
+void prepare(QFileDialog &dialog, const QString &accept, QWindow *over)
+{
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("ຊອກໃນ:"));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("ຊື່ໄຟລ໌:"));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("ປະເພດໄຟລ໌:"));
+    dialog.setLabelText(QFileDialog::Accept, accept);
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("ຍົກເລີກ"));
+    if (over) {
+        dialog.winId();
+        dialog.windowHandle()->setTransientParent(over);
+        const QSize size = QSize(720, 460).boundedTo(over->size()).expandedTo(dialog.minimumSizeHint());
+        dialog.resize(size);
+        const QPoint centre = over->geometry().center();
+        dialog.move(centre.x() - size.width() / 2, centre.y() - size.height() / 2);
+    }
+}
+
+} // namespace
+
 std::unique_ptr<QFileDialog> FileChooserPlugin::makeDialog(const QStringList &extensions, bool many, const QString &folder, QWindow *over)
 {
     auto dialog = std::make_unique<QFileDialog>(nullptr, many ? QStringLiteral("ເລືອກໄຟລ໌ (ເລືອກໄດ້ຫຼາຍໄຟລ໌)") : QStringLiteral("ເລືອກໄຟລ໌"), folder,
                                                 filterFor(extensions));
     dialog->setFileMode(many ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setLabelText(QFileDialog::LookIn, QStringLiteral("ຊອກໃນ:"));
-    dialog->setLabelText(QFileDialog::FileName, QStringLiteral("ຊື່ໄຟລ໌:"));
-    dialog->setLabelText(QFileDialog::FileType, QStringLiteral("ປະເພດໄຟລ໌:"));
-    dialog->setLabelText(QFileDialog::Accept, QStringLiteral("ເປີດ"));
-    dialog->setLabelText(QFileDialog::Reject, QStringLiteral("ຍົກເລີກ"));
-    if (over) {
-        // Over the program's window, in its middle.
-        dialog->winId();
-        dialog->windowHandle()->setTransientParent(over);
-        const QSize size = QSize(720, 460).boundedTo(over->size()).expandedTo(dialog->minimumSizeHint());
-        dialog->resize(size);
-        const QPoint centre = over->geometry().center();
-        dialog->move(centre.x() - size.width() / 2, centre.y() - size.height() / 2);
-    }
+    prepare(*dialog, QStringLiteral("ເປີດ"), over);
+    return dialog;
+}
+
+std::unique_ptr<QFileDialog> FileChooserPlugin::makeSaveDialog(const QString &suggestedName, const QString &extension, const QString &folder,
+                                                               QWindow *over)
+{
+    auto dialog = std::make_unique<QFileDialog>(nullptr, QStringLiteral("ບັນທຶກໄຟລ໌"), folder, filterFor({extension}));
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setDefaultSuffix(extension);
+    dialog->selectFile(suggestedName);
+    prepare(*dialog, QStringLiteral("ບັນທຶກ"), over);
     return dialog;
 }
 
@@ -80,6 +101,7 @@ QCoro::Task<QStringList> FileChooserPlugin::chooseFiles(QStringList extensions)
 
 QCoro::Task<QString> FileChooserPlugin::chooseSaveFile(QString suggestedName, QString extension)
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    co_return QFileDialog::getSaveFileName(nullptr, QString(), folder + QLatin1Char('/') + suggestedName, filterFor({extension}));
+    const QString folder = startFolder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), QDir::homePath());
+    const std::unique_ptr<QFileDialog> dialog = makeSaveDialog(suggestedName, extension, folder, programWindow());
+    co_return run(*dialog).value(0);
 }

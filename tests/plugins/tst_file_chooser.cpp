@@ -2,6 +2,7 @@
 // folder that exists, centred over the program's window.
 #include "file_chooser/file_chooser_plugin.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -71,6 +72,29 @@ private Q_SLOTS:
         for (const QString &text : {QStringLiteral("ຊອກໃນ:"), QStringLiteral("ຊື່ໄຟລ໌:"), QStringLiteral("ປະເພດໄຟລ໌:"), QStringLiteral("ເປີດ"), QStringLiteral("ຍົກເລີກ")})
             QVERIFY2(shown.contains(text), qPrintable(text + QStringLiteral(" not among ") + shown.join(QStringLiteral(" | "))));
         QVERIFY(dialog->nameFilters().value(0).startsWith(QStringLiteral("ໄຟລ໌ (*.jpg *.JPG *.png *.PNG)")));
+    }
+
+    // Saving: a Lao title and button, the suggested name in the name field, and the extension
+    // added to a name typed without one.
+    void saveDialogInLao()
+    {
+        QTemporaryDir home;
+        const auto dialog = FileChooserPlugin::makeSaveDialog(QStringLiteral("ລາຍຮັບ-2027-01.xlsx"), QStringLiteral("xlsx"), home.path(), nullptr);
+        dialog->setOption(QFileDialog::DontUseNativeDialog);
+        dialog->show();
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("ບັນທຶກໄຟລ໌"));
+        QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        QCOMPARE(name->text(), QStringLiteral("ລາຍຮັບ-2027-01.xlsx"));
+        QStringList shown;
+        for (const QPushButton *button : dialog->findChildren<QPushButton *>())
+            if (button->isVisible())
+                shown << button->text();
+        QVERIFY2(shown.contains(QStringLiteral("ບັນທຶກ")), qPrintable(shown.join(QStringLiteral(" | "))));
+        name->setText(QStringLiteral("ລາຍຮັບ"));
+        static_cast<QDialog *>(dialog.get())->accept(); // as the button does
+        QCOMPARE(dialog->selectedFiles().value(0), QDir(home.path()).filePath(QStringLiteral("ລາຍຮັບ.xlsx")));
     }
 
     // It opens in the middle of the program's window, wherever that window is (give or take
