@@ -176,8 +176,8 @@ QCoro::Task<> MyApp::getUser()
 {
     QPointer<MyApp> self(this);
     // Its request reads the token from the desktop's secret service: after the first frame.
-    co_await m_firstFrame->drawn();
-    if (!self)
+    const bool drawn = co_await m_firstFrame->drawn();
+    if (!self || !drawn)
         co_return;
     PushService *push = m_options.platform.push;
     QString token;
@@ -222,8 +222,8 @@ QCoro::Task<> MyApp::firebaseMessagingForegroundListener()
     // Asking the desktop for its notification area is a round trip the first frame does not
     // wait for.
     QPointer<MyApp> self(this);
-    co_await m_firstFrame->drawn();
-    if (!self)
+    const bool drawn = co_await m_firstFrame->drawn();
+    if (!self || !drawn)
         co_return;
     LocalNotifications *notifications = m_options.platform.notifications;
     if (notifications && !m_notificationsReady) {

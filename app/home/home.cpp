@@ -59,9 +59,10 @@ QCoro::Task<> Home::getUser()
         co_return;
     }
     // The requests read the token from the desktop's secret service: not before Home is drawn.
+    bool drawn = true;
     if (FirstFrame *frame = context().firstFrame)
-        co_await frame->drawn();
-    if (!self)
+        drawn = co_await frame->drawn();
+    if (!self || !drawn)
         co_return;
     startDetached(chooseServer(context()), "server choice");
     startDetached(AppUpdate::checkVersion(context()), "version check");

@@ -1,6 +1,7 @@
 #include "kit/first_frame.h"
 
-#include <QCoroSignal>
+#include "core/endable_wait.h"
+
 #include <QQuickWindow>
 #include <QTimer>
 
@@ -24,9 +25,11 @@ void FirstFrame::release()
     Q_EMIT released();
 }
 
-QCoro::Task<> FirstFrame::drawn()
+QCoro::Task<bool> FirstFrame::drawn()
 {
     if (!m_held)
-        co_return;
-    co_await qCoro(this, &FirstFrame::released);
+        co_return true;
+    // Ends with the program, which may quit before its first frame.
+    const bool came = co_await EndableWait(this, &FirstFrame::released);
+    co_return came;
 }

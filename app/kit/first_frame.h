@@ -20,9 +20,10 @@ public:
     void holdUntilDrawn(QQuickWindow *window);
     bool held() const { return m_held; }
 
-    // Completes at once when nothing is held, otherwise after the first frame. A caller that
-    // is an object checks its own guard afterwards, as after any wait.
-    QCoro::Task<> drawn();
+    // Completes at once when nothing is held, otherwise after the first frame: true then; false
+    // when the program ends first (the held work is not to be done). A caller that is an object
+    // checks its own guard afterwards, as after any wait.
+    QCoro::Task<bool> drawn();
 
 Q_SIGNALS:
     void released();

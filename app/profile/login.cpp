@@ -53,9 +53,10 @@ QCoro::Task<> Login::removeData()
     // The saved token and the remembered password are in the desktop's secret service: the
     // first round trip to it waits until the sign-in screen is drawn.
     QPointer<Login> self(this);
+    bool drawn = true;
     if (FirstFrame *frame = context().firstFrame)
-        co_await frame->drawn();
-    if (!self)
+        drawn = co_await frame->drawn();
+    if (!self || !drawn)
         co_return;
     Preferences &prefs = preferences();
     prefs.remove(PrefKeys::apiKey);
