@@ -338,27 +338,29 @@ QHttpServerResponse ShopServer::inTransaction(const QString &path, const std::fu
     // Another process that touched the same rows first makes this transaction fail as a whole
     // (PostgreSQL only: SQLite has one process); it is then run again from the start, seeing
     // what the other one committed.
+    auto endTransaction = [&] {
+        if (m_inTransaction)
+            db.rollback();
+        m_inTransaction = false;
+        m_events.rollback();
+    };
     for (int attempt = 1;; ++attempt) {
-        bool open = false;
         try {
             if (!db.transaction())
                 throw std::runtime_error("cannot begin a transaction: " + db.lastError().text().toStdString());
-            open = true;
+            m_inTransaction = true;
             QHttpServerResponse response = body();
             relayEvents();
             if (!db.commit())
                 StorageConflict::orFailure("cannot commit: ", db.lastError());
+            m_inTransaction = false;
             m_events.commit();
             return response;
         } catch (const ApiError &error) {
-            if (open)
-                db.rollback();
-            m_events.rollback();
+            endTransaction();
             return errorAnswer(error);
         } catch (const StorageConflict &conflict) {
-            if (open)
-                db.rollback();
-            m_events.rollback();
+            endTransaction();
             if (attempt < kMaxAttempts) {
                 // The other transaction, or the ones PostgreSQL summarised with it, get a moment
                 // to finish; the wait grows with each attempt and is spread so that two losers
@@ -368,9 +370,7 @@ QHttpServerResponse ShopServer::inTransaction(const QString &path, const std::fu
             }
             qWarning("Request to %s failed after %d attempts: %s", qPrintable(path), attempt, conflict.what());
         } catch (const std::exception &error) {
-            if (open)
-                db.rollback();
-            m_events.rollback();
+            endTransaction();
             qWarning("Request to %s failed: %s", qPrintable(path), error.what());
         }
         return errorAnswer({500, u"ເຊີບເວີເຮັດລາຍການນີ້ບໍ່ສຳເລັດ, ກະລຸນາລອງໃໝ່ອີກຄັ້ງ"_s, u"The server could not complete the request"_s});
@@ -519,7 +519,7 @@ QSqlQuery ShopServer::sql(const QString &statement, const QVariantList &values)
     ++m_statements;
     QSqlQuery query(database());
     if (!query.prepare(statement))
-        throw std::runtime_error("cannot prepare: " + query.lastError().text().toStdString());
+        failed(query, "cannot prepare: ");
     for (const QVariant &value : values) {
         // A null QString would be bound as SQL NULL; only an invalid QVariant means NULL here.
         if (value.typeId() == QMetaType::QString && value.toString().isNull())
@@ -528,8 +528,20 @@ QSqlQuery ShopServer::sql(const QString &statement, const QVariantList &values)
             query.addBindValue(value);
     }
     if (!query.exec())
-        StorageConflict::orFailure("cannot execute: ", query.lastError());
+        failed(query, "cannot execute: ");
     return query;
+}
+
+void ShopServer::failed(const QSqlQuery &query, const char *what)
+{
+    const QSqlError error = query.lastError();
+    if (m_inTransaction && backendOf(database()) == Backend::PostgreSQL) {
+        // The transaction is aborted: it ends now, so that releasing this statement and the others
+        // still held is not refused (which would leave them prepared on the connection).
+        database().rollback();
+        m_inTransaction = false;
+    }
+    StorageConflict::orFailure(what, error);
 }
 
 qint64 ShopServer::insert(const QString &statement, const QVariantList &values)

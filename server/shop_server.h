@@ -137,8 +137,11 @@ private:
     void checkOwner(Call &call);
     QHttpServerResponse answerOnce(const Route &route, Call &call);
 
-    // Runs one statement with bound values; a database failure becomes a server error.
+    // Runs one statement with bound values; a database failure becomes a server error. On
+    // PostgreSQL a failed statement also rolls the request's transaction back at once: nothing
+    // more can run in it, not even the release of the statements still held.
     QSqlQuery sql(const QString &statement, const QVariantList &values = {});
+    [[noreturn]] void failed(const QSqlQuery &query, const char *what);
     qint64 insert(const QString &statement, const QVariantList &values);
 
     // Sessions and the session record.
@@ -249,6 +252,9 @@ private:
     QList<Route> m_routes;
     qint64 m_clockOffset = 0;
     qint64 m_statements = 0;
+    // A request's transaction is open (inTransaction); sql() ends it itself when a statement fails
+    // on PostgreSQL.
+    bool m_inTransaction = false;
     EventChannel m_events;
     SignInLimiter m_signIns;
     QString m_unknownAccountHash; // checked against for an unknown account, so it costs as much as a real one

@@ -3,6 +3,7 @@
 #include "server_fixture.h"
 
 #include <QRegularExpression>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -368,6 +369,29 @@ private Q_SLOTS:
         QSqlQuery count(m_fx->database());
         QVERIFY(count.exec(u"SELECT COUNT(*) FROM users"_s) && count.next());
         QCOMPARE(count.value(0).toInt(), 2);
+    }
+
+    // A statement PostgreSQL refuses aborts the request's transaction: it is ended there, so the
+    // statements the request held are released (none stays prepared on the connection) and the
+    // connection is out of any transaction for the next request.
+    void failedStatementEndsItsTransaction()
+    {
+        if (!TestDatabase::postgres())
+            QSKIP("a failed statement does not abort a SQLite transaction");
+        QTest::failOnWarning(QRegularExpression(u"Unable to free statement"_s));
+        QSqlQuery admin(m_fx->database());
+        auto prepared = [&] {
+            return admin.exec(u"SELECT COUNT(*) FROM pg_prepared_statements"_s) && admin.next() ? admin.value(0).toInt() : -1;
+        };
+        QVERIFY2(admin.exec(u"ALTER TABLE trackings ADD CONSTRAINT refuses_numbers CHECK (tracking_number = '') NOT VALID"_s),
+                 qPrintable(admin.lastError().text()));
+        const int before = prepared();
+        QVERIFY(before >= 0);
+        const QJsonObject body{{u"tracking_id"_s, m_tracking}, {u"tracking_number"_s, u"LA-1"_s}};
+        QCOMPARE(m_fx->post(u"/tracking/tracking_number"_s, body, m_shop.token).status, 500);
+        QCOMPARE(prepared(), before);
+        QVERIFY(admin.exec(u"ALTER TABLE trackings DROP CONSTRAINT refuses_numbers"_s));
+        QCOMPARE(m_fx->post(u"/tracking/tracking_number"_s, body, m_shop.token).status, 200);
     }
 };
 

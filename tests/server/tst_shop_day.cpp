@@ -585,28 +585,42 @@ private Q_SLOTS:
         openShops();
         if (QTest::currentTestFailed())
             return;
-        // One more parcel and day of sales than a page may hold, written straight into the database.
+        // One more parcel and day of sales than a page may hold, written straight into the database
+        // in one statement per table: the test database's server is shared with the other tests,
+        // and a transaction kept open for thousands of round trips makes theirs fail to serialize.
         const int cap = int(brisko::server::input::maxPageSize);
-        QSqlDatabase db = m_fx->database();
-        QVERIFY(db.transaction());
-        QSqlQuery row(db);
+        QStringList sales;
+        QStringList parcels;
+        QVariantList saleValues;
+        QVariantList parcelValues;
         for (int i = 0; i <= cap; ++i) {
             const QString when = QDate(2022, 1, 1).addDays(i).toString(u"yyyy-MM-dd"_s) + u" 10:00:00"_s;
-            row.prepare(u"INSERT INTO payments (user_id, payment_code, total_amount, total_discount, total_payment, total_capital, "
-                        u"total_profit, payment_date) VALUES (?, ?, 1000, 0, 1000, 500, 500, ?)"_s);
-            row.addBindValue(m_shop.id);
-            row.addBindValue(u"PM-%1"_s.arg(i));
-            row.addBindValue(when);
-            QVERIFY(row.exec());
-            row.prepare(u"INSERT INTO trackings (user_id, product_detail, sale_price, client_name, client_phone, client_address, "
-                        u"company_logistic, date_order, date_update, pay_option, pay_hipping, tracking_status, created_at) "
-                        u"VALUES (?, 'x', 1000, 'x', '020', 'x', 'x', ?, ?, ?, 'false', ?, ?)"_s);
-            for (const QVariant &value : {QVariant(m_shop.id), QVariant(when), QVariant(when), QVariant(brisko::server::ShopServer::paymentTypes().at(0)),
-                                          QVariant(statusAt(0)), QVariant(when)})
-                row.addBindValue(value);
-            QVERIFY(row.exec());
+            sales.append(u"(?, ?, 1000, 0, 1000, 500, 500, ?)"_s);
+            saleValues << m_shop.id << u"PM-%1"_s.arg(i) << when;
+            parcels.append(u"(?, 'x', 1000, 'x', '020', 'x', 'x', ?, ?, ?, 'false', ?, ?)"_s);
+            parcelValues << m_shop.id << when << when << brisko::server::ShopServer::paymentTypes().at(0) << statusAt(0) << when;
         }
-        QVERIFY(db.commit());
+        QSqlDatabase db = m_fx->database();
+        QVERIFY(db.transaction());
+        const auto insertRows = [&](const QString &statement, const QVariantList &values) {
+            QSqlQuery rows(db);
+            if (!rows.prepare(statement))
+                return false;
+            for (const QVariant &value : values)
+                rows.addBindValue(value);
+            return rows.exec();
+        };
+        const bool written =
+            insertRows(u"INSERT INTO payments (user_id, payment_code, total_amount, total_discount, total_payment, total_capital, "
+                       u"total_profit, payment_date) VALUES "_s + sales.join(u", "_s),
+                       saleValues)
+            && insertRows(u"INSERT INTO trackings (user_id, product_detail, sale_price, client_name, client_phone, client_address, "
+                          u"company_logistic, date_order, date_update, pay_option, pay_hipping, tracking_status, created_at) VALUES "_s
+                              + parcels.join(u", "_s),
+                          parcelValues);
+        if (!written)
+            db.rollback(); // the fixture's connection is the server's: it must not stay in a transaction
+        QVERIFY(written && db.commit());
 
         auto count = [&](const QString &limit, const QString &offset) {
             return m_fx->get(path, mine({{u"limit"_s, limit}, {u"offset"_s, offset}}), m_shop.token).array().size();
