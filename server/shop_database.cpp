@@ -237,6 +237,14 @@ public:
         return result;
     }
 
+    // Ends the upgrade's transaction without its changes; false, for the caller to return.
+    bool rollBack()
+    {
+        QString ignored;
+        run(u"ROLLBACK"_s, &ignored);
+        return false;
+    }
+
     QSqlQuery &query() { return m_query; }
 
 private:
@@ -332,11 +340,7 @@ bool upgradeMoneyColumns(const QSqlDatabase &db, const QString &path, QString *e
     // else dropping the old table would delete the rows that refer to it.
     if (!upgrade.run(u"PRAGMA foreign_keys = OFF"_s, error) || !upgrade.run(u"BEGIN IMMEDIATE"_s, error))
         return false;
-    auto fail = [&] {
-        QString ignored;
-        upgrade.run(u"ROLLBACK"_s, &ignored);
-        return false;
-    };
+    auto fail = [&] { return upgrade.rollBack(); };
     for (const MoneyColumns &money : std::as_const(stale)) {
         const QString fresh = money.table + u"_whole_kip"_s;
         QStringList names;
@@ -523,11 +527,7 @@ bool migrate(const QSqlDatabase &db, Backend backend, const QString &path, QStri
         if (!upgrade.run(u"BEGIN"_s, error) || !upgrade.run(u"SELECT pg_advisory_xact_lock(7452190301)"_s, error))
             return false;
     }
-    auto fail = [&] {
-        QString ignored;
-        upgrade.run(u"ROLLBACK"_s, &ignored);
-        return false;
-    };
+    auto fail = [&] { return upgrade.rollBack(); };
     if (!upgrade.run(u"CREATE TABLE IF NOT EXISTS schema_version (version INTEGER PRIMARY KEY, applied_at TEXT NOT NULL)"_s, error)
         || !upgrade.run(u"SELECT COALESCE(MAX(version), 0) FROM schema_version"_s, error) || !upgrade.query().next())
         return fail();

@@ -174,7 +174,7 @@ private Q_SLOTS:
     {
         openShops();
         const QUrlQuery mine{{u"user_id"_s, QString::number(m_shop.id)}};
-        for (const QByteArray scheme : {QByteArray("bearer "), QByteArray("BEARER "), QByteArray("Bearer ")}) {
+        for (const QByteArray &scheme : {QByteArray("bearer "), QByteArray("BEARER "), QByteArray("Bearer ")}) {
             const ServerFixture::Reply reply = m_fx->send("GET", u"/product/list"_s, mine, {}, QString(), {{"Authorization", scheme + m_shop.token.toLatin1()}});
             QCOMPARE(reply.status, 200);
         }
