@@ -249,7 +249,8 @@ void restore(const Shop &shop)
     };
     run(QStringLiteral("PRAGMA foreign_keys = OFF"));
     run(QStringLiteral("ATTACH DATABASE '%1' AS seed").arg(shop.folder.filePath(QStringLiteral("seed.sqlite"))));
-    run(QStringLiteral("SELECT name FROM seed.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"));
+    // The fresh database records its own schema version.
+    run(QStringLiteral("SELECT name FROM seed.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' AND name <> 'schema_version'"));
     QStringList tables;
     while (query.next())
         tables << query.value(0).toString();
