@@ -1,9 +1,11 @@
 #include "report/report_export.h"
 
+#include "report/report_text.h"
+
 #include <QDate>
 #include <QFile>
 #include <QFontMetricsF>
-#include <QLocale>
+#include <QJsonValue>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -26,9 +28,9 @@ QString cellText(const ReportTable::Column &column, const QVariant &value, bool 
         return value.toDate().isValid() ? value.toDate().toString(QStringLiteral("yyyy-MM-dd")) : value.toString();
     case Kind::Money:
     case Kind::Count: {
-        const qint64 whole = qint64(std::llround(value.toDouble()));
-        static const QLocale english(QLocale::English, QLocale::UnitedStates);
-        return grouped ? english.toString(whole) : QString::number(whole);
+        if (grouped)
+            return ReportText::count(QJsonValue(value.toDouble())); // the reports' "#,##0"
+        return QString::number(qint64(std::llround(value.toDouble())));
     }
     case Kind::Text:
         break;
