@@ -281,4 +281,13 @@ QString queryDate(const QUrlQuery &query, const QString &key)
     return value;
 }
 
+std::pair<QString, QString> queryDayRange(const QUrlQuery &query)
+{
+    QString start = queryDate(query, u"date_start"_s);
+    QString end = queryDate(query, u"date_end"_s);
+    if (!start.isEmpty() && !end.isEmpty() && start > end)
+        std::swap(start, end);
+    return {start, end};
+}
+
 } // namespace brisko::server::input

@@ -5,6 +5,7 @@
 #include <QUrlQuery>
 
 #include <optional>
+#include <utility>
 
 // Readers for request fields. Each one throws ApiError(400) naming the field when it is missing
 // or of the wrong type, so handlers read their input in a few lines and never see bad values.
@@ -49,6 +50,9 @@ constexpr qint64 maxPageSize = 5000;
 qint64 queryLimit(const QUrlQuery &query, qint64 fallback);
 // yyyy-MM-dd, or empty.
 QString queryDate(const QUrlQuery &query, const QString &key);
+// "date_start" and "date_end" as queryDate reads them, in order: a start after the end is read
+// the other way round.
+std::pair<QString, QString> queryDayRange(const QUrlQuery &query);
 
 bool parseWhole(const QString &text, qint64 *value, bool allowNegative);
 

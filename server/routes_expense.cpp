@@ -136,10 +136,7 @@ namespace {
 // The days "date_start" to "date_end" (either may be empty) as a half-open range of days.
 std::pair<QString, QString> dayRange(const QUrlQuery &query)
 {
-    QString start = input::queryDate(query, u"date_start"_s);
-    QString end = input::queryDate(query, u"date_end"_s);
-    if (!start.isEmpty() && !end.isEmpty() && start > end)
-        std::swap(start, end);
+    const auto [start, end] = input::queryDayRange(query);
     const QString until = end.isEmpty() ? QString() : QDate::fromString(end, u"yyyy-MM-dd"_s).addDays(1).toString(u"yyyy-MM-dd"_s);
     return {start, until};
 }

@@ -37,10 +37,7 @@ struct Received
 
 QHttpServerResponse ShopServer::reportIncome(Call &call)
 {
-    QString start = input::queryDate(call.query, u"date_start"_s);
-    QString end = input::queryDate(call.query, u"date_end"_s);
-    if (!start.isEmpty() && !end.isEmpty() && start > end)
-        std::swap(start, end);
+    const auto [start, end] = input::queryDayRange(call.query);
     QString range;
     QVariantList values{call.userId};
     addRange(&range, &values, u"p.payment_date"_s, start.isEmpty() ? QString() : dayStart(QDate::fromString(start, u"yyyy-MM-dd"_s)),

@@ -181,10 +181,7 @@ QHttpServerResponse ShopServer::reportSummaryPeriods(Call &call)
 
 QHttpServerResponse ShopServer::reportSummaryRange(Call &call)
 {
-    QString start = input::queryDate(call.query, u"date_start"_s);
-    QString end = input::queryDate(call.query, u"date_end"_s);
-    if (!start.isEmpty() && !end.isEmpty() && start > end)
-        std::swap(start, end);
+    const auto [start, end] = input::queryDayRange(call.query);
     const QString from = start.isEmpty() ? QString() : start + u" 00:00:00"_s;
     const QString to = end.isEmpty() ? QString() : dayStart(QDate::fromString(end, u"yyyy-MM-dd"_s).addDays(1));
     QJsonObject summary = saleSummary(call.userId, from, to);
