@@ -52,14 +52,24 @@ private:
 LocalStore::LocalStore(const QString &path) : m_path(path), m_connection(QStringLiteral("local-store-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
     m_writer.setMaxThreadCount(1);
-    m_open = open();
-    if (!m_open)
-        console(QStringLiteral("The local store %1 is not used: %2").arg(m_path, m_error));
+}
+
+bool LocalStore::ready() const
+{
+    if (!m_tried) {
+        m_tried = true;
+        m_open = open();
+        if (!ready())
+            console(QStringLiteral("The local store %1 is not used: %2").arg(m_path, m_error));
+    }
+    return m_open;
 }
 
 LocalStore::~LocalStore()
 {
     m_writer.waitForDone();
+    if (!m_tried)
+        return; // never opened
     {
         QSqlDatabase db = QSqlDatabase::database(m_connection, false);
         if (db.isOpen())
@@ -68,7 +78,7 @@ LocalStore::~LocalStore()
     QSqlDatabase::removeDatabase(m_connection);
 }
 
-bool LocalStore::open()
+bool LocalStore::open() const
 {
     if (!QDir().mkpath(QFileInfo(m_path).absolutePath())) {
         m_error = QStringLiteral("its folder cannot be made");
@@ -93,7 +103,7 @@ bool LocalStore::open()
     return upgrade();
 }
 
-bool LocalStore::upgrade()
+bool LocalStore::upgrade() const
 {
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     QSqlQuery query(db);
@@ -127,7 +137,7 @@ bool LocalStore::upgrade()
 
 bool LocalStore::saveCatalogue(qint64 userId, const QByteArray &json)
 {
-    if (!m_open)
+    if (!ready())
         return false;
     // A catalogue lost to a power cut is only an older one: not worth a sync of its own.
     const Relaxed relaxed(m_connection);
@@ -145,7 +155,7 @@ bool LocalStore::saveCatalogue(qint64 userId, const QByteArray &json)
 
 void LocalStore::saveCatalogueLater(qint64 userId, const QByteArray &json)
 {
-    if (!m_open)
+    if (!ready())
         return;
     const QString path = m_path;
     const QString saved = QDateTime::currentDateTime().toString(kTimeFormat);
@@ -173,7 +183,7 @@ void LocalStore::saveCatalogueLater(qint64 userId, const QByteArray &json)
 
 std::optional<LocalStore::Catalogue> LocalStore::catalogue(qint64 userId) const
 {
-    if (!m_open)
+    if (!ready())
         return std::nullopt;
     m_writer.waitForDone();
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
@@ -186,7 +196,7 @@ std::optional<LocalStore::Catalogue> LocalStore::catalogue(qint64 userId) const
 
 qint64 LocalStore::add(const Entry &entry)
 {
-    if (!m_open)
+    if (!ready())
         return 0;
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     if (!db.transaction())
@@ -236,7 +246,7 @@ const QString kEntryColumns = QStringLiteral("SELECT id, user_id, path, body, id
 QList<LocalStore::Entry> LocalStore::select(const QString &condition, qint64 value) const
 {
     QList<Entry> found;
-    if (!m_open)
+    if (!ready())
         return found;
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     query.prepare(kEntryColumns + condition);
@@ -255,7 +265,7 @@ QList<LocalStore::Entry> LocalStore::entries(qint64 userId) const
 
 int LocalStore::count(qint64 userId) const
 {
-    if (!m_open)
+    if (!ready())
         return 0;
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     query.prepare(QStringLiteral("SELECT COUNT(*) FROM outbox WHERE user_id = ?"));
@@ -277,7 +287,7 @@ std::optional<LocalStore::Entry> LocalStore::entry(qint64 id) const
 
 bool LocalStore::remove(qint64 id)
 {
-    if (!m_open)
+    if (!ready())
         return false;
     const Relaxed relaxed(m_connection);
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
@@ -288,7 +298,7 @@ bool LocalStore::remove(qint64 id)
 
 bool LocalStore::setRefusal(qint64 id, const QString &reason)
 {
-    if (!m_open)
+    if (!ready())
         return false;
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     query.prepare(QStringLiteral("UPDATE outbox SET refusal = ? WHERE id = ?"));

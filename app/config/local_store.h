@@ -43,8 +43,14 @@ public:
     LocalStore &operator=(const LocalStore &) = delete;
 
     // False when the file could not be opened or made (then nothing is stored; `error` says why).
-    bool isOpen() const { return m_open; }
-    QString error() const { return m_error; }
+    // The file is opened the first time anything asks for it, not with the store: the sign-in
+    // screen, the program's first, needs none of it.
+    bool isOpen() const { return ready(); }
+    QString error() const
+    {
+        ready();
+        return m_error;
+    }
     QString path() const { return m_path; }
 
     bool saveCatalogue(qint64 userId, const QByteArray &json);
@@ -68,14 +74,16 @@ public:
     bool setRefusal(qint64 id, const QString &reason);
 
 private:
-    bool open();
-    bool upgrade();
+    bool ready() const;
+    bool open() const;
+    bool upgrade() const;
     // The entries that `condition` (a WHERE clause and its order, with one bound value) picks.
     QList<Entry> select(const QString &condition, qint64 value) const;
 
     QString m_path;
     QString m_connection;
-    bool m_open = false;
-    QString m_error;
+    mutable bool m_tried = false;
+    mutable bool m_open = false;
+    mutable QString m_error;
     mutable QThreadPool m_writer; // one thread: the catalogue saves in order
 };
