@@ -301,9 +301,11 @@ private Q_SLOTS:
         QStringList asked;
         for (const RecordedRequest &request : t.server.requestsTo(statusPath))
             asked << request.queryValues(QStringLiteral("status")).value(0);
-        const QSet<QString> all(statuses.begin(), statuses.end());
-        QCOMPARE(QSet<QString>(asked.begin(), asked.begin() + 9), all);
-        QCOMPARE(QSet<QString>(asked.begin() + 9, asked.end()), all);
+        // Each status twice: once as the screen opens, once after the account totals. The two
+        // rounds go out over several connections at once, so the server may see them interleaved.
+        QCOMPARE(QSet<QString>(statuses.begin(), statuses.end()).size(), 9);
+        for (const QString &status : std::as_const(statuses))
+            QVERIFY2(asked.count(status) == 2, qPrintable(status + QStringLiteral(" asked %1 times").arg(asked.count(status))));
 
         QTRY_COMPARE(report->cards().value(8).toMap().value(QStringLiteral("state")).toInt(), int(ReportTracking::NoData));
         QList<int> states;
