@@ -21,7 +21,7 @@
 #include <QDir>
 #include "qml_warning_net.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -124,7 +124,8 @@ int main(int argc, char *argv[])
     qputenv("QT_QUICK_CONTROLS_STYLE", "Material");
     // The web view's pages draw with a context shared with the window's.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QGuiApplication application(argc, argv);
+    // A QApplication, as the program's engine makes: the charts' view needs one.
+    QApplication application(argc, argv);
     QStringList args = application.arguments().mid(1);
     QSize size;
     if (!args.isEmpty() && args.first().startsWith(QLatin1String("--size="))) {

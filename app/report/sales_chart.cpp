@@ -5,14 +5,9 @@
 #include "report/report_text.h"
 
 #include <QDate>
-#include <QPointF>
-#include <cmath>
+#include <QSet>
 
 namespace {
-
-// The narrowest room an axis text needs under its bar.
-constexpr double dayLabelWidth = 36;
-constexpr double monthLabelWidth = 60;
 
 const QString monthNames[12] = {
     QStringLiteral("ມັງກອນ"), QStringLiteral("ກຸມພາ"), QStringLiteral("ມີນາ"), QStringLiteral("ເມສາ"),
@@ -27,15 +22,7 @@ double amount(const QJsonObject &entry, const QString &key)
 
 } // namespace
 
-SalesChart::SalesChart(QObject *parent) : QObject(parent) { }
-
-void SalesChart::setPlotSize(const QSizeF &size)
-{
-    if (size == m_plot)
-        return;
-    m_plot = size;
-    Q_EMIT changed();
-}
+SalesChart::SalesChart(QObject *parent) : QObject(parent), m_line(new QStandardItemModel(0, 2, this)) { }
 
 void SalesChart::setSeries(Period period, const QJsonArray &series)
 {
@@ -46,10 +33,10 @@ void SalesChart::setSeries(Period period, const QJsonArray &series)
                             amount(entry, QStringLiteral("total_all")), amount(entry, QStringLiteral("total_profit"))});
     }
     (period == Period::Days ? m_days : m_months) = points;
-    if (period == m_period)
+    if (period == m_period) {
         m_selected = -1;
-    Q_EMIT changed();
-    Q_EMIT selectionChanged();
+        redraw();
+    }
 }
 
 void SalesChart::showPeriod(int period)
@@ -59,8 +46,7 @@ void SalesChart::showPeriod(int period)
         return;
     m_period = chosen;
     m_selected = -1;
-    Q_EMIT changed();
-    Q_EMIT selectionChanged();
+    redraw();
 }
 
 void SalesChart::tapBar(int index)
@@ -71,44 +57,27 @@ void SalesChart::tapBar(int index)
     Q_EMIT selectionChanged();
 }
 
-SalesChart::Axis SalesChart::axisFor(double low, double high)
+void SalesChart::attachAmountAxis(QObject *axis)
 {
-    low = std::min(low, 0.0);
-    high = std::max(high, 0.0);
-    if (!(high > low)) // nothing sold: an axis of one step
-        return {};
-    // About four steps of 1, 2 or 5 times a power of ten.
-    const double rough = (high - low) / 4;
-    const double power = std::pow(10.0, std::floor(std::log10(rough)));
-    double step = 10 * power;
-    for (double factor : {1.0, 2.0, 5.0}) {
-        if (factor * power >= rough) {
-            step = factor * power;
-            break;
-        }
-    }
-    return {std::floor(low / step) * step, std::ceil(high / step) * step, step};
+    m_axis.attach(axis);
 }
 
-SalesChart::Axis SalesChart::axis() const
+void SalesChart::redraw()
 {
+    const QList<Point> &all = points();
     double low = 0;
     double high = 0;
-    for (const Point &point : points()) {
+    m_line->setRowCount(int(all.size()));
+    for (int i = 0; i < all.size(); ++i) {
+        const Point &point = all.at(i);
         low = std::min({low, point.sales, point.profit});
         high = std::max({high, point.sales, point.profit});
+        m_line->setData(m_line->index(i, 0), double(i));
+        m_line->setData(m_line->index(i, 1), point.profit);
     }
-    return axisFor(low, high);
-}
-
-double SalesChart::yOf(double value, const Axis &axis) const
-{
-    return m_plot.height() * (axis.top - value) / (axis.top - axis.bottom);
-}
-
-double SalesChart::slot() const
-{
-    return points().isEmpty() ? 0 : m_plot.width() / points().size();
+    m_axis.show(ChartAxis::roundRange(low, high));
+    Q_EMIT changed();
+    Q_EMIT selectionChanged();
 }
 
 QString SalesChart::axisLabel(const Point &point) const
@@ -131,58 +100,37 @@ QString SalesChart::longLabel(const Point &point) const
     return day.isValid() ? day.toString(QStringLiteral("dd/MM/yyyy")) : point.date;
 }
 
-QVariantList SalesChart::bars() const
+QStringList SalesChart::categories() const
 {
-    QVariantList bars;
-    const QList<Point> &all = points();
-    if (all.isEmpty() || m_plot.isEmpty())
-        return bars;
-    const Axis scale = axis();
-    const double room = slot();
-    const double labelWidth = m_period == Period::Days ? dayLabelWidth : monthLabelWidth;
-    // Every n-th bar is named, counted back from the newest so that today (this month) always is.
-    const int stride = std::max(1, int(std::ceil(labelWidth / room)));
-    const double zero = yOf(0, scale);
-    for (int i = 0; i < all.size(); ++i) {
-        const Point &point = all.at(i);
-        const double end = yOf(point.sales, scale);
-        bars.append(QVariantMap{{QStringLiteral("x"), i * room + room * 0.15},
-                                {QStringLiteral("y"), std::min(zero, end)},
-                                {QStringLiteral("width"), room * 0.7},
-                                {QStringLiteral("height"), std::abs(zero - end)},
-                                {QStringLiteral("slotX"), i * room},
-                                {QStringLiteral("slotWidth"), room},
-                                {QStringLiteral("label"), (all.size() - 1 - i) % stride == 0 ? axisLabel(point) : QString()},
-                                {QStringLiteral("negative"), point.sales < 0}});
+    QStringList names;
+    QSet<QString> used;
+    for (const Point &point : points()) {
+        QString name = axisLabel(point);
+        // A repeated (or empty) name gets invisible zero-width spaces until it differs.
+        while (used.contains(name))
+            name += QChar(0x200B);
+        used.insert(name);
+        names << name;
     }
-    return bars;
+    return names;
 }
 
-QVariantList SalesChart::profitPoints() const
+QVariantList SalesChart::salesValues() const
 {
-    QVariantList line;
-    if (m_plot.isEmpty())
-        return line;
-    const Axis scale = axis();
-    const double room = slot();
+    QVariantList values;
     int i = 0;
     for (const Point &point : points())
-        line.append(QPointF(i++ * room + room / 2, yOf(point.profit, scale)));
-    return line;
+        values << (i++ == m_selected ? 0.0 : point.sales);
+    return values;
 }
 
-QVariantList SalesChart::ticks() const
+QVariantList SalesChart::selectedValues() const
 {
-    QVariantList ticks;
-    if (points().isEmpty() || m_plot.isEmpty())
-        return ticks;
-    const Axis scale = axis();
-    const int steps = int(std::llround((scale.top - scale.bottom) / scale.step));
-    for (int i = 0; i <= steps; ++i) {
-        const double value = scale.bottom + i * scale.step;
-        ticks.append(QVariantMap{{QStringLiteral("text"), ReportText::count(value)}, {QStringLiteral("y"), yOf(value, scale)}});
-    }
-    return ticks;
+    QVariantList values;
+    int i = 0;
+    for (const Point &point : points())
+        values << (i++ == m_selected ? point.sales : 0.0);
+    return values;
 }
 
 QString SalesChart::detail() const

@@ -1,16 +1,19 @@
 #pragma once
 
+#include "report/chart_axis.h"
 #include "services/api_report.h"
 
 #include <QJsonArray>
 #include <QObject>
-#include <QSizeF>
+#include <QStandardItemModel>
+#include <QStringList>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 // The sales summary's chart: sales per day (last 30 days) or per month (last 12) as bars, the
-// profit as a line over them, the amounts' axis in "#,##0" figures. Every position is worked
-// out here from the plot's size, which the layout hands in; the layout only draws.
+// profit as a line over them, the amounts' axis in "#,##0" figures. The layout draws it with
+// Qt Charts from what this works out: the bars' names and values, the profit line's points (a
+// model for the line's mapper) and the amounts' axis, which it fills itself.
 class SalesChart : public QObject
 {
     Q_OBJECT
@@ -18,10 +21,10 @@ class SalesChart : public QObject
     QML_UNCREATABLE("made by the sales summary")
     Q_PROPERTY(int period READ period NOTIFY changed)
     Q_PROPERTY(bool loaded READ loaded NOTIFY changed)
-    Q_PROPERTY(QSizeF plotSize READ plotSize WRITE setPlotSize NOTIFY changed)
-    Q_PROPERTY(QVariantList bars READ bars NOTIFY changed)
-    Q_PROPERTY(QVariantList profitPoints READ profitPoints NOTIFY changed)
-    Q_PROPERTY(QVariantList ticks READ ticks NOTIFY changed)
+    Q_PROPERTY(QStringList categories READ categories NOTIFY changed)
+    Q_PROPERTY(QVariantList salesValues READ salesValues NOTIFY selectionChanged)
+    Q_PROPERTY(QVariantList selectedValues READ selectedValues NOTIFY selectionChanged)
+    Q_PROPERTY(QAbstractItemModel *profitLine READ profitLine CONSTANT)
     Q_PROPERTY(int selectedBar READ selectedBar NOTIFY selectionChanged)
     Q_PROPERTY(QString detail READ detail NOTIFY selectionChanged)
 public:
@@ -31,17 +34,18 @@ public:
     // 0: the days, 1: the months.
     int period() const { return m_period == Period::Days ? 0 : 1; }
     bool loaded() const { return !points().isEmpty(); }
-    QSizeF plotSize() const { return m_plot; }
-    void setPlotSize(const QSizeF &size);
 
-    // One per day or month, oldest first: {"x", "y", "width", "height" of the sales bar,
-    // "label" (the axis's text, empty where there is no room for it), "negative"}. A tap changes
-    // only the selection, so the bar pressed stays the item it is.
-    QVariantList bars() const;
-    // The profit line through the middle of each bar, as points of the plot.
-    QVariantList profitPoints() const;
-    // The amounts' axis: {"text", "y"} from the bottom up.
-    QVariantList ticks() const;
+    // The bars' names under them, oldest first ("d/M", or the month's Lao name); each one
+    // differs from the others, as the chart's axis needs, even when the server repeats a date.
+    QStringList categories() const;
+    // Each bar's sales; the tapped bar's is 0 here and in `selectedValues` instead (the other
+    // colour), so that a tap changes only the values, never the bars.
+    QVariantList salesValues() const;
+    QVariantList selectedValues() const;
+    // The profit line: one row a bar, its position (column 0) and its profit (column 1).
+    QAbstractItemModel *profitLine() const { return m_line; }
+    // The amounts' axis: the range its steps cover.
+    ChartAxis::Range amountRange() const { return m_axis.range(); }
     // The tapped bar (-1: none) and its figures, or how to see them.
     int selectedBar() const { return m_selected; }
     QString detail() const;
@@ -50,15 +54,8 @@ public:
     void setSeries(Period period, const QJsonArray &series);
     Q_INVOKABLE void showPeriod(int period);
     Q_INVOKABLE void tapBar(int index);
-
-    // An axis from `low` to `high` (0 always on it) in a few round steps.
-    struct Axis
-    {
-        double bottom = 0;
-        double top = 1;
-        double step = 1;
-    };
-    static Axis axisFor(double low, double high);
+    // The layout's CategoryAxis of the amounts, filled now and whenever the figures change.
+    Q_INVOKABLE void attachAmountAxis(QObject *axis);
 
 Q_SIGNALS:
     void changed();
@@ -73,15 +70,15 @@ private:
         double profit = 0;
     };
     const QList<Point> &points() const { return m_period == Period::Days ? m_days : m_months; }
-    Axis axis() const;
-    double yOf(double value, const Axis &axis) const;
-    double slot() const;
+    // After the shown series changed: the line and the axis.
+    void redraw();
     QString axisLabel(const Point &point) const;
     QString longLabel(const Point &point) const;
 
     Period m_period = Period::Days;
     QList<Point> m_days;
     QList<Point> m_months;
-    QSizeF m_plot;
+    QStandardItemModel *m_line;
+    ChartAxis m_axis;
     int m_selected = -1;
 };

@@ -11,8 +11,10 @@
 #include "report/report_tracking.h"
 #include "report/report_tracking_by_number.h"
 #include "report/sales_chart.h"
+#include "report/chart_axis.h"
 
 #include <QJsonArray>
+#include <QQmlContext>
 #include <QQuickItem>
 #include <QtTest>
 
@@ -68,6 +70,28 @@ void answerReports(TestApp &t)
     t.server.onJson("GET", QStringLiteral("/user/protected"), 200, QJsonObject{});
     t.server.onJson("GET", QStringLiteral("/user/update-version-curent"), 200, QJsonObject{{QStringLiteral("result"), true}});
     t.server.onJson("POST", QStringLiteral("/user/save-firebase-token"), 200, QJsonObject{});
+}
+
+// A click where the sales chart draws the value (x: the bar, y: the amount): the chart itself
+// maps the value to its place on the screen.
+// A part of a chart (an axis, a series) by its id in the chart's layout: Qt Charts takes them
+// into the chart, away from the tree of items.
+QObject *chartPart(ShopWindow &w, const QString &view, const QString &id)
+{
+    QQuickItem *chart = findItem(w.window->contentItem(), view);
+    QQmlContext *context = chart ? qmlContext(chart) : nullptr;
+    return context ? context->objectForName(id) : nullptr;
+}
+
+bool pressChart(ShopWindow &w, int bar, double amount)
+{
+    QQuickItem *view = findItem(w.window->contentItem(), QStringLiteral("salesChartView"));
+    QPointF at;
+    if (!view || !QMetaObject::invokeMethod(view, "mapToPosition", Q_RETURN_ARG(QPointF, at), Q_ARG(QPointF, QPointF(bar, amount))))
+        return false;
+    clickAt(w.window, view->mapToScene(at));
+    TestApp::waitForServer();
+    return true;
 }
 
 template<typename S>
@@ -341,62 +365,67 @@ private Q_SLOTS:
         QFETCH(double, low);
         QFETCH(double, high);
         QFETCH(QList<double>, axis);
-        const SalesChart::Axis got = SalesChart::axisFor(low, high);
+        const ChartAxis::Range got = ChartAxis::roundRange(low, high);
         QCOMPARE((QList<double>{got.bottom, got.top, got.step}), axis);
     }
 
-    void chartGeometry_data()
+    void chartFigures_data()
     {
         QTest::addColumn<QJsonArray>("answer");
-        QTest::addColumn<QSizeF>("plot");
-        QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<QStringList>("names");
         QTest::addColumn<QStringList>("ticks");
-        QTest::addColumn<QList<double>>("barTops");
-        QTest::addColumn<QList<double>>("lineY");
-        QTest::newRow("three days, room for every name")
-            << series(days(3), {1000, 4000, 2000}, {500, 1000, -2000}) << QSizeF(300, 60) << QStringList{QStringLiteral("3/12"), QStringLiteral("4/12"), QStringLiteral("5/12")}
-            << QStringList{QStringLiteral("-2,000"), QStringLiteral("0"), QStringLiteral("2,000"), QStringLiteral("4,000")}
-            << QList<double>{30, 0, 20} << QList<double>{35, 30, 60};
-        // 30 bars in 300: one name every fourth bar, counted back from the newest.
-        QStringList every4;
-        for (int i = 0; i < 30; ++i)
-            every4 << ((29 - i) % 4 == 0 ? QDate(2026, 12, 3).addDays(i).toString(QStringLiteral("d/M")) : QString());
-        QList<double> flat(30, 0);
-        QTest::newRow("thirty days in little room") << series(days(30), flat, flat) << QSizeF(300, 100) << every4
-                                                    << QStringList{QStringLiteral("0"), QStringLiteral("1")} << QList<double>(30, 100) << QList<double>(30, 100);
-        QTest::newRow("unreadable entries count as nothing")
-            << QJsonArray{QStringLiteral("x"), QJsonObject{{QStringLiteral("date"), QStringLiteral("2026-12-09")}, {QStringLiteral("total_all"), QStringLiteral("1,000")}, {QStringLiteral("total_profit"), QJsonArray()}}}
-            << QSizeF(200, 50) << QStringList{QString(), QStringLiteral("9/12")} << QStringList{QStringLiteral("0"), QStringLiteral("500"), QStringLiteral("1,000")}
-            << QList<double>{50, 0} << QList<double>{50, 50};
+        QTest::addColumn<QVariantList>("sales");
+        QTest::addColumn<QList<double>>("profit");
+        QTest::newRow("three days")
+            << series(days(3), {1000, 4000, 2000}, {500, 1000, -2000}) << QStringList{QStringLiteral("3/12"), QStringLiteral("4/12"), QStringLiteral("5/12")}
+            << QStringList{QStringLiteral("-2,000"), QStringLiteral("0"), QStringLiteral("2,000"), QStringLiteral("4,000")} << QVariantList{1000.0, 4000.0, 2000.0}
+            << QList<double>{500, 1000, -2000};
+        QTest::newRow("millions grouped in thousands")
+            << series(days(2), {1250000, 0}, {250000, 0}) << QStringList{QStringLiteral("3/12"), QStringLiteral("4/12")}
+            << QStringList{QStringLiteral("0"), QStringLiteral("500,000"), QStringLiteral("1,000,000"), QStringLiteral("1,500,000")} << QVariantList{1250000.0, 0.0}
+            << QList<double>{250000, 0};
+        // The axis takes each name once: a repeated or missing date still names its own bar.
+        QTest::newRow("unreadable and repeated entries")
+            << QJsonArray{QStringLiteral("x"), QJsonObject{{QStringLiteral("date"), QStringLiteral("2026-12-09")}, {QStringLiteral("total_all"), QStringLiteral("1,000")}, {QStringLiteral("total_profit"), QJsonArray()}},
+                          QJsonObject{{QStringLiteral("date"), QStringLiteral("2026-12-09")}}, QJsonObject{}}
+            << QStringList{QString(), QStringLiteral("9/12"), QStringLiteral("9/12") + QChar(0x200B), QString(QChar(0x200B))}
+            << QStringList{QStringLiteral("0"), QStringLiteral("500"), QStringLiteral("1,000")} << QVariantList{0.0, 1000.0, 0.0, 0.0} << QList<double>{0, 0, 0, 0};
     }
 
-    // Bars, names and the profit line where the plot puts them.
-    void chartGeometry()
+    // The bars' names and values, the profit line and the amounts' axis.
+    void chartFigures()
     {
         QFETCH(QJsonArray, answer);
-        QFETCH(QSizeF, plot);
-        QFETCH(QStringList, labels);
+        QFETCH(QStringList, names);
         QFETCH(QStringList, ticks);
-        QFETCH(QList<double>, barTops);
-        QFETCH(QList<double>, lineY);
+        QFETCH(QVariantList, sales);
+        QFETCH(QList<double>, profit);
         SalesChart chart;
         chart.setSeries(SalesChart::Period::Days, answer);
-        QVERIFY(chart.bars().isEmpty()); // no plot yet
-        chart.setPlotSize(plot);
-        QCOMPARE(field(chart.bars(), QStringLiteral("label")), labels);
-        QStringList tickTexts = field(chart.ticks(), QStringLiteral("text"));
+        QCOMPARE(chart.categories(), names);
+        QStringList tickTexts;
+        for (const ChartAxis::Tick &tick : ChartAxis::ticks(chart.amountRange()))
+            tickTexts << tick.text;
         QCOMPARE(tickTexts, ticks);
-        QList<double> tops;
-        for (const QVariant &bar : chart.bars())
-            tops << bar.toMap().value(QStringLiteral("y")).toDouble();
-        QCOMPARE(tops, barTops);
+        QCOMPARE(chart.salesValues(), sales);
+        QCOMPARE(chart.selectedValues(), QVariantList(sales.size(), 0.0));
         QList<double> line;
-        for (const QVariant &point : chart.profitPoints())
-            line << point.toPointF().y();
-        QCOMPARE(line, lineY);
+        QAbstractItemModel *model = chart.profitLine();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            QCOMPARE(model->index(row, 0).data().toDouble(), double(row));
+            line << model->index(row, 1).data().toDouble();
+        }
+        QCOMPARE(line, profit);
+        // A tap moves the bar's sales into the other colour's set, and a second tap back.
+        chart.tapBar(1);
+        QCOMPARE(chart.salesValues().value(1).toDouble(), 0.0);
+        QCOMPARE(chart.selectedValues().value(1), sales.value(1));
+        chart.tapBar(1);
+        QCOMPARE(chart.salesValues(), sales);
     }
 
-    // The chart beside the cards: a tap on a bar shows its figures, the months replace the days.
+    // The chart beside the cards: a tap on a drawn bar shows its figures, the months replace
+    // the days, the amounts' axis shows its steps in "#,##0".
     void chartPressed()
     {
         ShopWindow w;
@@ -421,14 +450,23 @@ private Q_SLOTS:
         QVERIFY(report);
         QTRY_VERIFY(report->chart()->loaded());
         QCOMPARE(report->chart()->detail(), QStringLiteral("ແຕະແທ່ງເພື່ອເບິ່ງຕົວເລກ"));
-        QVERIFY(w.press(QStringLiteral("bar29")));
+        QObject *axis = chartPart(w, QStringLiteral("salesChartView"), QStringLiteral("amounts"));
+        QVERIFY(axis);
+        QCOMPARE(axis->property("categoriesLabels").toStringList(),
+                 (QStringList{QStringLiteral("0"), QStringLiteral("500,000"), QStringLiteral("1,000,000"), QStringLiteral("1,500,000")}));
+        QVERIFY(pressChart(w, 29, 1250000 / 2));
         QCOMPARE(report->chart()->detail(), QStringLiteral("01/01/2027: ຍອດຂາຍ 1,250,000 ກີບ, ກຳໄລ 250,000 ກີບ, 29 ຄັ້ງ"));
         QVERIFY(w.press(QStringLiteral("chartMonths")));
         QCOMPARE(report->chart()->period(), 1);
-        QCOMPARE(report->chart()->bars().size(), 12);
-        QCOMPARE(field(report->chart()->bars(), QStringLiteral("label")).last(), QStringLiteral("ທັນວາ"));
-        QVERIFY(w.press(QStringLiteral("bar0")));
+        QCOMPARE(report->chart()->categories().size(), 12);
+        QCOMPARE(report->chart()->categories().last(), QStringLiteral("ທັນວາ"));
+        QCOMPARE(axis->property("categoriesLabels").toStringList(),
+                 (QStringList{QStringLiteral("-2,000"), QStringLiteral("0"), QStringLiteral("2,000"), QStringLiteral("4,000"), QStringLiteral("6,000")}));
+        QVERIFY(pressChart(w, 0, 5000 / 2));
         QCOMPARE(report->chart()->detail(), QStringLiteral("ມັງກອນ 2026: ຍອດຂາຍ 5,000 ກີບ, ກຳໄລ -500 ກີບ, 0 ຄັ້ງ"));
+        // A tap above the bar changes nothing (a second tap on it would let it go).
+        QVERIFY(pressChart(w, 0, 5500));
+        QCOMPARE(report->chart()->selectedBar(), 0);
         QCOMPARE(w.t.server.countTo(dayPath), 1);
         QCOMPARE(w.t.server.countTo(monthPath), 1);
         w.t.runAll();
@@ -437,10 +475,8 @@ private Q_SLOTS:
     // The chart's bars follow the status cards' counts, the delivered status in its own colour.
     void statusChart()
     {
-        TestApp t;
-        t.signIn();
-        answerReports(t);
-        t.server.handle("GET", statusPath, [](const RecordedRequest &request) {
+        ShopWindow w;
+        w.t.server.handle("GET", statusPath, [](const RecordedRequest &request) {
             const QString status = request.queryValues(QStringLiteral("status")).value(0);
             if (status == QStringLiteral("ລໍຖ້າແພັກເຄື່ອງ"))
                 return ScriptedAnswer::json(200, QJsonObject{{QStringLiteral("total"), 1234}});
@@ -450,20 +486,32 @@ private Q_SLOTS:
                 return ScriptedAnswer::json(200, QJsonObject{{QStringLiteral("total"), QStringLiteral("many")}});
             return ScriptedAnswer::json(200, QJsonObject{{QStringLiteral("total"), 0}});
         });
-        t.nav().replaceAllWith(QStringLiteral("ReportTracking"));
-        auto *report = top<ReportTracking>(t);
+        answerReports(w.t);
+        QVERIFY(w.show(QSize(900, 800)));
+        w.t.nav().replaceAllWith(QStringLiteral("ReportTracking"));
+        auto *report = w.topScreen<ReportTracking>();
         QVERIFY(report);
-        QCOMPARE(field(report->statusBars(), QStringLiteral("count")), QStringList(9, QString()));
-        t.runAll();
-        const QVariantList bars = report->statusBars();
-        QCOMPARE(field(bars, QStringLiteral("status")), report->config()->trackingStatuses);
-        QCOMPARE(field(bars, QStringLiteral("count")), (QStringList{QStringLiteral("1,234"), QString(), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
-                                                                     QStringLiteral("0"), QStringLiteral("617"), QStringLiteral("0"), QStringLiteral("0")}));
-        QCOMPARE(bars.at(0).toMap().value(QStringLiteral("fraction")).toDouble(), 1.0);
-        QCOMPARE(bars.at(6).toMap().value(QStringLiteral("fraction")).toDouble(), 0.5);
-        QCOMPARE(field(bars, QStringLiteral("done")), (QStringList{QStringLiteral("false"), QStringLiteral("false"), QStringLiteral("false"), QStringLiteral("false"),
-                                                                    QStringLiteral("false"), QStringLiteral("false"), QStringLiteral("true"), QStringLiteral("false"),
-                                                                    QStringLiteral("false")}));
+        QStringList statuses = report->config()->trackingStatuses;
+        std::reverse(statuses.begin(), statuses.end()); // the chart's axis runs from the bottom up
+        QCOMPARE(report->chartLabels(), statuses);
+        QCOMPARE(report->otherCounts(), QVariantList(9, 0.0));
+        w.t.runAll();
+        const QStringList counts{QStringLiteral(" (1,234)"), QString(), QStringLiteral(" (0)"), QStringLiteral(" (0)"), QStringLiteral(" (0)"),
+                                 QStringLiteral(" (0)"), QStringLiteral(" (617)"), QStringLiteral(" (0)"), QStringLiteral(" (0)")};
+        QStringList labels;
+        for (int i = 8; i >= 0; --i)
+            labels << report->config()->trackingStatuses.at(i) + counts.at(i);
+        QCOMPARE(report->chartLabels(), labels);
+        QCOMPARE(report->deliveredCounts(), (QVariantList{0.0, 0.0, 617.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0}));
+        QCOMPARE(report->otherCounts(), (QVariantList{0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1234.0}));
+        // The drawn chart: the names on its axis, the counts' steps in "#,##0".
+        QObject *axis = chartPart(w, QStringLiteral("statusChartView"), QStringLiteral("counts"));
+        QVERIFY(axis);
+        QCOMPARE(axis->property("categoriesLabels").toStringList(),
+                 (QStringList{QStringLiteral("0"), QStringLiteral("500"), QStringLiteral("1,000"), QStringLiteral("1,500")}));
+        QObject *names = chartPart(w, QStringLiteral("statusChartView"), QStringLiteral("statuses"));
+        QVERIFY(names);
+        QCOMPARE(names->property("categories").toStringList(), report->chartLabels());
     }
 
     void statusCardOpensItsList()

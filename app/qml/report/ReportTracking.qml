@@ -66,7 +66,8 @@ Rectangle {
                 objectName: "statusChart"
                 x: 8
                 width: grid.width - 16
-                bars: page.screen.statusBars
+                height: implicitHeight
+                screen: page.screen
             }
             Grid {
                 id: cards

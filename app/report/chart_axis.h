@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+// The amounts' (or counts') axis of a chart: a few round steps from the lowest figure to the
+// highest, 0 always on it, each step labelled "#,##0". The layout draws it as a Qt Charts
+// CategoryAxis, which this fills through its meta-object: the report area does not link the
+// charts library, which the program loads only with the screens that chart.
+class ChartAxis
+{
+public:
+    struct Range
+    {
+        double bottom = 0;
+        double top = 1;
+        double step = 1;
+        bool operator==(const Range &) const = default;
+    };
+    struct Tick
+    {
+        QString text;
+        double value = 0;
+        bool operator==(const Tick &) const = default;
+    };
+
+    // About four steps of 1, 2 or 5 times a power of ten, from `low` to `high`.
+    static Range roundRange(double low, double high);
+    // The labelled values of a range, from the bottom up.
+    static QList<Tick> ticks(const Range &range);
+
+    // The layout's CategoryAxis; it is filled at once and again at every show().
+    void attach(QObject *axis);
+    void show(const Range &range);
+    Range range() const { return m_range; }
+
+private:
+    void fill();
+
+    QPointer<QObject> m_axis;
+    Range m_range;
+};
