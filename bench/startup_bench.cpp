@@ -5,7 +5,13 @@
 // process, the time it took since the stage before, and the resident memory then, so that where
 // the program's start-up goes stays visible. The machine's load average is printed before and
 // after: the ratios hold under load, the absolute times do not.
-//   startup_bench BIN_DIR [ROUNDS]
+//
+// Given the bin folder of another build (say, the main branch's), its program runs in every round
+// too, between this one's and the floor, and the two programs are compared. Last, one more run of
+// each program with the dynamic loader's log (LD_DEBUG=files) names the libraries of the charts
+// (Qt Charts, Qt Quick Shapes) loaded on the way to the first frame: those belong to the report
+// screens that chart, and the sign-in screen needs none of them.
+//   startup_bench BIN_DIR [ROUNDS] [OTHER_BIN_DIR]
 #include "bench_measure.h"
 
 #include <QCoreApplication>
@@ -79,6 +85,40 @@ Sample measure(const QString &program, const QStringList &args, const QProcessEn
     return sample;
 }
 
+// The chart libraries the dynamic loader loads before the program reports its first frame.
+QStringList chartLibraries(const QString &program, QProcessEnvironment env)
+{
+    env.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, {QStringLiteral("--report-first-frame")});
+    QStringList found;
+    QByteArray log;
+    while (process.state() != QProcess::NotRunning || process.bytesAvailable()) {
+        process.waitForReadyRead(100);
+        log += process.readAll();
+        if (log.contains("first-frame"))
+            break;
+    }
+    log.truncate(log.indexOf("first-frame") < 0 ? log.size() : log.indexOf("first-frame"));
+    // "file=<name> [0];  needed by ..." or "... dynamically loaded by ...": one line a library loaded.
+    for (const QByteArray &line : log.split('\n')) {
+        const qsizetype at = line.indexOf("file=");
+        if (at < 0)
+            continue;
+        const QString name = QString::fromUtf8(line.mid(at + 5).split(' ').value(0));
+        for (const char *library : {"libQt6Charts", "libQt6QuickShapes"})
+            if (name.contains(QLatin1String(library)) && !found.contains(name))
+                found << name;
+    }
+    if (!process.waitForFinished(10000)) {
+        process.kill();
+        process.waitForFinished();
+    }
+    return found;
+}
+
 double median(std::vector<double> values)
 {
     if (values.empty())
@@ -124,11 +164,12 @@ int main(int argc, char *argv[])
     QCoreApplication application(argc, argv);
     const QStringList args = application.arguments();
     if (args.size() < 2) {
-        std::fprintf(stderr, "usage: startup_bench BIN_DIR [ROUNDS]\n");
+        std::fprintf(stderr, "usage: startup_bench BIN_DIR [ROUNDS] [OTHER_BIN_DIR]\n");
         return 2;
     }
     const QDir bin(args.at(1));
     const int rounds = args.size() > 2 ? args.at(2).toInt() : 7;
+    const QString other = args.size() > 3 ? QDir(args.at(3)).filePath(QStringLiteral("velmora")) : QString();
     QTemporaryDir home; // no stored user: the program opens on the sign-in screen
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
@@ -136,13 +177,25 @@ int main(int argc, char *argv[])
     env.insert(QStringLiteral("BRISKO_STARTUP_STAGES"), QStringLiteral("1"));
     std::printf("load average before: %s\n", BenchMeasure::loadAverage().constData());
 
-    std::vector<double> appMs, floorMs, appKb, floorKb;
-    StageTable appStages, floorStages;
+    std::vector<double> appMs, floorMs, appKb, floorKb, otherMs, otherKb;
+    StageTable appStages, floorStages, otherStages;
     // One warm-up of each, so both start with the same files in the page cache.
     measure(bin.filePath(QStringLiteral("velmora")), {QStringLiteral("--report-first-frame")}, env);
     measure(bin.filePath(QStringLiteral("startup_floor")), {}, env);
+    if (!other.isEmpty())
+        measure(other, {QStringLiteral("--report-first-frame")}, env);
     for (int i = 0; i < rounds; ++i) {
         const Sample app = measure(bin.filePath(QStringLiteral("velmora")), {QStringLiteral("--report-first-frame")}, env);
+        if (!other.isEmpty()) {
+            const Sample second = measure(other, {QStringLiteral("--report-first-frame")}, env);
+            if (second.ms < 0) {
+                std::fprintf(stderr, "the other program did not report its first frame\n");
+                return 1;
+            }
+            otherMs.push_back(second.ms);
+            otherKb.push_back(double(second.rssKb));
+            otherStages.add(second.stages);
+        }
         const Sample floor = measure(bin.filePath(QStringLiteral("startup_floor")), {}, env);
         if (app.ms < 0 || floor.ms < 0) {
             std::fprintf(stderr, "a run did not report its first frame\n");
@@ -157,10 +210,25 @@ int main(int argc, char *argv[])
     }
     const double am = median(appMs), fm = median(floorMs), ak = median(appKb), fk = median(floorKb);
     appStages.print("program");
+    if (!other.isEmpty())
+        otherStages.print("other program");
     floorStages.print("floor");
     std::printf("load average after: %s\n", BenchMeasure::loadAverage().constData());
     std::printf("rounds: %d (medians)\n", rounds);
     std::printf("first frame: program %.1f ms, floor %.1f ms, ratio %.2f\n", am, fm, am / fm);
     std::printf("resident memory: program %.0f KiB, floor %.0f KiB, ratio %.2f\n", ak, fk, ak / fk);
+    if (!other.isEmpty()) {
+        const double om = median(otherMs), ok = median(otherKb);
+        std::printf("against the other program (%s): first frame %.1f ms, ratio %.3f; resident %.0f KiB, ratio %.3f\n", qPrintable(other), om, am / om, ok,
+                    ak / ok);
+    }
+    QStringList programs{bin.filePath(QStringLiteral("velmora"))};
+    if (!other.isEmpty())
+        programs << other;
+    for (const QString &program : programs) {
+        const QStringList charts = chartLibraries(program, env);
+        std::printf("chart libraries loaded before the first frame of %s: %s\n", qPrintable(program),
+                    charts.isEmpty() ? "none" : qPrintable(charts.join(QStringLiteral(", "))));
+    }
     return 0;
 }

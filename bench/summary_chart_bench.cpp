@@ -47,16 +47,44 @@ bool mapsCharts()
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6Charts");
 }
 
+// More of the bars' blue than the legend's swatch holds: the bars are drawn.
 bool barsDrawn(const QImage &frame)
 {
     const QImage image = frame.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < image.height(); y += 2) {
+    int blue = 0;
+    for (int y = 0; y < image.height(); ++y) {
         const QRgb *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
         for (int x = 0; x < image.width(); ++x)
-            if (row[x] == barBlue)
-                return true;
+            blue += row[x] == barBlue;
     }
-    return false;
+    return blue > 2000;
+}
+
+struct Opening
+{
+    double ms = -1; // -1: the bars were never drawn
+    int frames = 0;
+};
+
+// Opens the summary in place of what is shown and grabs frames until its bars are drawn.
+Opening open(ShopWindow &w)
+{
+    QElapsedTimer timer;
+    timer.start();
+    w.t.nav().replaceAllWith(RouteNames::ReportSummarySale);
+    bool drawn = false;
+    Opening opening;
+    while (!drawn && timer.elapsed() < 30000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        auto *report = w.topScreen<ReportSummarySale>();
+        if (report && report->periodsLoaded() && report->chart()->loaded()) {
+            drawn = barsDrawn(w.window->grabWindow());
+            ++opening.frames;
+        }
+    }
+    if (drawn)
+        opening.ms = double(timer.nsecsElapsed()) / 1e6;
+    return opening;
 }
 
 int child(int argc, char **argv)
@@ -86,18 +114,12 @@ int child(int argc, char **argv)
     w.window->grabWindow();
     const bool before = mapsCharts();
 
-    QElapsedTimer timer;
-    timer.start();
-    w.t.nav().replaceAllWith(RouteNames::ReportSummarySale);
-    bool drawn = false;
-    while (!drawn && timer.elapsed() < 30000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        auto *report = w.topScreen<ReportSummarySale>();
-        if (report && report->periodsLoaded() && report->chart()->loaded())
-            drawn = barsDrawn(w.window->grabWindow());
-    }
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
-    std::printf("%.2f %.1f %d %d\n", drawn ? ms : -1.0, BenchMeasure::residentMiB(), int(before), int(mapsCharts()));
+    // The first opening of the run, then the same screen opened again in its place.
+    const Opening first = open(w);
+    const double mib = BenchMeasure::residentMiB();
+    const bool after = mapsCharts();
+    const Opening again = open(w);
+    std::printf("%.2f %.1f %d %d %d %.2f\n", first.ms, mib, int(before), int(after), first.frames, again.ms);
     std::fflush(stdout);
     w.t.runAll();
     return 0;
@@ -107,6 +129,8 @@ struct Runs
 {
     QList<double> ms;
     QList<double> mib;
+    QList<double> frames; // drawn until the bars showed, once the figures were in
+    QList<double> againMs; // the second opening in the same process
     bool chartsBefore = false;
     bool chartsAfter = false;
 };
@@ -137,7 +161,7 @@ int main(int argc, char **argv)
             process.start(programs.at(p), {QStringLiteral("--child")});
             process.waitForFinished(60000);
             const QList<QByteArray> figures = process.readAllStandardOutput().trimmed().split(' ');
-            if (figures.size() != 4 || figures.at(0).toDouble() < 0) {
+            if (figures.size() != 6 || figures.at(0).toDouble() < 0 || figures.at(5).toDouble() < 0) {
                 std::fprintf(stderr, "%s did not draw the chart\n", qPrintable(programs.at(p)));
                 return 1;
             }
@@ -147,16 +171,21 @@ int main(int argc, char **argv)
             results[p].mib << figures.at(1).toDouble();
             results[p].chartsBefore |= figures.at(2) == "1";
             results[p].chartsAfter |= figures.at(3) == "1";
+            results[p].frames << figures.at(4).toDouble();
+            results[p].againMs << figures.at(5).toDouble();
         }
     }
     std::printf("load average after: %s\n", BenchMeasure::loadAverage().constData());
     std::printf("runs: %d each, alternately (medians)\n", runs);
     for (int p = 0; p < programs.size(); ++p)
-        std::printf("%-5s %s\n  opened to the chart drawn %.1f ms, resident %.1f MiB; Qt Charts mapped before opening: %s, after: %s\n",
-                    p == 0 ? "this" : "other", qPrintable(programs.at(p)), median(results[p].ms), median(results[p].mib),
+        std::printf("%-5s %s\n  first opening to the chart drawn %.1f ms (%.0f frames once the figures were in), resident %.1f MiB then; "
+                    "opened again %.1f ms; Qt Charts mapped before opening: %s, after: %s\n",
+                    p == 0 ? "this" : "other", qPrintable(programs.at(p)), median(results[p].ms), median(results[p].frames), median(results[p].mib),
+                    median(results[p].againMs),
                     results[p].chartsBefore ? "yes" : "no", results[p].chartsAfter ? "yes" : "no");
     if (programs.size() == 2)
-        std::printf("ratio this/other: time %.3f, memory %.3f\n", median(results[0].ms) / std::max(median(results[1].ms), 0.001),
-                    median(results[0].mib) / std::max(median(results[1].mib), 0.001));
+        std::printf("ratio this/other: first opening %.3f, memory %.3f, opened again %.3f\n",
+                    median(results[0].ms) / std::max(median(results[1].ms), 0.001), median(results[0].mib) / std::max(median(results[1].mib), 0.001),
+                    median(results[0].againMs) / std::max(median(results[1].againMs), 0.001));
     return 0;
 }

@@ -22,6 +22,8 @@ ChartAxis::Range ChartAxis::roundRange(double low, double high)
             break;
         }
     }
+    // Kip and counts are whole: a step of less than one would label two steps alike.
+    step = std::max(step, 1.0);
     return {std::floor(low / step) * step, std::ceil(high / step) * step, step};
 }
 
@@ -42,11 +44,13 @@ void ChartAxis::attach(QObject *axis)
     fill();
 }
 
-void ChartAxis::show(const Range &range)
+void ChartAxis::show(double min, double max, const QList<Tick> &ticks)
 {
-    if (range == m_range)
+    if (min == m_min && max == m_max && ticks == m_ticks)
         return;
-    m_range = range;
+    m_min = min;
+    m_max = max;
+    m_ticks = ticks;
     fill();
 }
 
@@ -54,14 +58,14 @@ void ChartAxis::fill()
 {
     if (!m_axis)
         return;
-    // A category's label names its end value: the labels sit on the steps, the first one on the
-    // bottom of the axis.
+    // A category's label names its end value: the labels sit on their values, the first one
+    // maybe on the start of the axis.
     const QStringList shown = m_axis->property("categoriesLabels").toStringList();
     for (const QString &label : shown)
         QMetaObject::invokeMethod(m_axis, "remove", Q_ARG(QString, label));
-    m_axis->setProperty("min", m_range.bottom);
-    m_axis->setProperty("max", m_range.top);
-    m_axis->setProperty("startValue", m_range.bottom);
-    for (const Tick &tick : ticks(m_range))
+    m_axis->setProperty("min", m_min);
+    m_axis->setProperty("max", m_max);
+    m_axis->setProperty("startValue", m_min);
+    for (const Tick &tick : m_ticks)
         QMetaObject::invokeMethod(m_axis, "append", Q_ARG(QString, tick.text), Q_ARG(qreal, tick.value));
 }

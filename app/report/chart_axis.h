@@ -5,10 +5,12 @@
 #include <QPointer>
 #include <QString>
 
-// The amounts' (or counts') axis of a chart: a few round steps from the lowest figure to the
-// highest, 0 always on it, each step labelled "#,##0". The layout draws it as a Qt Charts
-// CategoryAxis, which this fills through its meta-object: the report area does not link the
-// charts library, which the program loads only with the screens that chart.
+// An axis of a chart with labels of the program's own at chosen values: the amounts' (or
+// counts') axis in a few round steps from the lowest figure to the highest, 0 always on it,
+// each labelled "#,##0", or the days' names under some of the bars. The layout draws it as a
+// Qt Charts CategoryAxis (labels on their values), which this fills through its meta-object:
+// the report area does not link the charts library, which the program loads only with the
+// screens that chart.
 class ChartAxis
 {
 public:
@@ -33,12 +35,16 @@ public:
 
     // The layout's CategoryAxis; it is filled at once and again at every show().
     void attach(QObject *axis);
-    void show(const Range &range);
-    Range range() const { return m_range; }
+    // From `min` to `max`, labelled at `ticks` (increasing values, each text once).
+    void show(double min, double max, const QList<Tick> &ticks);
+    // A range's steps.
+    void show(const Range &range) { show(range.bottom, range.top, ticks(range)); }
 
 private:
     void fill();
 
     QPointer<QObject> m_axis;
-    Range m_range;
+    double m_min = 0;
+    double m_max = 1;
+    QList<Tick> m_ticks;
 };

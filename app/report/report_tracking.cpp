@@ -101,12 +101,13 @@ constexpr int delivered = 6;
 
 } // namespace
 
-QStringList ReportTracking::chartLabels() const
+QList<ChartAxis::Tick> ReportTracking::chartLabels() const
 {
-    QStringList labels;
+    QList<ChartAxis::Tick> labels;
     for (qsizetype index = m_statuses.size() - 1; index >= 0; --index) {
         const double count = m_counts.value(index, -1);
-        labels << (count < 0 ? m_statuses.at(index) : m_statuses.at(index) + QStringLiteral(" (") + ReportText::count(count) + QLatin1Char(')'));
+        const QString status = m_statuses.at(index);
+        labels.append({count < 0 ? status : status + QStringLiteral(" (") + ReportText::count(count) + QLatin1Char(')'), double(labels.size())});
     }
     return labels;
 }
@@ -135,12 +136,15 @@ void ReportTracking::showCards()
     for (double count : m_counts)
         largest = std::max(largest, count);
     m_countAxis.show(ChartAxis::roundRange(0, largest));
+    // The bars stand at 0, 1, ... with half a bar's room on either side.
+    m_statusAxis.show(-0.5, double(m_statuses.size()) - 0.5, chartLabels());
     Q_EMIT cardsChanged();
 }
 
-void ReportTracking::attachCountAxis(QObject *axis)
+void ReportTracking::attachChartAxes(QObject *statuses, QObject *counts)
 {
-    m_countAxis.attach(axis);
+    m_statusAxis.attach(statuses);
+    m_countAxis.attach(counts);
 }
 
 void ReportTracking::openStatus(int index)

@@ -6,7 +6,6 @@
 #include <QtQml/qqmlregistration.h>
 #include <QCoroTask>
 #include <QJsonObject>
-#include <QStringList>
 #include <QVariantList>
 
 // Shipment totals: the whole shop's in a box at the top, and one card per shipment status
@@ -22,7 +21,6 @@ class ReportTracking : public Screen
     QML_UNCREATABLE("made by the program")
     Q_PROPERTY(QVariantList accountRows READ accountRows NOTIFY accountChanged)
     Q_PROPERTY(QVariantList cards READ cards NOTIFY cardsChanged)
-    Q_PROPERTY(QStringList chartLabels READ chartLabels NOTIFY cardsChanged)
     Q_PROPERTY(QVariantList deliveredCounts READ deliveredCounts NOTIFY cardsChanged)
     Q_PROPERTY(QVariantList otherCounts READ otherCounts NOTIFY cardsChanged)
 public:
@@ -40,13 +38,14 @@ public:
     QVariantList cards() const { return m_cards; }
     // The chart of the shipments per status, one bar a status, from the bottom of the chart up
     // (the last status first, so that the first is drawn at the top): each status's name with
-    // its count ("#,##0", none while unknown), and its count as a bar of the delivered status
-    // (in the colour the lists give it) or of the others; 0 while unknown.
-    QStringList chartLabels() const;
+    // its count ("#,##0", none while unknown) at its bar's position, and its count as a bar of
+    // the delivered status (in the colour the lists give it) or of the others; 0 while unknown.
+    QList<ChartAxis::Tick> chartLabels() const;
     QVariantList deliveredCounts() const;
     QVariantList otherCounts() const;
-    // The layout's CategoryAxis of the counts, filled now and whenever the counts change.
-    Q_INVOKABLE void attachCountAxis(QObject *axis);
+    // The layout's CategoryAxes of the statuses and of the counts, filled now and whenever the
+    // counts change.
+    Q_INVOKABLE void attachChartAxes(QObject *statuses, QObject *counts);
 
     QCoro::Task<> _summaryReport();
     Q_INVOKABLE void openStatus(int index);
@@ -70,6 +69,7 @@ private:
     QVariantList chartCounts(bool delivered) const;
 
     QList<double> m_counts; // per status; below 0 while not known
+    ChartAxis m_statusAxis;
     ChartAxis m_countAxis;
     int m_round = 0;
 };

@@ -6,8 +6,13 @@
 
 #include <QDate>
 #include <QSet>
+#include <cmath>
 
 namespace {
+
+// The room a name needs under its bar.
+constexpr double dayNameWidth = 36;
+constexpr double monthNameWidth = 60;
 
 const QString monthNames[12] = {
     QStringLiteral("ມັງກອນ"), QStringLiteral("ກຸມພາ"), QStringLiteral("ມີນາ"), QStringLiteral("ເມສາ"),
@@ -57,9 +62,25 @@ void SalesChart::tapBar(int index)
     Q_EMIT selectionChanged();
 }
 
-void SalesChart::attachAmountAxis(QObject *axis)
+void SalesChart::attachAxes(QObject *names, QObject *amounts)
 {
-    m_axis.attach(axis);
+    m_nameAxis.attach(names);
+    m_amountAxis.attach(amounts);
+}
+
+void SalesChart::setPlotWidth(double width)
+{
+    if (width == m_plotWidth)
+        return;
+    m_plotWidth = width;
+    showNames();
+    Q_EMIT changed();
+}
+
+void SalesChart::showNames()
+{
+    // The bars stand at 0, 1, ... with half a bar's room on either side.
+    m_nameAxis.show(-0.5, std::max<qsizetype>(1, points().size()) - 0.5, names());
 }
 
 void SalesChart::redraw()
@@ -75,7 +96,9 @@ void SalesChart::redraw()
         m_line->setData(m_line->index(i, 0), double(i));
         m_line->setData(m_line->index(i, 1), point.profit);
     }
-    m_axis.show(ChartAxis::roundRange(low, high));
+    m_amountRange = ChartAxis::roundRange(low, high);
+    m_amountAxis.show(m_amountRange);
+    showNames();
     Q_EMIT changed();
     Q_EMIT selectionChanged();
 }
@@ -100,17 +123,22 @@ QString SalesChart::longLabel(const Point &point) const
     return day.isValid() ? day.toString(QStringLiteral("dd/MM/yyyy")) : point.date;
 }
 
-QStringList SalesChart::categories() const
+QList<ChartAxis::Tick> SalesChart::names() const
 {
-    QStringList names;
+    const QList<Point> &all = points();
+    QList<ChartAxis::Tick> names;
+    if (all.isEmpty() || m_plotWidth <= 0)
+        return names;
+    const double room = m_plotWidth / all.size();
+    const int stride = std::max(1, int(std::ceil((m_period == Period::Days ? dayNameWidth : monthNameWidth) / room)));
+    // The axis takes each name once: a date the server repeats is named once, none unnamed.
     QSet<QString> used;
-    for (const Point &point : points()) {
-        QString name = axisLabel(point);
-        // A repeated (or empty) name gets invisible zero-width spaces until it differs.
-        while (used.contains(name))
-            name += QChar(0x200B);
-        used.insert(name);
-        names << name;
+    for (int i = int((all.size() - 1) % stride); i < all.size(); i += stride) {
+        const QString name = axisLabel(all.at(i));
+        if (!name.isEmpty() && !used.contains(name)) {
+            used.insert(name);
+            names.append({name, double(i)});
+        }
     }
     return names;
 }

@@ -6,14 +6,15 @@
 #include <QJsonArray>
 #include <QObject>
 #include <QStandardItemModel>
-#include <QStringList>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 // The sales summary's chart: sales per day (last 30 days) or per month (last 12) as bars, the
 // profit as a line over them, the amounts' axis in "#,##0" figures. The layout draws it with
-// Qt Charts from what this works out: the bars' names and values, the profit line's points (a
-// model for the line's mapper) and the amounts' axis, which it fills itself.
+// Qt Charts from what this works out: the bars' values, the profit line's points (a model for
+// the line's mapper) and the two axes, which it fills itself: the amounts' steps, and under the
+// bars the days' or months' names, as many as the chart's width (handed in by the layout) has
+// room for.
 class SalesChart : public QObject
 {
     Q_OBJECT
@@ -21,7 +22,7 @@ class SalesChart : public QObject
     QML_UNCREATABLE("made by the sales summary")
     Q_PROPERTY(int period READ period NOTIFY changed)
     Q_PROPERTY(bool loaded READ loaded NOTIFY changed)
-    Q_PROPERTY(QStringList categories READ categories NOTIFY changed)
+    Q_PROPERTY(double plotWidth READ plotWidth WRITE setPlotWidth NOTIFY changed)
     Q_PROPERTY(QVariantList salesValues READ salesValues NOTIFY selectionChanged)
     Q_PROPERTY(QVariantList selectedValues READ selectedValues NOTIFY selectionChanged)
     Q_PROPERTY(QAbstractItemModel *profitLine READ profitLine CONSTANT)
@@ -35,9 +36,12 @@ public:
     int period() const { return m_period == Period::Days ? 0 : 1; }
     bool loaded() const { return !points().isEmpty(); }
 
-    // The bars' names under them, oldest first ("d/M", or the month's Lao name); each one
-    // differs from the others, as the chart's axis needs, even when the server repeats a date.
-    QStringList categories() const;
+    double plotWidth() const { return m_plotWidth; }
+    void setPlotWidth(double width);
+    // The names under the bars ("d/M", or the month's Lao name) at the bars' positions (0 for
+    // the oldest): every n-th bar's, counted back from the newest so that today (this month)
+    // always is named, n as small as the width allows.
+    QList<ChartAxis::Tick> names() const;
     // Each bar's sales; the tapped bar's is 0 here and in `selectedValues` instead (the other
     // colour), so that a tap changes only the values, never the bars.
     QVariantList salesValues() const;
@@ -45,7 +49,7 @@ public:
     // The profit line: one row a bar, its position (column 0) and its profit (column 1).
     QAbstractItemModel *profitLine() const { return m_line; }
     // The amounts' axis: the range its steps cover.
-    ChartAxis::Range amountRange() const { return m_axis.range(); }
+    ChartAxis::Range amountRange() const { return m_amountRange; }
     // The tapped bar (-1: none) and its figures, or how to see them.
     int selectedBar() const { return m_selected; }
     QString detail() const;
@@ -54,8 +58,9 @@ public:
     void setSeries(Period period, const QJsonArray &series);
     Q_INVOKABLE void showPeriod(int period);
     Q_INVOKABLE void tapBar(int index);
-    // The layout's CategoryAxis of the amounts, filled now and whenever the figures change.
-    Q_INVOKABLE void attachAmountAxis(QObject *axis);
+    // The layout's CategoryAxes of the bars' names and of the amounts, filled now and whenever
+    // the figures or the width change.
+    Q_INVOKABLE void attachAxes(QObject *names, QObject *amounts);
 
 Q_SIGNALS:
     void changed();
@@ -70,8 +75,10 @@ private:
         double profit = 0;
     };
     const QList<Point> &points() const { return m_period == Period::Days ? m_days : m_months; }
-    // After the shown series changed: the line and the axis.
+    // After the shown series changed: the line and the amounts.
     void redraw();
+    // The names' axis, after the series or the width changed.
+    void showNames();
     QString axisLabel(const Point &point) const;
     QString longLabel(const Point &point) const;
 
@@ -79,6 +86,9 @@ private:
     QList<Point> m_days;
     QList<Point> m_months;
     QStandardItemModel *m_line;
-    ChartAxis m_axis;
+    double m_plotWidth = 0;
+    ChartAxis m_nameAxis;
+    ChartAxis m_amountAxis;
+    ChartAxis::Range m_amountRange;
     int m_selected = -1;
 };

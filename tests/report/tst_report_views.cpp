@@ -101,6 +101,14 @@ S *top(TestApp &t)
     return route ? qobject_cast<S *>(route->screen()) : nullptr;
 }
 
+QStringList texts(const QList<ChartAxis::Tick> &ticks)
+{
+    QStringList texts;
+    for (const ChartAxis::Tick &tick : ticks)
+        texts << tick.text;
+    return texts;
+}
+
 QStringList texts(const QVariantMap &card)
 {
     return {card.value(QStringLiteral("title")).toString(), card.value(QStringLiteral("count")).toString(), card.value(QStringLiteral("all")).toString(),
@@ -358,6 +366,7 @@ private Q_SLOTS:
         QTest::newRow("steps of 5") << 0.0 << 1500000.0 << QList<double>{0, 1500000, 500000};
         QTest::newRow("a loss below zero") << -2500.0 << 9000.0 << QList<double>{-5000, 10000, 5000};
         QTest::newRow("only losses: zero on the axis") << -900.0 << -100.0 << QList<double>{-1000, 0, 500};
+        QTest::newRow("whole steps for little figures") << 0.0 << 2.0 << QList<double>{0, 2, 1};
     }
 
     void chartAxis()
@@ -372,41 +381,57 @@ private Q_SLOTS:
     void chartFigures_data()
     {
         QTest::addColumn<QJsonArray>("answer");
+        QTest::addColumn<double>("width");
         QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QList<double>>("namedBars");
         QTest::addColumn<QStringList>("ticks");
         QTest::addColumn<QVariantList>("sales");
         QTest::addColumn<QList<double>>("profit");
-        QTest::newRow("three days")
-            << series(days(3), {1000, 4000, 2000}, {500, 1000, -2000}) << QStringList{QStringLiteral("3/12"), QStringLiteral("4/12"), QStringLiteral("5/12")}
-            << QStringList{QStringLiteral("-2,000"), QStringLiteral("0"), QStringLiteral("2,000"), QStringLiteral("4,000")} << QVariantList{1000.0, 4000.0, 2000.0}
-            << QList<double>{500, 1000, -2000};
-        QTest::newRow("millions grouped in thousands")
-            << series(days(2), {1250000, 0}, {250000, 0}) << QStringList{QStringLiteral("3/12"), QStringLiteral("4/12")}
-            << QStringList{QStringLiteral("0"), QStringLiteral("500,000"), QStringLiteral("1,000,000"), QStringLiteral("1,500,000")} << QVariantList{1250000.0, 0.0}
-            << QList<double>{250000, 0};
-        // The axis takes each name once: a repeated or missing date still names its own bar.
+        QTest::newRow("three days, room for every name")
+            << series(days(3), {1000, 4000, 2000}, {500, 1000, -2000}) << 300.0 << QStringList{QStringLiteral("3/12"), QStringLiteral("4/12"), QStringLiteral("5/12")}
+            << QList<double>{0, 1, 2} << QStringList{QStringLiteral("-2,000"), QStringLiteral("0"), QStringLiteral("2,000"), QStringLiteral("4,000")}
+            << QVariantList{1000.0, 4000.0, 2000.0} << QList<double>{500, 1000, -2000};
+        // 30 bars in 300: one name every fourth bar, counted back from the newest.
+        QStringList every4;
+        QList<double> at;
+        for (int i = 1; i < 30; i += 4) {
+            every4 << QDate(2026, 12, 3).addDays(i).toString(QStringLiteral("d/M"));
+            at << i;
+        }
+        QTest::newRow("thirty days in little room, millions grouped in thousands")
+            << series(days(30), QList<double>(29, 0) << 1250000, QList<double>(29, 0) << 250000) << 300.0 << every4 << at
+            << QStringList{QStringLiteral("0"), QStringLiteral("500,000"), QStringLiteral("1,000,000"), QStringLiteral("1,500,000")}
+            << (QVariantList(29, 0.0) << 1250000.0) << (QList<double>(29, 0) << 250000);
+        QTest::newRow("no width yet: no names") << series(days(2), {1, 2}, {0, 0}) << 0.0 << QStringList() << QList<double>()
+                                                << QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")} << QVariantList{1.0, 2.0}
+                                                << QList<double>{0, 0};
+        // The axis takes each name once, and a bar without a date has none.
         QTest::newRow("unreadable and repeated entries")
             << QJsonArray{QStringLiteral("x"), QJsonObject{{QStringLiteral("date"), QStringLiteral("2026-12-09")}, {QStringLiteral("total_all"), QStringLiteral("1,000")}, {QStringLiteral("total_profit"), QJsonArray()}},
                           QJsonObject{{QStringLiteral("date"), QStringLiteral("2026-12-09")}}, QJsonObject{}}
-            << QStringList{QString(), QStringLiteral("9/12"), QStringLiteral("9/12") + QChar(0x200B), QString(QChar(0x200B))}
+            << 400.0 << QStringList{QStringLiteral("9/12")} << QList<double>{1}
             << QStringList{QStringLiteral("0"), QStringLiteral("500"), QStringLiteral("1,000")} << QVariantList{0.0, 1000.0, 0.0, 0.0} << QList<double>{0, 0, 0, 0};
     }
 
-    // The bars' names and values, the profit line and the amounts' axis.
+    // The bars' values, their names, the profit line and the amounts' axis.
     void chartFigures()
     {
         QFETCH(QJsonArray, answer);
+        QFETCH(double, width);
         QFETCH(QStringList, names);
+        QFETCH(QList<double>, namedBars);
         QFETCH(QStringList, ticks);
         QFETCH(QVariantList, sales);
         QFETCH(QList<double>, profit);
         SalesChart chart;
         chart.setSeries(SalesChart::Period::Days, answer);
-        QCOMPARE(chart.categories(), names);
-        QStringList tickTexts;
-        for (const ChartAxis::Tick &tick : ChartAxis::ticks(chart.amountRange()))
-            tickTexts << tick.text;
-        QCOMPARE(tickTexts, ticks);
+        chart.setPlotWidth(width);
+        QList<double> nameAt;
+        for (const ChartAxis::Tick &name : chart.names())
+            nameAt << name.value;
+        QCOMPARE(texts(chart.names()), names);
+        QCOMPARE(nameAt, namedBars);
+        QCOMPARE(texts(ChartAxis::ticks(chart.amountRange())), ticks);
         QCOMPARE(chart.salesValues(), sales);
         QCOMPARE(chart.selectedValues(), QVariantList(sales.size(), 0.0));
         QList<double> line;
@@ -458,8 +483,11 @@ private Q_SLOTS:
         QCOMPARE(report->chart()->detail(), QStringLiteral("01/01/2027: ຍອດຂາຍ 1,250,000 ກີບ, ກຳໄລ 250,000 ກີບ, 29 ຄັ້ງ"));
         QVERIFY(w.press(QStringLiteral("chartMonths")));
         QCOMPARE(report->chart()->period(), 1);
-        QCOMPARE(report->chart()->categories().size(), 12);
-        QCOMPARE(report->chart()->categories().last(), QStringLiteral("ທັນວາ"));
+        // Under the bars, the months' names, the newest always among them.
+        QObject *names = chartPart(w, QStringLiteral("salesChartView"), QStringLiteral("names"));
+        QVERIFY(names);
+        QCOMPARE(names->property("categoriesLabels").toStringList().last(), QStringLiteral("ທັນວາ"));
+        QCOMPARE(report->chart()->salesValues().size(), 12);
         QCOMPARE(axis->property("categoriesLabels").toStringList(),
                  (QStringList{QStringLiteral("-2,000"), QStringLiteral("0"), QStringLiteral("2,000"), QStringLiteral("4,000"), QStringLiteral("6,000")}));
         QVERIFY(pressChart(w, 0, 5000 / 2));
@@ -493,7 +521,7 @@ private Q_SLOTS:
         QVERIFY(report);
         QStringList statuses = report->config()->trackingStatuses;
         std::reverse(statuses.begin(), statuses.end()); // the chart's axis runs from the bottom up
-        QCOMPARE(report->chartLabels(), statuses);
+        QCOMPARE(texts(report->chartLabels()), statuses);
         QCOMPARE(report->otherCounts(), QVariantList(9, 0.0));
         w.t.runAll();
         const QStringList counts{QStringLiteral(" (1,234)"), QString(), QStringLiteral(" (0)"), QStringLiteral(" (0)"), QStringLiteral(" (0)"),
@@ -501,7 +529,8 @@ private Q_SLOTS:
         QStringList labels;
         for (int i = 8; i >= 0; --i)
             labels << report->config()->trackingStatuses.at(i) + counts.at(i);
-        QCOMPARE(report->chartLabels(), labels);
+        QCOMPARE(texts(report->chartLabels()), labels);
+        QCOMPARE(report->chartLabels().last().value, 8.0);
         QCOMPARE(report->deliveredCounts(), (QVariantList{0.0, 0.0, 617.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0}));
         QCOMPARE(report->otherCounts(), (QVariantList{0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1234.0}));
         // The drawn chart: the names on its axis, the counts' steps in "#,##0".
@@ -511,7 +540,7 @@ private Q_SLOTS:
                  (QStringList{QStringLiteral("0"), QStringLiteral("500"), QStringLiteral("1,000"), QStringLiteral("1,500")}));
         QObject *names = chartPart(w, QStringLiteral("statusChartView"), QStringLiteral("statuses"));
         QVERIFY(names);
-        QCOMPARE(names->property("categories").toStringList(), report->chartLabels());
+        QCOMPARE(names->property("categoriesLabels").toStringList(), labels);
     }
 
     void statusCardOpensItsList()

@@ -92,9 +92,15 @@ Rectangle {
         margins.top: 4
         margins.bottom: 0
 
-        BarCategoryAxis {
-            id: bars
-            categories: panel.chart.categories
+        Binding {
+            target: panel.chart
+            property: "plotWidth"
+            value: plot.plotArea.width
+        }
+
+        CategoryAxis {
+            id: names
+            labelsPosition: CategoryAxis.AxisLabelsPositionOnValue
             labelsFont.pixelSize: 11
             labelsColor: Theme.text54
             gridVisible: false
@@ -107,33 +113,35 @@ Rectangle {
             labelsColor: Theme.text54
             gridLineColor: Theme.border
             lineVisible: false
-            Component.onCompleted: panel.chart.attachAmountAxis(amounts)
+            Component.onCompleted: panel.chart.attachAxes(names, amounts)
         }
 
         // The tapped bar is the same bar drawn from the second set, in the other colour.
         StackedBarSeries {
             id: sales
             objectName: "salesBars"
-            axisX: bars
+            axisX: names
             axisY: amounts
             barWidth: 0.7
             BarSet {
                 label: "ຍອດຂາຍ (ກີບ)"
                 color: Theme.figureBlue
                 borderWidth: 0
+                borderColor: "transparent"
                 values: panel.chart.salesValues
             }
             BarSet {
                 label: "ແທ່ງທີ່ເລືອກ"
                 color: Theme.secondary
                 borderWidth: 0
+                borderColor: "transparent"
                 values: panel.chart.selectedValues
             }
             onClicked: (index, barset) => panel.chart.tapBar(index)
         }
         LineSeries {
             id: profit
-            axisX: bars
+            axisX: names
             axisY: amounts
             color: Theme.figureGreen
             width: 2

@@ -37,11 +37,12 @@ Rectangle {
         margins.top: 0
         margins.bottom: 4
 
-        BarCategoryAxis {
+        CategoryAxis {
             id: statuses
-            categories: panel.screen.chartLabels
+            labelsPosition: CategoryAxis.AxisLabelsPositionOnValue
             labelsFont.pixelSize: 12
             labelsColor: Theme.text87
+            truncateLabels: false
             gridVisible: false
             lineVisible: false
         }
@@ -52,7 +53,7 @@ Rectangle {
             labelsColor: Theme.text54
             gridLineColor: Theme.border
             lineVisible: false
-            Component.onCompleted: panel.screen.attachCountAxis(counts)
+            Component.onCompleted: panel.screen.attachChartAxes(statuses, counts)
         }
 
         HorizontalStackedBarSeries {
@@ -63,12 +64,14 @@ Rectangle {
                 label: "ສຳເລັດ"
                 color: Theme.success
                 borderWidth: 0
+                borderColor: "transparent"
                 values: panel.screen.deliveredCounts
             }
             BarSet {
                 label: "ສະຖານະອື່ນ"
                 color: Theme.alert
                 borderWidth: 0
+                borderColor: "transparent"
                 values: panel.screen.otherCounts
             }
         }
