@@ -2,12 +2,28 @@
 // module and libraries load as they do the first time the owner opens the screen), signed in
 // to a fake server that answers at once with the five period cards, 30 days and 12 months. It
 // times the navigator's opening of the screen to the first grabbed frame in which the chart's
-// bars are drawn, and reads the resident memory then and whether Qt Charts' libraries are
-// mapped before and after the opening. Given the same benchmark of another build (say, the main
-// branch's), it runs the two alternately and compares their medians; the load average is
-// printed before and after, since only ratios hold on a busy machine.
+// bars are drawn (more of their blue than the legend's swatch holds), then the same screen
+// opened again in its place, and reads the resident memory after the first opening and whether
+// Qt Charts' libraries are mapped before and after it. Given the same benchmark of another
+// build, it runs the two alternately and compares their medians; the load average is printed
+// before and after, since only ratios hold on a busy machine.
 //
 //   summary_chart_bench [RUNS] [OTHER_BUILD_SUMMARY_CHART_BENCH]
+//
+// Why the chart is drawn with Qt Quick Shapes and items, not Qt Charts: a build of this branch
+// whose two charts were Qt Charts' ChartView (commit 4f5b9c3: bars, the profit line, the same
+// figures; Qt Charts' QML module loaded with the screen only) was measured against the Shapes
+// chart on 2 January 2027, pinned to two cores of a shared machine (load average 4 to 7), three
+// runs of the benchmark, 9 to 11 openings of each build a run:
+//   first opening to the bars drawn   Shapes 69.7-83.5 ms, Qt Charts 88.0-89.5 ms: 1.06-1.27x
+//                                     (the chart's picture came one frame after the screen's)
+//   opened again                      Shapes 21.7-22.7 ms, Qt Charts 36.6-40.7 ms: 1.64-1.79x
+//   resident memory after opening     Shapes 69.1-69.2 MiB, Qt Charts 74.7-75.0 MiB: 1.08x
+// With Qt Charts' libraries loaded before the run (LD_PRELOAD) the first opening still took
+// 1.24x and an opening after it 1.84x: the cost is the ChartView's own work (its chart, scene
+// and picture), not the loading. The start-up was the same (startup_bench against the Shapes
+// build: first frame 0.999x, memory 1.002x, no chart library loaded before the first frame).
+
 #include "bench_measure.h"
 #include "shop_window.h"
 

@@ -15,7 +15,7 @@ packages=(
   libqt6sql6-sqlite libqt6svg6 qt6-qpa-plugins libgl1-mesa-dri
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
   qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtqml
-  qml6-module-qtqml-models qml6-module-qtqml-workerscript
+  qml6-module-qtqml-models qml6-module-qtqml-workerscript qml6-module-qtquick-shapes
   qml6-module-qt5compat-graphicaleffects
   # The carrier web view: Qt WebEngine, loaded by the web view plug-in on first use.
   qt6-webengine-dev qml6-module-qtwebengine qml6-module-qtwebchannel
@@ -32,9 +32,6 @@ packages=(
   # Reports for the accountant: XLSX written by libxlsxwriter; the tests read the files back with
   # openpyxl and poppler's pdftotext.
   libxlsxwriter-dev python3-openpyxl poppler-utils
-  # The reports' charts: Qt Charts' QML module, loaded with the report screens that chart (the
-  # program links no part of it).
-  qml6-module-qtcharts
   fonts-noto-core fonts-material-design-icons-iconfont
   xvfb xauth dbus-x11 gnome-keyring
   # The embedding tests: a host window of their own (xcb), keys typed through the X server (XTest),

@@ -21,7 +21,7 @@
 #include <QDir>
 #include "qml_warning_net.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -124,8 +124,7 @@ int main(int argc, char *argv[])
     qputenv("QT_QUICK_CONTROLS_STYLE", "Material");
     // The web view's pages draw with a context shared with the window's.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    // A QApplication, as the program's engine makes: the charts' view needs one.
-    QApplication application(argc, argv);
+    QGuiApplication application(argc, argv);
     QStringList args = application.arguments().mid(1);
     QSize size;
     if (!args.isEmpty() && args.first().startsWith(QLatin1String("--size="))) {

@@ -71,7 +71,7 @@ void ReportTracking::drawStatusCards()
     m_counts.fill(-1, m_statuses.size());
     for (const QString &status : m_statuses)
         m_cards << statusCard(status, Waiting);
-    showCards();
+    Q_EMIT cardsChanged();
     for (int index = 0; index < m_statuses.size(); ++index)
         startDetached(loadStatus(index, round), "shipment status report");
 }
@@ -91,60 +91,25 @@ QCoro::Task<> ReportTracking::loadStatus(int index, int round)
         if (const std::optional<double> count = AmountFormat::fromJson(totals->value(QStringLiteral("total"))))
             m_counts[index] = std::max(0.0, *count);
     }
-    showCards();
+    Q_EMIT cardsChanged();
 }
 
-namespace {
-
-// The status the shipment lists show in green.
-constexpr int delivered = 6;
-
-} // namespace
-
-QList<ChartAxis::Tick> ReportTracking::chartLabels() const
-{
-    QList<ChartAxis::Tick> labels;
-    for (qsizetype index = m_statuses.size() - 1; index >= 0; --index) {
-        const double count = m_counts.value(index, -1);
-        const QString status = m_statuses.at(index);
-        labels.append({count < 0 ? status : status + QStringLiteral(" (") + ReportText::count(count) + QLatin1Char(')'), double(labels.size())});
-    }
-    return labels;
-}
-
-QVariantList ReportTracking::chartCounts(bool deliveredOnes) const
-{
-    QVariantList counts;
-    for (qsizetype index = m_statuses.size() - 1; index >= 0; --index)
-        counts << ((index == delivered) == deliveredOnes ? std::max(0.0, m_counts.value(index, -1)) : 0.0);
-    return counts;
-}
-
-QVariantList ReportTracking::deliveredCounts() const
-{
-    return chartCounts(true);
-}
-
-QVariantList ReportTracking::otherCounts() const
-{
-    return chartCounts(false);
-}
-
-void ReportTracking::showCards()
+QVariantList ReportTracking::statusBars() const
 {
     double largest = 0;
     for (double count : m_counts)
         largest = std::max(largest, count);
-    m_countAxis.show(ChartAxis::roundRange(0, largest));
-    // The bars stand at 0, 1, ... with half a bar's room on either side.
-    m_statusAxis.show(-0.5, double(m_statuses.size()) - 0.5, chartLabels());
-    Q_EMIT cardsChanged();
-}
-
-void ReportTracking::attachChartAxes(QObject *statuses, QObject *counts)
-{
-    m_statusAxis.attach(statuses);
-    m_countAxis.attach(counts);
+    // The status the shipment lists show in green.
+    constexpr int delivered = 6;
+    QVariantList bars;
+    for (int index = 0; index < m_statuses.size(); ++index) {
+        const double count = m_counts.value(index, -1);
+        bars.append(QVariantMap{{QStringLiteral("status"), m_statuses.at(index)},
+                                {QStringLiteral("count"), count < 0 ? QString() : ReportText::count(count)},
+                                {QStringLiteral("fraction"), largest > 0 && count > 0 ? count / largest : 0.0},
+                                {QStringLiteral("done"), index == delivered}});
+    }
+    return bars;
 }
 
 void ReportTracking::openStatus(int index)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "kit/screen.h"
-#include "report/chart_axis.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QCoroTask>
@@ -21,8 +20,7 @@ class ReportTracking : public Screen
     QML_UNCREATABLE("made by the program")
     Q_PROPERTY(QVariantList accountRows READ accountRows NOTIFY accountChanged)
     Q_PROPERTY(QVariantList cards READ cards NOTIFY cardsChanged)
-    Q_PROPERTY(QVariantList deliveredCounts READ deliveredCounts NOTIFY cardsChanged)
-    Q_PROPERTY(QVariantList otherCounts READ otherCounts NOTIFY cardsChanged)
+    Q_PROPERTY(QVariantList statusBars READ statusBars NOTIFY cardsChanged)
 public:
     // What a status card shows.
     enum CardState { Waiting = 0, Failed = 1, NoData = 2, Figures = 3 };
@@ -36,16 +34,10 @@ public:
     QVariantList accountRows() const;
     // One entry per status in order: {"status", "state", "total", "buy", "profit", "sale"}.
     QVariantList cards() const { return m_cards; }
-    // The chart of the shipments per status, one bar a status, from the bottom of the chart up
-    // (the last status first, so that the first is drawn at the top): each status's name with
-    // its count ("#,##0", none while unknown) at its bar's position, and its count as a bar of
-    // the delivered status (in the colour the lists give it) or of the others; 0 while unknown.
-    QList<ChartAxis::Tick> chartLabels() const;
-    QVariantList deliveredCounts() const;
-    QVariantList otherCounts() const;
-    // The layout's CategoryAxes of the statuses and of the counts, filled now and whenever the
-    // counts change.
-    Q_INVOKABLE void attachChartAxes(QObject *statuses, QObject *counts);
+    // The chart of the shipments per status, one bar per status in order: {"status", "count"
+    // (text, empty while unknown), "fraction" (of the largest count, 0 to 1), "done" (the
+    // delivered status, drawn in the colour the lists give it)}.
+    QVariantList statusBars() const;
 
     QCoro::Task<> _summaryReport();
     Q_INVOKABLE void openStatus(int index);
@@ -64,12 +56,6 @@ private:
     QJsonObject m_account;
     QStringList m_statuses;
     QVariantList m_cards;
-    // The cards and the chart changed: the count axis follows.
-    void showCards();
-    QVariantList chartCounts(bool delivered) const;
-
     QList<double> m_counts; // per status; below 0 while not known
-    ChartAxis m_statusAxis;
-    ChartAxis m_countAxis;
     int m_round = 0;
 };

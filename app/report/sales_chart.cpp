@@ -5,14 +5,14 @@
 #include "report/report_text.h"
 
 #include <QDate>
-#include <QSet>
+#include <QPointF>
 #include <cmath>
 
 namespace {
 
-// The room a name needs under its bar.
-constexpr double dayNameWidth = 36;
-constexpr double monthNameWidth = 60;
+// The narrowest room an axis text needs under its bar.
+constexpr double dayLabelWidth = 36;
+constexpr double monthLabelWidth = 60;
 
 const QString monthNames[12] = {
     QStringLiteral("ມັງກອນ"), QStringLiteral("ກຸມພາ"), QStringLiteral("ມີນາ"), QStringLiteral("ເມສາ"),
@@ -27,7 +27,15 @@ double amount(const QJsonObject &entry, const QString &key)
 
 } // namespace
 
-SalesChart::SalesChart(QObject *parent) : QObject(parent), m_line(new QStandardItemModel(0, 2, this)) { }
+SalesChart::SalesChart(QObject *parent) : QObject(parent) { }
+
+void SalesChart::setPlotSize(const QSizeF &size)
+{
+    if (size == m_plot)
+        return;
+    m_plot = size;
+    Q_EMIT changed();
+}
 
 void SalesChart::setSeries(Period period, const QJsonArray &series)
 {
@@ -38,10 +46,10 @@ void SalesChart::setSeries(Period period, const QJsonArray &series)
                             amount(entry, QStringLiteral("total_all")), amount(entry, QStringLiteral("total_profit"))});
     }
     (period == Period::Days ? m_days : m_months) = points;
-    if (period == m_period) {
+    if (period == m_period)
         m_selected = -1;
-        redraw();
-    }
+    Q_EMIT changed();
+    Q_EMIT selectionChanged();
 }
 
 void SalesChart::showPeriod(int period)
@@ -51,7 +59,8 @@ void SalesChart::showPeriod(int period)
         return;
     m_period = chosen;
     m_selected = -1;
-    redraw();
+    Q_EMIT changed();
+    Q_EMIT selectionChanged();
 }
 
 void SalesChart::tapBar(int index)
@@ -62,45 +71,46 @@ void SalesChart::tapBar(int index)
     Q_EMIT selectionChanged();
 }
 
-void SalesChart::attachAxes(QObject *names, QObject *amounts)
+SalesChart::Axis SalesChart::axisFor(double low, double high)
 {
-    m_nameAxis.attach(names);
-    m_amountAxis.attach(amounts);
+    low = std::min(low, 0.0);
+    high = std::max(high, 0.0);
+    if (!(high > low)) // nothing sold: an axis of one step
+        return {};
+    // About four steps of 1, 2 or 5 times a power of ten.
+    const double rough = (high - low) / 4;
+    const double power = std::pow(10.0, std::floor(std::log10(rough)));
+    double step = 10 * power;
+    for (double factor : {1.0, 2.0, 5.0}) {
+        if (factor * power >= rough) {
+            step = factor * power;
+            break;
+        }
+    }
+    // Kip are whole: a step under one would show two steps with the same figure.
+    step = std::max(step, 1.0);
+    return {std::floor(low / step) * step, std::ceil(high / step) * step, step};
 }
 
-void SalesChart::setPlotWidth(double width)
+SalesChart::Axis SalesChart::axis() const
 {
-    if (width == m_plotWidth)
-        return;
-    m_plotWidth = width;
-    showNames();
-    Q_EMIT changed();
-}
-
-void SalesChart::showNames()
-{
-    // The bars stand at 0, 1, ... with half a bar's room on either side.
-    m_nameAxis.show(-0.5, std::max<qsizetype>(1, points().size()) - 0.5, names());
-}
-
-void SalesChart::redraw()
-{
-    const QList<Point> &all = points();
     double low = 0;
     double high = 0;
-    m_line->setRowCount(int(all.size()));
-    for (int i = 0; i < all.size(); ++i) {
-        const Point &point = all.at(i);
+    for (const Point &point : points()) {
         low = std::min({low, point.sales, point.profit});
         high = std::max({high, point.sales, point.profit});
-        m_line->setData(m_line->index(i, 0), double(i));
-        m_line->setData(m_line->index(i, 1), point.profit);
     }
-    m_amountRange = ChartAxis::roundRange(low, high);
-    m_amountAxis.show(m_amountRange);
-    showNames();
-    Q_EMIT changed();
-    Q_EMIT selectionChanged();
+    return axisFor(low, high);
+}
+
+double SalesChart::yOf(double value, const Axis &axis) const
+{
+    return m_plot.height() * (axis.top - value) / (axis.top - axis.bottom);
+}
+
+double SalesChart::slot() const
+{
+    return points().isEmpty() ? 0 : m_plot.width() / points().size();
 }
 
 QString SalesChart::axisLabel(const Point &point) const
@@ -123,42 +133,58 @@ QString SalesChart::longLabel(const Point &point) const
     return day.isValid() ? day.toString(QStringLiteral("dd/MM/yyyy")) : point.date;
 }
 
-QList<ChartAxis::Tick> SalesChart::names() const
+QVariantList SalesChart::bars() const
 {
+    QVariantList bars;
     const QList<Point> &all = points();
-    QList<ChartAxis::Tick> names;
-    if (all.isEmpty() || m_plotWidth <= 0)
-        return names;
-    const double room = m_plotWidth / all.size();
-    const int stride = std::max(1, int(std::ceil((m_period == Period::Days ? dayNameWidth : monthNameWidth) / room)));
-    // The axis takes each name once: a date the server repeats is named once, none unnamed.
-    QSet<QString> used;
-    for (int i = int((all.size() - 1) % stride); i < all.size(); i += stride) {
-        const QString name = axisLabel(all.at(i));
-        if (!name.isEmpty() && !used.contains(name)) {
-            used.insert(name);
-            names.append({name, double(i)});
-        }
+    if (all.isEmpty() || m_plot.isEmpty())
+        return bars;
+    const Axis scale = axis();
+    const double room = slot();
+    const double labelWidth = m_period == Period::Days ? dayLabelWidth : monthLabelWidth;
+    // Every n-th bar is named, counted back from the newest so that today (this month) always is.
+    const int stride = std::max(1, int(std::ceil(labelWidth / room)));
+    const double zero = yOf(0, scale);
+    for (int i = 0; i < all.size(); ++i) {
+        const Point &point = all.at(i);
+        const double end = yOf(point.sales, scale);
+        bars.append(QVariantMap{{QStringLiteral("x"), i * room + room * 0.15},
+                                {QStringLiteral("y"), std::min(zero, end)},
+                                {QStringLiteral("width"), room * 0.7},
+                                {QStringLiteral("height"), std::abs(zero - end)},
+                                {QStringLiteral("slotX"), i * room},
+                                {QStringLiteral("slotWidth"), room},
+                                {QStringLiteral("label"), (all.size() - 1 - i) % stride == 0 ? axisLabel(point) : QString()},
+                                {QStringLiteral("negative"), point.sales < 0}});
     }
-    return names;
+    return bars;
 }
 
-QVariantList SalesChart::salesValues() const
+QVariantList SalesChart::profitPoints() const
 {
-    QVariantList values;
+    QVariantList line;
+    if (m_plot.isEmpty())
+        return line;
+    const Axis scale = axis();
+    const double room = slot();
     int i = 0;
     for (const Point &point : points())
-        values << (i++ == m_selected ? 0.0 : point.sales);
-    return values;
+        line.append(QPointF(i++ * room + room / 2, yOf(point.profit, scale)));
+    return line;
 }
 
-QVariantList SalesChart::selectedValues() const
+QVariantList SalesChart::ticks() const
 {
-    QVariantList values;
-    int i = 0;
-    for (const Point &point : points())
-        values << (i++ == m_selected ? point.sales : 0.0);
-    return values;
+    QVariantList ticks;
+    if (points().isEmpty() || m_plot.isEmpty())
+        return ticks;
+    const Axis scale = axis();
+    const int steps = int(std::llround((scale.top - scale.bottom) / scale.step));
+    for (int i = 0; i <= steps; ++i) {
+        const double value = scale.bottom + i * scale.step;
+        ticks.append(QVariantMap{{QStringLiteral("text"), ReportText::count(value)}, {QStringLiteral("y"), yOf(value, scale)}});
+    }
+    return ticks;
 }
 
 QString SalesChart::detail() const

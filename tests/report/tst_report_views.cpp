@@ -11,10 +11,8 @@
 #include "report/report_tracking.h"
 #include "report/report_tracking_by_number.h"
 #include "report/sales_chart.h"
-#include "report/chart_axis.h"
 
 #include <QJsonArray>
-#include <QQmlContext>
 #include <QQuickItem>
 #include <QtTest>
 
@@ -72,41 +70,11 @@ void answerReports(TestApp &t)
     t.server.onJson("POST", QStringLiteral("/user/save-firebase-token"), 200, QJsonObject{});
 }
 
-// A click where the sales chart draws the value (x: the bar, y: the amount): the chart itself
-// maps the value to its place on the screen.
-// A part of a chart (an axis, a series) by its id in the chart's layout: Qt Charts takes them
-// into the chart, away from the tree of items.
-QObject *chartPart(ShopWindow &w, const QString &view, const QString &id)
-{
-    QQuickItem *chart = findItem(w.window->contentItem(), view);
-    QQmlContext *context = chart ? qmlContext(chart) : nullptr;
-    return context ? context->objectForName(id) : nullptr;
-}
-
-bool pressChart(ShopWindow &w, int bar, double amount)
-{
-    QQuickItem *view = findItem(w.window->contentItem(), QStringLiteral("salesChartView"));
-    QPointF at;
-    if (!view || !QMetaObject::invokeMethod(view, "mapToPosition", Q_RETURN_ARG(QPointF, at), Q_ARG(QPointF, QPointF(bar, amount))))
-        return false;
-    clickAt(w.window, view->mapToScene(at));
-    TestApp::waitForServer();
-    return true;
-}
-
 template<typename S>
 S *top(TestApp &t)
 {
     Route *route = t.nav().top();
     return route ? qobject_cast<S *>(route->screen()) : nullptr;
-}
-
-QStringList texts(const QList<ChartAxis::Tick> &ticks)
-{
-    QStringList texts;
-    for (const ChartAxis::Tick &tick : ticks)
-        texts << tick.text;
-    return texts;
 }
 
 QStringList texts(const QVariantMap &card)
@@ -374,83 +342,62 @@ private Q_SLOTS:
         QFETCH(double, low);
         QFETCH(double, high);
         QFETCH(QList<double>, axis);
-        const ChartAxis::Range got = ChartAxis::roundRange(low, high);
+        const SalesChart::Axis got = SalesChart::axisFor(low, high);
         QCOMPARE((QList<double>{got.bottom, got.top, got.step}), axis);
     }
 
-    void chartFigures_data()
+    void chartGeometry_data()
     {
         QTest::addColumn<QJsonArray>("answer");
-        QTest::addColumn<double>("width");
-        QTest::addColumn<QStringList>("names");
-        QTest::addColumn<QList<double>>("namedBars");
+        QTest::addColumn<QSizeF>("plot");
+        QTest::addColumn<QStringList>("labels");
         QTest::addColumn<QStringList>("ticks");
-        QTest::addColumn<QVariantList>("sales");
-        QTest::addColumn<QList<double>>("profit");
+        QTest::addColumn<QList<double>>("barTops");
+        QTest::addColumn<QList<double>>("lineY");
         QTest::newRow("three days, room for every name")
-            << series(days(3), {1000, 4000, 2000}, {500, 1000, -2000}) << 300.0 << QStringList{QStringLiteral("3/12"), QStringLiteral("4/12"), QStringLiteral("5/12")}
-            << QList<double>{0, 1, 2} << QStringList{QStringLiteral("-2,000"), QStringLiteral("0"), QStringLiteral("2,000"), QStringLiteral("4,000")}
-            << QVariantList{1000.0, 4000.0, 2000.0} << QList<double>{500, 1000, -2000};
+            << series(days(3), {1000, 4000, 2000}, {500, 1000, -2000}) << QSizeF(300, 60) << QStringList{QStringLiteral("3/12"), QStringLiteral("4/12"), QStringLiteral("5/12")}
+            << QStringList{QStringLiteral("-2,000"), QStringLiteral("0"), QStringLiteral("2,000"), QStringLiteral("4,000")}
+            << QList<double>{30, 0, 20} << QList<double>{35, 30, 60};
         // 30 bars in 300: one name every fourth bar, counted back from the newest.
         QStringList every4;
-        QList<double> at;
-        for (int i = 1; i < 30; i += 4) {
-            every4 << QDate(2026, 12, 3).addDays(i).toString(QStringLiteral("d/M"));
-            at << i;
-        }
-        QTest::newRow("thirty days in little room, millions grouped in thousands")
-            << series(days(30), QList<double>(29, 0) << 1250000, QList<double>(29, 0) << 250000) << 300.0 << every4 << at
-            << QStringList{QStringLiteral("0"), QStringLiteral("500,000"), QStringLiteral("1,000,000"), QStringLiteral("1,500,000")}
-            << (QVariantList(29, 0.0) << 1250000.0) << (QList<double>(29, 0) << 250000);
-        QTest::newRow("no width yet: no names") << series(days(2), {1, 2}, {0, 0}) << 0.0 << QStringList() << QList<double>()
-                                                << QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")} << QVariantList{1.0, 2.0}
-                                                << QList<double>{0, 0};
-        // The axis takes each name once, and a bar without a date has none.
-        QTest::newRow("unreadable and repeated entries")
-            << QJsonArray{QStringLiteral("x"), QJsonObject{{QStringLiteral("date"), QStringLiteral("2026-12-09")}, {QStringLiteral("total_all"), QStringLiteral("1,000")}, {QStringLiteral("total_profit"), QJsonArray()}},
-                          QJsonObject{{QStringLiteral("date"), QStringLiteral("2026-12-09")}}, QJsonObject{}}
-            << 400.0 << QStringList{QStringLiteral("9/12")} << QList<double>{1}
-            << QStringList{QStringLiteral("0"), QStringLiteral("500"), QStringLiteral("1,000")} << QVariantList{0.0, 1000.0, 0.0, 0.0} << QList<double>{0, 0, 0, 0};
+        for (int i = 0; i < 30; ++i)
+            every4 << ((29 - i) % 4 == 0 ? QDate(2026, 12, 3).addDays(i).toString(QStringLiteral("d/M")) : QString());
+        QList<double> flat(30, 0);
+        QTest::newRow("thirty days in little room") << series(days(30), flat, flat) << QSizeF(300, 100) << every4
+                                                    << QStringList{QStringLiteral("0"), QStringLiteral("1")} << QList<double>(30, 100) << QList<double>(30, 100);
+        QTest::newRow("unreadable entries count as nothing")
+            << QJsonArray{QStringLiteral("x"), QJsonObject{{QStringLiteral("date"), QStringLiteral("2026-12-09")}, {QStringLiteral("total_all"), QStringLiteral("1,000")}, {QStringLiteral("total_profit"), QJsonArray()}}}
+            << QSizeF(200, 50) << QStringList{QString(), QStringLiteral("9/12")} << QStringList{QStringLiteral("0"), QStringLiteral("500"), QStringLiteral("1,000")}
+            << QList<double>{50, 0} << QList<double>{50, 50};
     }
 
-    // The bars' values, their names, the profit line and the amounts' axis.
-    void chartFigures()
+    // Bars, names and the profit line where the plot puts them.
+    void chartGeometry()
     {
         QFETCH(QJsonArray, answer);
-        QFETCH(double, width);
-        QFETCH(QStringList, names);
-        QFETCH(QList<double>, namedBars);
+        QFETCH(QSizeF, plot);
+        QFETCH(QStringList, labels);
         QFETCH(QStringList, ticks);
-        QFETCH(QVariantList, sales);
-        QFETCH(QList<double>, profit);
+        QFETCH(QList<double>, barTops);
+        QFETCH(QList<double>, lineY);
         SalesChart chart;
         chart.setSeries(SalesChart::Period::Days, answer);
-        chart.setPlotWidth(width);
-        QList<double> nameAt;
-        for (const ChartAxis::Tick &name : chart.names())
-            nameAt << name.value;
-        QCOMPARE(texts(chart.names()), names);
-        QCOMPARE(nameAt, namedBars);
-        QCOMPARE(texts(ChartAxis::ticks(chart.amountRange())), ticks);
-        QCOMPARE(chart.salesValues(), sales);
-        QCOMPARE(chart.selectedValues(), QVariantList(sales.size(), 0.0));
+        QVERIFY(chart.bars().isEmpty()); // no plot yet
+        chart.setPlotSize(plot);
+        QCOMPARE(field(chart.bars(), QStringLiteral("label")), labels);
+        QStringList tickTexts = field(chart.ticks(), QStringLiteral("text"));
+        QCOMPARE(tickTexts, ticks);
+        QList<double> tops;
+        for (const QVariant &bar : chart.bars())
+            tops << bar.toMap().value(QStringLiteral("y")).toDouble();
+        QCOMPARE(tops, barTops);
         QList<double> line;
-        QAbstractItemModel *model = chart.profitLine();
-        for (int row = 0; row < model->rowCount(); ++row) {
-            QCOMPARE(model->index(row, 0).data().toDouble(), double(row));
-            line << model->index(row, 1).data().toDouble();
-        }
-        QCOMPARE(line, profit);
-        // A tap moves the bar's sales into the other colour's set, and a second tap back.
-        chart.tapBar(1);
-        QCOMPARE(chart.salesValues().value(1).toDouble(), 0.0);
-        QCOMPARE(chart.selectedValues().value(1), sales.value(1));
-        chart.tapBar(1);
-        QCOMPARE(chart.salesValues(), sales);
+        for (const QVariant &point : chart.profitPoints())
+            line << point.toPointF().y();
+        QCOMPARE(line, lineY);
     }
 
-    // The chart beside the cards: a tap on a drawn bar shows its figures, the months replace
-    // the days, the amounts' axis shows its steps in "#,##0".
+    // The chart beside the cards: a tap on a bar shows its figures, the months replace the days.
     void chartPressed()
     {
         ShopWindow w;
@@ -475,26 +422,14 @@ private Q_SLOTS:
         QVERIFY(report);
         QTRY_VERIFY(report->chart()->loaded());
         QCOMPARE(report->chart()->detail(), QStringLiteral("ແຕະແທ່ງເພື່ອເບິ່ງຕົວເລກ"));
-        QObject *axis = chartPart(w, QStringLiteral("salesChartView"), QStringLiteral("amounts"));
-        QVERIFY(axis);
-        QCOMPARE(axis->property("categoriesLabels").toStringList(),
-                 (QStringList{QStringLiteral("0"), QStringLiteral("500,000"), QStringLiteral("1,000,000"), QStringLiteral("1,500,000")}));
-        QVERIFY(pressChart(w, 29, 1250000 / 2));
+        QVERIFY(w.press(QStringLiteral("bar29")));
         QCOMPARE(report->chart()->detail(), QStringLiteral("01/01/2027: ຍອດຂາຍ 1,250,000 ກີບ, ກຳໄລ 250,000 ກີບ, 29 ຄັ້ງ"));
         QVERIFY(w.press(QStringLiteral("chartMonths")));
         QCOMPARE(report->chart()->period(), 1);
-        // Under the bars, the months' names, the newest always among them.
-        QObject *names = chartPart(w, QStringLiteral("salesChartView"), QStringLiteral("names"));
-        QVERIFY(names);
-        QCOMPARE(names->property("categoriesLabels").toStringList().last(), QStringLiteral("ທັນວາ"));
-        QCOMPARE(report->chart()->salesValues().size(), 12);
-        QCOMPARE(axis->property("categoriesLabels").toStringList(),
-                 (QStringList{QStringLiteral("-2,000"), QStringLiteral("0"), QStringLiteral("2,000"), QStringLiteral("4,000"), QStringLiteral("6,000")}));
-        QVERIFY(pressChart(w, 0, 5000 / 2));
+        QCOMPARE(report->chart()->bars().size(), 12);
+        QCOMPARE(field(report->chart()->bars(), QStringLiteral("label")).last(), QStringLiteral("ທັນວາ"));
+        QVERIFY(w.press(QStringLiteral("bar0")));
         QCOMPARE(report->chart()->detail(), QStringLiteral("ມັງກອນ 2026: ຍອດຂາຍ 5,000 ກີບ, ກຳໄລ -500 ກີບ, 0 ຄັ້ງ"));
-        // A tap above the bar changes nothing (a second tap on it would let it go).
-        QVERIFY(pressChart(w, 0, 5500));
-        QCOMPARE(report->chart()->selectedBar(), 0);
         QCOMPARE(w.t.server.countTo(dayPath), 1);
         QCOMPARE(w.t.server.countTo(monthPath), 1);
         w.t.runAll();
@@ -503,8 +438,10 @@ private Q_SLOTS:
     // The chart's bars follow the status cards' counts, the delivered status in its own colour.
     void statusChart()
     {
-        ShopWindow w;
-        w.t.server.handle("GET", statusPath, [](const RecordedRequest &request) {
+        TestApp t;
+        t.signIn();
+        answerReports(t);
+        t.server.handle("GET", statusPath, [](const RecordedRequest &request) {
             const QString status = request.queryValues(QStringLiteral("status")).value(0);
             if (status == QStringLiteral("ລໍຖ້າແພັກເຄື່ອງ"))
                 return ScriptedAnswer::json(200, QJsonObject{{QStringLiteral("total"), 1234}});
@@ -514,33 +451,20 @@ private Q_SLOTS:
                 return ScriptedAnswer::json(200, QJsonObject{{QStringLiteral("total"), QStringLiteral("many")}});
             return ScriptedAnswer::json(200, QJsonObject{{QStringLiteral("total"), 0}});
         });
-        answerReports(w.t);
-        QVERIFY(w.show(QSize(900, 800)));
-        w.t.nav().replaceAllWith(QStringLiteral("ReportTracking"));
-        auto *report = w.topScreen<ReportTracking>();
+        t.nav().replaceAllWith(QStringLiteral("ReportTracking"));
+        auto *report = top<ReportTracking>(t);
         QVERIFY(report);
-        QStringList statuses = report->config()->trackingStatuses;
-        std::reverse(statuses.begin(), statuses.end()); // the chart's axis runs from the bottom up
-        QCOMPARE(texts(report->chartLabels()), statuses);
-        QCOMPARE(report->otherCounts(), QVariantList(9, 0.0));
-        w.t.runAll();
-        const QStringList counts{QStringLiteral(" (1,234)"), QString(), QStringLiteral(" (0)"), QStringLiteral(" (0)"), QStringLiteral(" (0)"),
-                                 QStringLiteral(" (0)"), QStringLiteral(" (617)"), QStringLiteral(" (0)"), QStringLiteral(" (0)")};
-        QStringList labels;
-        for (int i = 8; i >= 0; --i)
-            labels << report->config()->trackingStatuses.at(i) + counts.at(i);
-        QCOMPARE(texts(report->chartLabels()), labels);
-        QCOMPARE(report->chartLabels().last().value, 8.0);
-        QCOMPARE(report->deliveredCounts(), (QVariantList{0.0, 0.0, 617.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0}));
-        QCOMPARE(report->otherCounts(), (QVariantList{0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1234.0}));
-        // The drawn chart: the names on its axis, the counts' steps in "#,##0".
-        QObject *axis = chartPart(w, QStringLiteral("statusChartView"), QStringLiteral("counts"));
-        QVERIFY(axis);
-        QCOMPARE(axis->property("categoriesLabels").toStringList(),
-                 (QStringList{QStringLiteral("0"), QStringLiteral("500"), QStringLiteral("1,000"), QStringLiteral("1,500")}));
-        QObject *names = chartPart(w, QStringLiteral("statusChartView"), QStringLiteral("statuses"));
-        QVERIFY(names);
-        QCOMPARE(names->property("categoriesLabels").toStringList(), labels);
+        QCOMPARE(field(report->statusBars(), QStringLiteral("count")), QStringList(9, QString()));
+        t.runAll();
+        const QVariantList bars = report->statusBars();
+        QCOMPARE(field(bars, QStringLiteral("status")), report->config()->trackingStatuses);
+        QCOMPARE(field(bars, QStringLiteral("count")), (QStringList{QStringLiteral("1,234"), QString(), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
+                                                                     QStringLiteral("0"), QStringLiteral("617"), QStringLiteral("0"), QStringLiteral("0")}));
+        QCOMPARE(bars.at(0).toMap().value(QStringLiteral("fraction")).toDouble(), 1.0);
+        QCOMPARE(bars.at(6).toMap().value(QStringLiteral("fraction")).toDouble(), 0.5);
+        QCOMPARE(field(bars, QStringLiteral("done")), (QStringList{QStringLiteral("false"), QStringLiteral("false"), QStringLiteral("false"), QStringLiteral("false"),
+                                                                    QStringLiteral("false"), QStringLiteral("false"), QStringLiteral("true"), QStringLiteral("false"),
+                                                                    QStringLiteral("false")}));
     }
 
     void statusCardOpensItsList()

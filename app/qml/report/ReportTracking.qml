@@ -66,8 +66,7 @@ Rectangle {
                 objectName: "statusChart"
                 x: 8
                 width: grid.width - 16
-                height: implicitHeight
-                screen: page.screen
+                bars: page.screen.statusBars
             }
             Grid {
                 id: cards

@@ -1,14 +1,14 @@
 import QtQuick
-import QtCharts
+import QtQuick.Shapes
 import "../kit"
 import Brisko as Brisko
 
 // The sales chart: sales as bars, the profit as a line over them, the amounts' axis at the left,
-// the days or months under the bars, and the tapped bar's figures at the bottom. Drawn by Qt
-// Charts, loaded with this screen only.
+// the days or months under the bars, and the tapped bar's figures at the bottom.
 Rectangle {
     id: panel
     required property Brisko.SalesChartState chart
+    readonly property int axisWidth: 92
     implicitHeight: 380
     radius: 8
     color: Theme.surface
@@ -76,79 +76,79 @@ Rectangle {
         }
     }
 
-    ChartView {
+    Item {
         id: plot
-        objectName: "salesChartView"
+        objectName: "chartPlot"
         anchors.left: parent.left
+        anchors.leftMargin: panel.axisWidth
         anchors.top: legend.bottom
+        anchors.topMargin: 14
         anchors.right: parent.right
+        anchors.rightMargin: 14
         anchors.bottom: detail.top
-        anchors.bottomMargin: 4
-        legend.visible: false
-        antialiasing: true
-        backgroundColor: "transparent"
-        margins.left: 4
-        margins.right: 8
-        margins.top: 4
-        margins.bottom: 0
+        anchors.bottomMargin: 30
 
         Binding {
             target: panel.chart
-            property: "plotWidth"
-            value: plot.plotArea.width
+            property: "plotSize"
+            value: Qt.size(plot.width, plot.height)
         }
 
-        CategoryAxis {
-            id: names
-            labelsPosition: CategoryAxis.AxisLabelsPositionOnValue
-            labelsFont.pixelSize: 11
-            labelsColor: Theme.text54
-            gridVisible: false
-            lineVisible: false
-        }
-        CategoryAxis {
-            id: amounts
-            labelsPosition: CategoryAxis.AxisLabelsPositionOnValue
-            labelsFont.pixelSize: 11
-            labelsColor: Theme.text54
-            gridLineColor: Theme.border
-            lineVisible: false
-            Component.onCompleted: panel.chart.attachAxes(names, amounts)
+        Repeater {
+            model: panel.chart.ticks
+            delegate: Item {
+                required property var modelData
+                y: modelData.y
+                width: plot.width
+                Rectangle { width: parent.width; height: 1; color: Theme.border }
+                Text {
+                    x: -width - 6
+                    y: -height / 2
+                    text: parent.modelData.text
+                    font.pixelSize: 11
+                    color: Theme.text54
+                }
+            }
         }
 
-        // The tapped bar is the same bar drawn from the second set, in the other colour.
-        StackedBarSeries {
-            id: sales
-            objectName: "salesBars"
-            axisX: names
-            axisY: amounts
-            barWidth: 0.7
-            BarSet {
-                label: "ຍອດຂາຍ (ກີບ)"
-                color: Theme.figureBlue
-                borderWidth: 0
-                borderColor: "transparent"
-                values: panel.chart.salesValues
+        Repeater {
+            model: panel.chart.bars
+            delegate: Item {
+                id: slot
+                required property int index
+                required property var modelData
+                objectName: "bar" + index
+                x: modelData.slotX
+                width: modelData.slotWidth
+                height: plot.height
+                Rectangle {
+                    x: slot.modelData.x - slot.modelData.slotX
+                    y: slot.modelData.y
+                    width: slot.modelData.width
+                    height: Math.max(1, slot.modelData.height)
+                    color: slot.index === panel.chart.selectedBar ? Theme.secondary : Theme.figureBlue
+                }
+                Text {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    y: plot.height + 6
+                    text: slot.modelData.label
+                    font.pixelSize: 11
+                    color: Theme.text54
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: panel.chart.tapBar(slot.index)
+                }
             }
-            BarSet {
-                label: "ແທ່ງທີ່ເລືອກ"
-                color: Theme.secondary
-                borderWidth: 0
-                borderColor: "transparent"
-                values: panel.chart.selectedValues
-            }
-            onClicked: (index, barset) => panel.chart.tapBar(index)
         }
-        LineSeries {
-            id: profit
-            axisX: names
-            axisY: amounts
-            color: Theme.figureGreen
-            width: 2
-            VXYModelMapper {
-                model: panel.chart.profitLine
-                xColumn: 0
-                yColumn: 1
+
+        Shape {
+            anchors.fill: parent
+            ShapePath {
+                strokeColor: Theme.figureGreen
+                strokeWidth: 2
+                fillColor: "transparent"
+                PathPolyline { path: panel.chart.profitPoints }
             }
         }
     }

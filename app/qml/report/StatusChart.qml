@@ -1,78 +1,73 @@
 import QtQuick
-import QtCharts
 import "../kit"
-import Brisko as Brisko
 
-// Shipments per status: one bar a status with its count, the delivered status in the lists'
-// green and the others in their red. Drawn by Qt Charts, loaded with this screen only.
+// Shipments per status: one bar a status, in the lists' colours, its count at the end.
 Rectangle {
     id: panel
-    required property Brisko.ReportTrackingState screen
-    implicitHeight: 340
+    property var bars: []
+    readonly property int labelWidth: 170
+    implicitHeight: column.implicitHeight + 20
     radius: 8
     color: Theme.surface
     border.color: Theme.border
 
-    Text {
-        id: title
+    Column {
+        id: column
         x: 12
         y: 10
-        text: "ຈຳນວນອໍເດີຕາມສະຖານະ"
-        font.pixelSize: 15
-        font.bold: true
-        color: Theme.textBlack
-    }
-
-    ChartView {
-        objectName: "statusChartView"
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.top: title.bottom
-        anchors.bottom: parent.bottom
-        legend.visible: false
-        antialiasing: true
-        backgroundColor: "transparent"
-        margins.left: 4
-        margins.right: 12
-        margins.top: 0
-        margins.bottom: 4
-
-        CategoryAxis {
-            id: statuses
-            labelsPosition: CategoryAxis.AxisLabelsPositionOnValue
-            labelsFont.pixelSize: 12
-            labelsColor: Theme.text87
-            truncateLabels: false
-            gridVisible: false
-            lineVisible: false
+        width: parent.width - 24
+        spacing: 4
+        Text {
+            text: "ຈຳນວນອໍເດີຕາມສະຖານະ"
+            font.pixelSize: 15
+            font.bold: true
+            color: Theme.textBlack
+            bottomPadding: 4
         }
-        CategoryAxis {
-            id: counts
-            labelsPosition: CategoryAxis.AxisLabelsPositionOnValue
-            labelsFont.pixelSize: 11
-            labelsColor: Theme.text54
-            gridLineColor: Theme.border
-            lineVisible: false
-            Component.onCompleted: panel.screen.attachChartAxes(statuses, counts)
-        }
-
-        HorizontalStackedBarSeries {
-            axisY: statuses
-            axisX: counts
-            barWidth: 0.6
-            BarSet {
-                label: "ສຳເລັດ"
-                color: Theme.success
-                borderWidth: 0
-                borderColor: "transparent"
-                values: panel.screen.deliveredCounts
-            }
-            BarSet {
-                label: "ສະຖານະອື່ນ"
-                color: Theme.alert
-                borderWidth: 0
-                borderColor: "transparent"
-                values: panel.screen.otherCounts
+        Repeater {
+            model: panel.bars
+            delegate: Item {
+                id: row
+                required property int index
+                required property var modelData
+                objectName: "statusBar" + index
+                width: column.width
+                height: 24
+                Text {
+                    id: label
+                    width: panel.labelWidth
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: row.modelData.status
+                    font.pixelSize: 13
+                    color: Theme.text87
+                    elide: Text.ElideRight
+                }
+                Item {
+                    id: track
+                    anchors.left: label.right
+                    anchors.leftMargin: 8
+                    anchors.right: count.left
+                    anchors.rightMargin: 8
+                    height: parent.height
+                    Rectangle {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: Math.max(2, track.width * row.modelData.fraction)
+                        height: 14
+                        radius: 3
+                        color: row.modelData.done ? Theme.success : Theme.alert
+                    }
+                }
+                Text {
+                    id: count
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 56
+                    horizontalAlignment: Text.AlignRight
+                    text: row.modelData.count
+                    font.pixelSize: 13
+                    font.bold: true
+                    color: Theme.text87
+                }
             }
         }
     }
