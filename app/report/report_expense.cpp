@@ -9,7 +9,7 @@
 #include "kit/navigator.h"
 #include "kit/notifier.h"
 #include "records/record_field.h"
-#include "report/export_flow.h"
+#include "kit/export_flow.h"
 #include "report/report_text.h"
 #include "services/services.h"
 

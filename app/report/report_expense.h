@@ -3,7 +3,7 @@
 #include "kit/screen.h"
 #include "records/expense_record.h"
 #include "report/date_range.h"
-#include "report/report_table.h"
+#include "kit/report_table.h"
 #include "services/idempotency_key.h"
 
 #include <QCoroTask>
