@@ -26,6 +26,7 @@ Rectangle {
 
     Flickable {
         id: body
+        objectName: "expenseBody"
         anchors.top: bar.bottom
         anchors.left: parent.left
         anchors.right: parent.right
