@@ -195,6 +195,7 @@ Rectangle {
     }
     // The export of every shipment the list shows (its keyword), in the format chosen.
     FloatingButton {
+        id: exportButton
         objectName: "exportButton"
         anchors.right: parent.right
         anchors.bottom: reportButton.top
@@ -206,8 +207,8 @@ Rectangle {
     Popup {
         id: exportMenu
         objectName: "exportMenu"
-        x: page.width - width - 88
-        y: reportButton.y - height + 56
+        x: page.width - width - 16
+        y: exportButton.y - height - 8
         padding: 12
         background: MenuBackground { }
         contentItem: ExportButtons {
