@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFontMetricsF>
 #include <QJsonValue>
+#include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -39,6 +40,9 @@ QString cellText(const ReportTable::Column &column, const QVariant &value, bool 
 }
 
 const QString cancelledText = QStringLiteral("cancelled");
+
+// Characters of column width above which a PDF page is turned to landscape.
+constexpr double wideTable = 120;
 
 bool stopped(const std::atomic_bool *cancel)
 {
@@ -161,6 +165,13 @@ QString writePdf(const ReportTable &table, const QString &path, const std::atomi
     {
         QPdfWriter pdf(&file);
         pdf.setPageSize(QPageSize(QPageSize::A4));
+        double totalWidth = 0;
+        for (const ReportTable::Column &column : table.columns)
+            totalWidth += column.width;
+        // A wide table (the shipment list's eleven columns) is laid across the page, so that its
+        // days and figures keep their room.
+        if (totalWidth > wideTable)
+            pdf.setPageOrientation(QPageLayout::Landscape);
         pdf.setResolution(144);
         pdf.setTitle(table.title);
         pdf.setCreator(QStringLiteral("Brisko"));
@@ -175,9 +186,6 @@ QString writePdf(const ReportTable &table, const QString &path, const std::atomi
         const double margin = 40;
         const double rowHeight = QFontMetricsF(font).height() * 1.5;
         const QRectF body = page.adjusted(margin, margin, -margin, -margin - rowHeight);
-        double totalWidth = 0;
-        for (const ReportTable::Column &column : table.columns)
-            totalWidth += column.width;
         // How many rows a page holds under its title and header.
         const int perPage = std::max(1, int((body.height() - rowHeight * 3) / rowHeight));
         const int pages = std::max(1, int((table.rows.size() + perPage - 1) / perPage));
@@ -196,7 +204,9 @@ QString writePdf(const ReportTable &table, const QString &path, const std::atomi
                 for (int c = 0; c < table.columns.size(); ++c) {
                     const double width = body.width() * table.columns.at(c).width / totalWidth;
                     const Qt::Alignment align = table.columns.at(c).kind == Kind::Money || table.columns.at(c).kind == Kind::Count ? Qt::AlignRight : Qt::AlignLeft;
-                    painter.drawText(QRectF(x + 4, y, width - 8, rowHeight), align | Qt::AlignVCenter, cells.value(c));
+                    // What does not fit its column ends in "…" rather than running into the next.
+                    const QString text = painter.fontMetrics().elidedText(cells.value(c), Qt::ElideRight, int(width - 8));
+                    painter.drawText(QRectF(x + 4, y, width - 8, rowHeight), align | Qt::AlignVCenter, text);
                     x += width;
                 }
                 y += rowHeight;

@@ -125,6 +125,9 @@ private Q_SLOTS:
         QVERIFY(text.contains(QStringLiteral("1,250,059")));
         QVERIFY(text.contains(QStringLiteral("ໜ້າ 1 / 2")));
         QVERIFY(text.contains(QStringLiteral("ໜ້າ 2 / 2")));
+        // Three columns stand on an upright page.
+        const QSizeF page = ExportReaders::pdfPageSize(path);
+        QVERIFY(page.height() > page.width());
     }
 
     void unwritablePlace()

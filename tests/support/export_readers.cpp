@@ -43,3 +43,20 @@ QString ExportReaders::pdfText(const QString &path)
         return {};
     return QString::fromUtf8(poppler.readAllStandardOutput());
 }
+
+QSizeF ExportReaders::pdfPageSize(const QString &path)
+{
+    QProcess poppler;
+    poppler.start(QStringLiteral("pdfinfo"), {path});
+    if (!poppler.waitForFinished(60000))
+        return {};
+    // "Page size:       841.89 x 595.28 pts (A4)"
+    for (const QString &line : QString::fromUtf8(poppler.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        if (!line.startsWith(QStringLiteral("Page size:")))
+            continue;
+        const QStringList words = line.mid(10).simplified().split(QLatin1Char(' '));
+        if (words.size() >= 3)
+            return QSizeF(words.at(0).toDouble(), words.at(2).toDouble());
+    }
+    return {};
+}

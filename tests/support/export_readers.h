@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -14,5 +15,7 @@ QStringList csvLines(const QString &path);
 //  "bold": whether A1 is bold, "format": C2's number format}; empty when it cannot be read.
 QJsonObject readXlsx(const QString &path);
 QString pdfText(const QString &path);
+// The first page's width and height in points, as poppler's pdfinfo reads them.
+QSizeF pdfPageSize(const QString &path);
 
 } // namespace ExportReaders

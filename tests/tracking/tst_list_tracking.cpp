@@ -207,6 +207,10 @@ private Q_SLOTS:
             QVERIFY(text.contains(QStringLiteral("150,000")));
             QVERIFY(text.contains(QStringLiteral("PM-%1").arg(total)));
             QVERIFY(text.contains(QStringLiteral("ໜ້າ 1 / ")));
+            // Eleven columns are laid across the page: each day whole, not cut.
+            const QSizeF page = ExportReaders::pdfPageSize(file);
+            QVERIFY2(page.width() > page.height(), qPrintable(QStringLiteral("%1 x %2").arg(page.width()).arg(page.height())));
+            QVERIFY(text.contains(QStringLiteral("2024-05-01")));
         }
         QVERIFY(w.press(QStringLiteral("ເປີດໂຟນເດີ")));
         QTRY_COMPARE(w.t.links.opened, (QList<QUrl>{QUrl::fromLocalFile(dir.path())}));
