@@ -450,8 +450,8 @@ ReportTable ListTracking::exportTable(const QString &keyword)
     ReportTable table;
     table.title = QStringLiteral("ລາຍການຈັດສົ່ງ") + (keyword.isEmpty() ? QString() : QStringLiteral(": ") + keyword);
     table.columns = {{QStringLiteral("ວັນທີສັ່ງຊື້"), Kind::Day, 12},    {QStringLiteral("ລະຫັດຂົນສົ່ງ"), Kind::Text, 18},
-                     {QStringLiteral("ລະຫັດສັ່ງຊື້"), Kind::Text, 16},   {QStringLiteral("ຊື່ລູກຄ້າ"), Kind::Text, 18},
-                     {QStringLiteral("ເບິໂທລູກຄ້າ"), Kind::Text, 14},   {QStringLiteral("ທີ່ຢູ່"), Kind::Text, 26},
+                     {QStringLiteral("ລະຫັດສັ່ງຊື້"), Kind::Text, 18},   {QStringLiteral("ຊື່ລູກຄ້າ"), Kind::Text, 18},
+                     {QStringLiteral("ເບິໂທລູກຄ້າ"), Kind::Text, 14},   {QStringLiteral("ທີ່ຢູ່"), Kind::Text, 24},
                      {QStringLiteral("ບໍລິສັດຂົນສົ່ງ"), Kind::Text, 14}, {QStringLiteral("ສີນຄ້າ"), Kind::Text, 24},
                      {QStringLiteral("ສະຖານະ"), Kind::Text, 16},        {QStringLiteral("ເງື່ອນໄຂການຈ່າຍ"), Kind::Text, 16},
                      {QStringLiteral("ຈໍານວນເງີນ"), Kind::Money, 14}};
