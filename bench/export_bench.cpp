@@ -5,7 +5,7 @@
 #include "bench_measure.h"
 
 #include "kit/fonts.h"
-#include "report/report_export.h"
+#include "kit/report_export.h"
 
 #include <QDate>
 #include <QElapsedTimer>

@@ -35,6 +35,8 @@ QHttpServerResponse ShopServer::reportSale(Call &call)
     const qint64 limit = input::queryLimit(call.query, 10);
     const qint64 offset = input::queryWholeNumber(call.query, u"offset"_s, 0, 0, 1'000'000);
     const QString date = input::queryDate(call.query, u"date"_s);
+    // A range of days ("date_start" to "date_end", each optional) narrows the days as well.
+    const auto [start, end] = input::queryDayRange(call.query);
     // Paging counts day groups: "limit" days, newest first, each with every sale of that day.
     QString where = u"user_id = ?"_s;
     QVariantList values{call.userId};
@@ -42,6 +44,8 @@ QHttpServerResponse ShopServer::reportSale(Call &call)
         where += u" AND substr(payment_date, 1, 10) = ?"_s;
         values.append(date);
     }
+    addRange(&where, &values, u"payment_date"_s, start,
+             end.isEmpty() ? QString() : dayStart(QDate::fromString(end, u"yyyy-MM-dd"_s).addDays(1)));
     values << limit << offset;
     QSqlQuery days = sql(u"SELECT DISTINCT substr(payment_date, 1, 10) AS day FROM payments WHERE "_s + where
                              + u" ORDER BY day DESC LIMIT ? OFFSET ?"_s,

@@ -6,6 +6,10 @@
 #include "render_shots.h"
 #include "test_app.h"
 
+#include "kit/export_progress.h"
+#include "kit/navigator.h"
+#include "kit/route_module.h"
+#include "report/expense_categories.h"
 #include "report/report_expense.h"
 #include "report/report_sale.h"
 #include "report/report_summary_sale.h"
@@ -189,6 +193,22 @@ void trackingScreen(TestApp &t, bool answered)
     t.nav().replaceAllWith(QStringLiteral("ReportTracking"));
 }
 
+ExpenseCategories *categoriesScreen(TestApp &t)
+{
+    expenseScreen(t);
+    return open<ExpenseCategories>(t, QStringLiteral("ExpenseCategories"));
+}
+
+// A long export a third of the way: the rows read so far, over the sales report.
+template<typename Open>
+void exportProgress(TestApp &t, Open openReport)
+{
+    openReport(t);
+    auto *progress = new ExportProgress(t.nav(), QStringLiteral("ກຳລັງສົ່ງອອກ ການຂາຍ_2025-01-01_2026-12-31.xlsx"));
+    progress->fetched(4650);
+    t.nav().push(new Route(QStringLiteral("ExportProgressDialog"), Route::Kind::Dialog, progress, RouteModule::qml(QStringLiteral("kit/ExportProgressDialog.qml")), false));
+}
+
 QList<Shot> reportShots()
 {
     using RenderShots::narrow;
@@ -251,6 +271,23 @@ QList<Shot> reportShots()
                  report->editExpense(1);
                  settle(100);
              }
+         }},
+        // The sales export's range and format, the progress of a long export, the categories.
+        {QStringLiteral("report-sale-export"), narrow, [saleReport](TestApp &t, QQuickWindow &) { saleReport(t)->openExport(); }},
+        {QStringLiteral("report-sale-export-wide"), wide, [saleReport](TestApp &t, QQuickWindow &) { saleReport(t)->openExport(); }},
+        {QStringLiteral("export-progress"), narrow, [saleReport](TestApp &t, QQuickWindow &) { exportProgress(t, saleReport); }},
+        {QStringLiteral("export-progress-wide"), wide, [saleReport](TestApp &t, QQuickWindow &) { exportProgress(t, saleReport); }},
+        {QStringLiteral("expense-categories"), narrow, [](TestApp &t, QQuickWindow &) { categoriesScreen(t); }},
+        {QStringLiteral("expense-categories-wide"), wide, [](TestApp &t, QQuickWindow &) { categoriesScreen(t); }},
+        {QStringLiteral("expense-categories-editor"), narrow, [](TestApp &t, QQuickWindow &) {
+             if (ExpenseCategories *screen = categoriesScreen(t)) {
+                 screen->renameCategory(1);
+                 settle(100);
+             }
+         }},
+        {QStringLiteral("expense-categories-remove"), narrow, [](TestApp &t, QQuickWindow &) {
+             if (ExpenseCategories *screen = categoriesScreen(t))
+                 screen->removeCategory(1);
          }},
         {QStringLiteral("report-summary-no-day"), narrow, [](TestApp &t, QQuickWindow &) { summaryScreen(t, false); }},
         {QStringLiteral("report-summary-range-empty"), narrow,

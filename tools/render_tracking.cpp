@@ -85,6 +85,19 @@ QList<Shot> trackingShots()
              t.nav().closeTop();
          }},
         {QStringLiteral("tracking-list-narrow"), narrow, [](TestApp &t, QQuickWindow &) { openList(t, shipments()); }},
+        // The export's formats, over the floating buttons.
+        {QStringLiteral("tracking-export-menu"), narrow,
+         [](TestApp &t, QQuickWindow &window) {
+             openList(t, shipments());
+             clickShown(&window, QStringLiteral("exportButton"));
+             settle(300);
+         }},
+        {QStringLiteral("tracking-export-menu-wide"), wide,
+         [](TestApp &t, QQuickWindow &window) {
+             openList(t, shipments());
+             clickShown(&window, QStringLiteral("exportButton"));
+             settle(300);
+         }},
         {QStringLiteral("tracking-list-narrow-later-rows"), narrow,
          [](TestApp &t, QQuickWindow &window) {
              openList(t, shipments());

@@ -68,3 +68,14 @@ QString AmountFormat::money(const QJsonValue &value)
         return Config::currencyFormat(*amount);
     return value.isString() && !value.toString().isEmpty() ? value.toString() : QStringLiteral("-");
 }
+
+QString AmountFormat::grouped(const QJsonValue &value)
+{
+    const std::optional<double> read = fromJson(value);
+    if (!read)
+        return value.isString() && !value.toString().isEmpty() ? value.toString() : QStringLiteral("-");
+    static const QLocale locale(QLocale::English, QLocale::UnitedStates);
+    if (std::fabs(*read) < 9e15)
+        return locale.toString(qint64(std::llround(*read)));
+    return locale.toString(*read, 'f', 0);
+}

@@ -24,5 +24,8 @@ std::optional<double> fromJson(const QJsonValue &value);
 // Such an amount as the screens that list money show it ("1,500.50", Config::currencyFormat);
 // an unreadable text as it came, and "-" when there is nothing to show.
 QString money(const QJsonValue &value);
+// Such an amount as whole kip with "," between thousands ("#,##0", as the reports and their
+// exports show it); an unreadable text as it came, and "-" when there is nothing to show.
+QString grouped(const QJsonValue &value);
 
 } // namespace AmountFormat

@@ -33,6 +33,7 @@ inline const QString MenuReport = QStringLiteral("MenuReport");
 inline const QString ReportTracking = QStringLiteral("ReportTracking");
 inline const QString ReportExpense = QStringLiteral("ReportExpense");
 inline const QString ReportIncome = QStringLiteral("ReportIncome");
+inline const QString ExpenseCategories = QStringLiteral("ExpenseCategories");
 inline const QString ReportTrackingByNumber = QStringLiteral("ReportTrackingByNumber");
 inline const QString WebViewURL = QStringLiteral("WebViewURL");
 inline const QString CheckTrackingArrived = QStringLiteral("CheckTrackingArrived");

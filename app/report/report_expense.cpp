@@ -7,9 +7,10 @@
 #include "kit/dialogs.h"
 #include "kit/digit_grouping.h"
 #include "kit/navigator.h"
+#include "kit/route_names.h"
 #include "kit/notifier.h"
 #include "records/record_field.h"
-#include "report/export_flow.h"
+#include "kit/export_flow.h"
 #include "report/report_text.h"
 #include "services/services.h"
 
@@ -49,6 +50,7 @@ QCoro::Task<> ReportExpense::reload()
 {
     QPointer<ReportExpense> self(this);
     m_loading = true;
+    const int ticket = ++m_listTicket;
     Q_EMIT changed();
     const QString start = m_range->startText();
     const QString end = m_range->endText();
@@ -56,20 +58,69 @@ QCoro::Task<> ReportExpense::reload()
     if (!self)
         co_return;
     const QJsonObject summary = co_await services().expense.summary(start, end);
-    if (!self)
+    if (!self || ticket != m_listTicket)
         co_return;
     m_loading = false;
     // A failed request keeps what was shown.
-    if (expenses)
+    if (expenses) {
         m_expenses = *expenses;
+        m_more = expenses->size() >= pageSize;
+        m_listedStart = start;
+        m_listedEnd = end;
+    }
     if (!summary.isEmpty())
         m_summary = summary;
+    Q_EMIT changed();
+}
+
+QCoro::Task<> ReportExpense::nextPage()
+{
+    if (!m_more || m_pageInFlight || m_loading)
+        co_return;
+    QPointer<ReportExpense> self(this);
+    m_pageInFlight = true;
+    const int ticket = m_listTicket;
+    const std::optional<QList<ExpenseRecord>> page = co_await services().expense.list(m_listedStart, m_listedEnd, pageSize, int(m_expenses.size()));
+    if (!self)
+        co_return;
+    m_pageInFlight = false;
+    // A failed page leaves the list as it was, to be asked again.
+    if (!page || ticket != m_listTicket)
+        co_return;
+    m_expenses += *page;
+    m_more = page->size() >= pageSize;
     Q_EMIT changed();
 }
 
 void ReportExpense::search()
 {
     startDetached(reload(), "expenses");
+}
+
+void ReportExpense::loadMore()
+{
+    startDetached(nextPage(), "expense page");
+}
+
+void ReportExpense::editCategories()
+{
+    startDetached(editCategoriesTask(), "expense categories");
+}
+
+QCoro::Task<> ReportExpense::editCategoriesTask()
+{
+    QPointer<ReportExpense> self(this);
+    Route *route = navigator().make(RouteNames::ExpenseCategories);
+    if (!route)
+        co_return;
+    co_await navigator().open(route);
+    if (!self)
+        co_return;
+    co_await loadCategories();
+    if (!self)
+        co_return;
+    // The totals list the categories in the shop's order.
+    co_await reload();
 }
 
 QVariantList ReportExpense::rows() const
@@ -265,17 +316,15 @@ QCoro::Task<> ReportExpense::pickEditDateTask()
         setEditDate(DatePicker::fieldText(*date));
 }
 
-ReportTable ReportExpense::table() const
+ReportTable ReportExpense::table(const QString &start, const QString &end)
 {
     using Kind = ReportTable::Kind;
     ReportTable table;
-    table.title = QStringLiteral("ລາຍງານລາຍຈ່າຍ ") + m_range->startText() + QStringLiteral(" ຫາ ") + m_range->endText();
+    table.title = QStringLiteral("ລາຍງານລາຍຈ່າຍ ") + start + QStringLiteral(" ຫາ ") + end;
     table.columns = {{QStringLiteral("ວັນທີ"), Kind::Day, 12},
                      {QStringLiteral("ປະເພດ"), Kind::Text, 20},
                      {QStringLiteral("ຈຳນວນເງິນ (ກີບ)"), Kind::Money, 16},
                      {QStringLiteral("ໝາຍເຫດ"), Kind::Text, 36}};
-    for (const ExpenseRecord &expense : m_expenses)
-        table.rows.append(QVariantList{QDate::fromString(expense.date, QStringLiteral("yyyy-MM-dd")), expense.category, expense.amount, expense.note});
     return table;
 }
 
@@ -283,6 +332,23 @@ void ReportExpense::exportReport(int format)
 {
     if (format < 0 || format > 2)
         return;
-    const QString name = QStringLiteral("ລາຍຈ່າຍ_") + m_range->startText() + QLatin1Char('_') + m_range->endText();
-    startDetached(ExportFlow::run(context(), table(), ReportExport::Format(format), name), "expense export");
+    const QString start = m_listedStart;
+    const QString end = m_listedEnd;
+    const QString name = QStringLiteral("ລາຍຈ່າຍ_") + start + QLatin1Char('_') + end;
+    ExportFlow::Collect collect = [expense = services().expense, start, end](QPointer<ExportProgress> progress) -> QCoro::Task<std::optional<ReportTable>> {
+        ReportTable expenses = table(start, end);
+        ExportFlow::PageFetch fetch = [expense, start, end](int offset, int limit) { return expense.listPage(start, end, limit, offset); };
+        std::function<int(const QJsonArray &)> add = [&expenses](const QJsonArray &page) {
+            for (const QJsonValue &value : page) {
+                const ExpenseRecord record = ExpenseRecord::fromJson(value);
+                expenses.rows.append(QVariantList{QDate::fromString(record.date, QStringLiteral("yyyy-MM-dd")), record.category, record.amount, record.note});
+            }
+            return int(page.size());
+        };
+        const bool complete = co_await ExportFlow::readPages(std::move(fetch), exportPageSize, progress, std::move(add));
+        if (!complete)
+            co_return std::nullopt;
+        co_return expenses;
+    };
+    startDetached(ExportFlow::run(context(), std::move(collect), ReportExport::Format(format), name), "expense export");
 }

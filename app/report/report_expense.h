@@ -3,7 +3,7 @@
 #include "kit/screen.h"
 #include "records/expense_record.h"
 #include "report/date_range.h"
-#include "report/report_table.h"
+#include "kit/report_table.h"
 #include "services/idempotency_key.h"
 
 #include <QCoroTask>
@@ -22,6 +22,8 @@ class ReportExpense : public Screen
     QML_UNCREATABLE("made by the program")
     Q_PROPERTY(DateRange *range READ range CONSTANT)
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
+    // More expenses of the range than the list holds are on the server.
+    Q_PROPERTY(bool hasMore READ hasMore NOTIFY changed)
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
     Q_PROPERTY(QString totalText READ totalText NOTIFY changed)
     Q_PROPERTY(QVariantList categoryTotals READ categoryTotals NOTIFY changed)
@@ -43,6 +45,7 @@ public:
 
     DateRange *range() const { return m_range; }
     bool loading() const { return m_loading; }
+    bool hasMore() const { return m_more; }
     // {"id", "date" (dd/MM/yyyy), "amount" ("#,##0 ກີບ"), "category", "note"} newest first.
     QVariantList rows() const;
     QString totalText() const;
@@ -65,9 +68,14 @@ public:
     QString editError() const { return m_editError; }
     bool saving() const { return m_saving; }
 
-    // The expenses and totals of the range.
+    // The first page of the range's expenses and its totals.
     QCoro::Task<> reload();
+    // The next page of the range listed, appended; nothing while one is on its way.
+    QCoro::Task<> nextPage();
     Q_INVOKABLE void search();
+    Q_INVOKABLE void loadMore();
+    // The shop's categories: added, renamed, removed on their own screen; read again after.
+    Q_INVOKABLE void editCategories();
     // The editor's date from the picker.
     Q_INVOKABLE void pickEditDate();
     Q_INVOKABLE void addExpense();
@@ -76,16 +84,19 @@ public:
     Q_INVOKABLE void saveExpense();
     Q_INVOKABLE void deleteExpense(int row);
 
-    // The expenses as shown, for export: date, category, amount, note.
-    ReportTable table() const;
-    // 0: CSV, 1: XLSX, 2: PDF, through the file chooser.
+    // The export's columns for a range: date, category, amount, note.
+    static ReportTable table(const QString &start, const QString &end);
+    // Every expense of the range listed (not only the pages shown): 0: CSV, 1: XLSX, 2: PDF,
+    // through the file chooser and the progress dialog.
     Q_INVOKABLE void exportReport(int format);
 
     QCoro::Task<bool> save();
     QCoro::Task<> confirmDelete(int id);
 
-    // Most expenses one range lists.
-    static constexpr int pageSize = 500;
+    // Expenses a page lists; the next page comes with loadMore().
+    static constexpr int pageSize = 100;
+    // Expenses a request of the export asks for.
+    static constexpr int exportPageSize = 1000;
 
 Q_SIGNALS:
     // Apart, so that pressing a choice in the editor or typing a date does not make the lists
@@ -97,10 +108,17 @@ Q_SIGNALS:
 private:
     QCoro::Task<> pickEditDateTask();
     QCoro::Task<> loadCategories();
+    QCoro::Task<> editCategoriesTask();
     void openEditor(int id, const QString &date, const QString &amount, const QString &category, const QString &note);
 
     DateRange *m_range;
     bool m_loading = false;
+    bool m_more = false;
+    bool m_pageInFlight = false;
+    int m_listTicket = 0; // the latest reload; a page asked for before it is dropped
+    // The range the list shows, as it was searched.
+    QString m_listedStart;
+    QString m_listedEnd;
     QList<ExpenseRecord> m_expenses;
     QJsonObject m_summary;
     QStringList m_categories;

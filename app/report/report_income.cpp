@@ -3,7 +3,7 @@
 #include "core/detached.h"
 #include "kit/amount_format.h"
 #include "records/record_field.h"
-#include "report/export_flow.h"
+#include "kit/export_flow.h"
 #include "report/report_text.h"
 #include "services/services.h"
 

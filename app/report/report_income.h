@@ -2,7 +2,7 @@
 
 #include "kit/screen.h"
 #include "report/date_range.h"
-#include "report/report_table.h"
+#include "kit/report_table.h"
 
 #include <QCoroTask>
 #include <QJsonObject>

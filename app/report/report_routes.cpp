@@ -3,6 +3,7 @@
 #include "kit/route_module.h"
 #include "kit/route_names.h"
 #include "report/menu_report.h"
+#include "report/expense_categories.h"
 #include "report/report_expense.h"
 #include "report/report_income.h"
 #include "report/report_sale.h"
@@ -19,5 +20,6 @@ void ReportRoutes::registerRoutes(Navigator &navigator, AppContext &context)
     RouteModule::add<ReportTracking>(navigator, context, RouteNames::ReportTracking, QStringLiteral("report/ReportTracking.qml"));
     RouteModule::add<ReportIncome>(navigator, context, RouteNames::ReportIncome, QStringLiteral("report/ReportIncome.qml"));
     RouteModule::add<ReportExpense>(navigator, context, RouteNames::ReportExpense, QStringLiteral("report/ReportExpense.qml"));
+    RouteModule::add<ExpenseCategories>(navigator, context, RouteNames::ExpenseCategories, QStringLiteral("report/ExpenseCategories.qml"));
     RouteModule::add<ReportTrackingByNumber>(navigator, context, RouteNames::ReportTrackingByNumber, QStringLiteral("report/ReportTrackingByNumber.qml"), Kind::Sheet);
 }

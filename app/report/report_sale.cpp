@@ -9,7 +9,7 @@
 #include "kit/route_module.h"
 #include "kit/route_names.h"
 #include "kit/date_picker.h"
-#include "report/export_flow.h"
+#include "report/sale_export.h"
 #include "report/shipment_detail.h"
 #include "kit/amount_format.h"
 #include "kit/app_context.h"
@@ -195,31 +195,8 @@ void ReportSale::openShipment(int row)
     }
 }
 
-ReportTable ReportSale::table() const
+void ReportSale::openExport()
 {
-    using Kind = ReportTable::Kind;
-    ReportTable table;
-    table.title = QStringLiteral("ການຂາຍຜ່ານມາ") + (m_dateText.isEmpty() ? QString() : QStringLiteral(" ") + m_dateText);
-    table.columns = {{QStringLiteral("ວັນທີ"), Kind::Day, 12},        {QStringLiteral("ເລກທີຂາຍ"), Kind::Text, 18},
-                     {QStringLiteral("ສິນຄ້າ"), Kind::Text, 40},       {QStringLiteral("ລວມທັງໝົດ"), Kind::Money, 14},
-                     {QStringLiteral("ສ່ວນຫຼຸດ"), Kind::Money, 12},     {QStringLiteral("ເງີນຕ້ອງຈ່າຍ"), Kind::Money, 14},
-                     {QStringLiteral("ສະຖານະ"), Kind::Text, 16}};
-    for (int row = 0; row < m_rows.rowCount(); ++row) {
-        if (!m_rows.isSale(row))
-            continue;
-        const SaleRecord sale = m_rows.sale(row);
-        table.rows.append(QVariantList{QDate::fromString(sale.paymentDate().left(10), QStringLiteral("yyyy-MM-dd")), sale.paymentCode(), sale.itemNames(),
-                                       AmountFormat::fromJson(sale.totalAmount()).value_or(0), AmountFormat::fromJson(sale.totalDiscount()).value_or(0),
-                                       AmountFormat::fromJson(sale.totalPayment()).value_or(0),
-                                       sale.isCancelled() ? QStringLiteral("ຖຶກຍົກເລີກແລ້ວ") : QString()});
-    }
-    return table;
-}
-
-void ReportSale::exportReport(int format)
-{
-    if (format < 0 || format > 2)
-        return;
-    const QString name = QStringLiteral("ການຂາຍ_") + (m_dateText.isEmpty() ? QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) : m_dateText);
-    startDetached(ExportFlow::run(context(), table(), ReportExport::Format(format), name), "sales export");
+    navigator().push(new Route(QStringLiteral("SaleExportDialog"), Route::Kind::Dialog, new SaleExport(context(), m_dateText),
+                               RouteModule::qml(QStringLiteral("report/SaleExportDialog.qml"))));
 }

@@ -5,7 +5,6 @@
 #include "records/sale_record.h"
 
 #include "kit/screen.h"
-#include "report/report_table.h"
 #include "report/sale_rows.h"
 
 #include <QtQml/qqmlregistration.h>
@@ -60,11 +59,8 @@ public:
     Q_INVOKABLE void pickDate();
     Q_INVOKABLE void cancelSale(int row);
     Q_INVOKABLE void openShipment(int row);
-    // The sales loaded (the day filter applied), one row a sale, for export: day, code, goods,
-    // total, discount, to pay, and whether it was cancelled.
-    ReportTable table() const;
-    // 0: CSV, 1: XLSX, 2: PDF, through the file chooser.
-    Q_INVOKABLE void exportReport(int format);
+    // The export dialog: a range of days (the chosen day, else this month) and the format.
+    Q_INVOKABLE void openExport();
 
     // What a new shipment of `sale` starts from: its line names, amount to pay and code.
     static RouteArgs::FormTracking formTrackingArgs(const SaleRecord &sale);

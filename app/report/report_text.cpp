@@ -18,13 +18,7 @@ const QString nothing = QStringLiteral("-");
 
 QString ReportText::count(const QJsonValue &value)
 {
-    const std::optional<double> read = AmountFormat::fromJson(value);
-    if (!read)
-        return value.isString() && !value.toString().isEmpty() ? value.toString() : nothing;
-    static const QLocale locale(QLocale::English, QLocale::UnitedStates);
-    if (std::fabs(*read) < 9e15)
-        return locale.toString(qint64(std::llround(*read)));
-    return locale.toString(*read, 'f', 0);
+    return AmountFormat::grouped(value);
 }
 
 QVariantMap ReportText::row(const QString &label, const QString &value, const QString &colour)

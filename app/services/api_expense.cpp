@@ -27,22 +27,38 @@ OrderedJson bodyOf(const ApiExpense::Entry &entry, int id = 0)
     return body;
 }
 
+// The category names of an answer: its non-empty texts.
+QStringList namesOf(const QJsonArray &names)
+{
+    QStringList categories;
+    for (const QJsonValue &name : names) {
+        if (name.isString() && !name.toString().trimmed().isEmpty())
+            categories.append(name.toString());
+    }
+    return categories;
+}
+
 } // namespace
 
 QCoro::Task<QStringList> ApiExpense::categories() const
 {
     if (!signedIn(m_client))
         co_return QStringList();
-    const QJsonArray names = (co_await ServiceRequest::get(QStringLiteral("/expense/categories")).send(m_client)).list();
-    QStringList categories;
-    for (const QJsonValue &name : names) {
-        if (name.isString() && !name.toString().trimmed().isEmpty())
-            categories.append(name.toString());
-    }
-    co_return categories;
+    co_return namesOf((co_await ServiceRequest::get(QStringLiteral("/expense/categories")).send(m_client)).list());
 }
 
 QCoro::Task<std::optional<QList<ExpenseRecord>>> ApiExpense::list(QString dateStart, QString dateEnd, int limit, int offset) const
+{
+    const std::optional<QJsonArray> page = co_await listPage(std::move(dateStart), std::move(dateEnd), limit, offset);
+    if (!page)
+        co_return std::nullopt;
+    QList<ExpenseRecord> expenses;
+    for (const QJsonValue &value : *page)
+        expenses.append(ExpenseRecord::fromJson(value));
+    co_return expenses;
+}
+
+QCoro::Task<std::optional<QJsonArray>> ApiExpense::listPage(QString dateStart, QString dateEnd, int limit, int offset) const
 {
     if (!signedIn(m_client))
         co_return std::nullopt;
@@ -52,15 +68,20 @@ QCoro::Task<std::optional<QList<ExpenseRecord>>> ApiExpense::list(QString dateSt
                                      .query(QStringLiteral("limit"), QString::number(limit))
                                      .query(QStringLiteral("offset"), QString::number(offset))
                                      .send(m_client);
-    if (!result.ok || !result.response.json().isArray()) {
-        if (result.ok)
-            console(QStringLiteral("An expense list that is not a list"));
+    co_return result.page();
+}
+
+QCoro::Task<std::optional<QStringList>> ApiExpense::saveCategories(QStringList names) const
+{
+    if (!signedIn(m_client))
         co_return std::nullopt;
-    }
-    QList<ExpenseRecord> expenses;
-    for (const QJsonValue &value : result.list())
-        expenses.append(ExpenseRecord::fromJson(value));
-    co_return expenses;
+    OrderedJson body;
+    body.add(QStringLiteral("categories"), QJsonArray::fromStringList(names));
+    const ServiceResult result = co_await ServiceRequest::post(QStringLiteral("/expense/categories"), body).send(m_client);
+    const std::optional<QJsonArray> saved = result.page();
+    if (!saved)
+        co_return std::nullopt;
+    co_return namesOf(*saved);
 }
 
 QCoro::Task<WriteResult> ApiExpense::create(Entry entry, IdempotencyKey *key) const

@@ -33,6 +33,11 @@ public:
     // The expenses from `dateStart` to `dateEnd` (yyyy-MM-dd, either empty), newest first; nothing
     // when the request failed.
     QCoro::Task<std::optional<QList<ExpenseRecord>>> list(QString dateStart, QString dateEnd, int limit, int offset) const;
+    // The same page as the server sent it.
+    QCoro::Task<std::optional<QJsonArray>> listPage(QString dateStart, QString dateEnd, int limit, int offset) const;
+    // Replaces the shop's categories with `names`, in order: the list as the server saved it, or
+    // nothing when it refused (the error hook has shown why) or the answer was not a list.
+    QCoro::Task<std::optional<QStringList>> saveCategories(QStringList names) const;
     // Records an expense once: the same key while the entry is unchanged (`key` is renewed after a
     // success).
     QCoro::Task<WriteResult> create(Entry entry, IdempotencyKey *key) const;

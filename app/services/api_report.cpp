@@ -37,6 +37,19 @@ QCoro::Task<QJsonArray> ApiReport::reportSale(int limit, int offset, QString dat
     co_return result.list();
 }
 
+QCoro::Task<std::optional<QJsonArray>> ApiReport::reportSaleRange(int limit, int offset, QString dateStart, QString dateEnd) const
+{
+    if (!signedIn(m_client))
+        co_return std::nullopt;
+    const ServiceResult result = co_await ServiceRequest::get(QStringLiteral("/product/report-sale"))
+                                     .query(QStringLiteral("limit"), QString::number(limit))
+                                     .query(QStringLiteral("offset"), QString::number(offset))
+                                     .query(QStringLiteral("date_start"), dateStart)
+                                     .query(QStringLiteral("date_end"), dateEnd)
+                                     .send(m_client);
+    co_return result.page();
+}
+
 QCoro::Task<QJsonArray> ApiReport::reportSaleSummaryDMY() const
 {
     if (!signedIn(m_client))

@@ -18,6 +18,9 @@ public:
     // Sales grouped by day, `limit` day groups from `offset`; `date` ("yyyy-MM-dd" or empty)
     // keeps one day.
     QCoro::Task<QJsonArray> reportSale(int limit, int offset, QString date) const;
+    // The day groups from `dateStart` to `dateEnd` ("yyyy-MM-dd", either empty), newest first;
+    // nothing when the request failed or the answer is not a list.
+    QCoro::Task<std::optional<QJsonArray>> reportSaleRange(int limit, int offset, QString dateStart, QString dateEnd) const;
     // Five maps in order: "data_day", "data_week", "data_month", "data_year", "data_all".
     QCoro::Task<QJsonArray> reportSaleSummaryDMY() const;
     // A list whose first element sums the sales from `dateStart` to `dateEnd`.

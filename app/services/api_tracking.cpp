@@ -4,12 +4,18 @@
 
 QCoro::Task<QJsonArray> ApiTracking::listTracking(int offset, int limit, QString keyword) const
 {
+    const std::optional<QJsonArray> page = co_await listTrackingPage(offset, limit, std::move(keyword));
+    co_return page.value_or(QJsonArray());
+}
+
+QCoro::Task<std::optional<QJsonArray>> ApiTracking::listTrackingPage(int offset, int limit, QString keyword) const
+{
     const ServiceResult result = co_await ServiceRequest::get(QStringLiteral("/tracking/list"))
                                      .query(QStringLiteral("offset"), QString::number(offset))
                                      .query(QStringLiteral("limit"), QString::number(limit))
                                      .query(QStringLiteral("keyword"), keyword)
                                      .send(m_client);
-    co_return result.list();
+    co_return result.page();
 }
 
 QCoro::Task<QJsonArray> ApiTracking::listNotificationTrackingLong(QStringList statuses) const

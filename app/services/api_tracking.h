@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QStringList>
+#include <optional>
 
 // The shipment endpoints of the shop's server: the list and its notices, address suggestions,
 // and the five writes, each answering whether the server took it.
@@ -17,6 +18,8 @@ public:
     explicit ApiTracking(ServiceClient client) : m_client(std::move(client)) { }
 
     QCoro::Task<QJsonArray> listTracking(int offset, int limit, QString keyword) const;
+    // The same page; nothing when the request failed or the answer is not a list.
+    QCoro::Task<std::optional<QJsonArray>> listTrackingPage(int offset, int limit, QString keyword) const;
     QCoro::Task<QJsonArray> listNotificationTrackingLong(QStringList statuses) const;
     QCoro::Task<QJsonArray> listTrackingCheckingStatus(QStringList statuses, int notifyArrived, int notifyDelivered) const;
     QCoro::Task<QJsonArray> getAddress() const;

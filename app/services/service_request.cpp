@@ -19,12 +19,17 @@ WriteResult WriteResult::of(const ServiceResult &result)
 
 QJsonArray ServiceResult::list() const
 {
+    return page().value_or(QJsonArray());
+}
+
+std::optional<QJsonArray> ServiceResult::page() const
+{
     if (!ok)
-        return {};
+        return std::nullopt;
     const QJsonValue body = response.json();
     if (!body.isArray()) {
         console(QStringLiteral("A list answer from %1 that is not a list").arg(response.status));
-        return {};
+        return std::nullopt;
     }
     return body.toArray();
 }

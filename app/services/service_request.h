@@ -28,6 +28,9 @@ struct ServiceResult
     // The array of a good answer; an empty list for anything else (a 200 that is not a list
     // too).
     QJsonArray list() const;
+    // The array of a good answer; nothing for anything else, so that a list read to its end
+    // can tell a failure from an empty last page.
+    std::optional<QJsonArray> page() const;
     QJsonObject object() const { return ok ? response.object() : QJsonObject(); }
 };
 

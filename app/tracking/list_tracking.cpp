@@ -8,6 +8,7 @@
 #include "kit/app_context.h"
 #include "kit/date_picker.h"
 #include "kit/dialogs.h"
+#include "kit/amount_format.h"
 #include "kit/helpers.h"
 #include "kit/navigator.h"
 #include "kit/notifier.h"
@@ -441,6 +442,73 @@ QCoro::Task<> ListTracking::askToConnect()
 void ListTracking::openReport()
 {
     navigator().pushNamed(RouteNames::ReportTracking);
+}
+
+ReportTable ListTracking::exportTable(const QString &keyword)
+{
+    using Kind = ReportTable::Kind;
+    ReportTable table;
+    table.title = QStringLiteral("ລາຍການຈັດສົ່ງ") + (keyword.isEmpty() ? QString() : QStringLiteral(": ") + keyword);
+    table.columns = {{QStringLiteral("ວັນທີສັ່ງຊື້"), Kind::Day, 12},    {QStringLiteral("ລະຫັດຂົນສົ່ງ"), Kind::Text, 18},
+                     {QStringLiteral("ລະຫັດສັ່ງຊື້"), Kind::Text, 18},   {QStringLiteral("ຊື່ລູກຄ້າ"), Kind::Text, 18},
+                     {QStringLiteral("ເບິໂທລູກຄ້າ"), Kind::Text, 14},   {QStringLiteral("ທີ່ຢູ່"), Kind::Text, 24},
+                     {QStringLiteral("ບໍລິສັດຂົນສົ່ງ"), Kind::Text, 14}, {QStringLiteral("ສີນຄ້າ"), Kind::Text, 24},
+                     {QStringLiteral("ສະຖານະ"), Kind::Text, 16},        {QStringLiteral("ເງື່ອນໄຂການຈ່າຍ"), Kind::Text, 16},
+                     {QStringLiteral("ຈໍານວນເງີນ"), Kind::Money, 14}};
+    return table;
+}
+
+QVariantList ListTracking::exportRow(const ShipmentRecord &shipment)
+{
+    const QDateTime ordered = shipment.orderDate();
+    return QVariantList{ordered.isValid() ? QVariant(ordered.date()) : QVariant(shipment.text(QStringLiteral("date_order"))),
+                        shipment.trackingNumber(),
+                        shipment.paymentCode(),
+                        shipment.clientName(),
+                        shipment.clientPhone(),
+                        shipment.clientAddress(),
+                        shipment.company(),
+                        shipment.productDetail(),
+                        shipment.status(),
+                        shipment.payOption(),
+                        AmountFormat::fromJson(shipment.json().value(QStringLiteral("sale_price"))).value_or(0)};
+}
+
+QString ListTracking::exportName(const QString &keyword, const QDate &today)
+{
+    QString name = QStringLiteral("ລາຍການຈັດສົ່ງ_");
+    if (!keyword.trimmed().isEmpty()) {
+        // A keyword may be a date with "/" or anything typed: only what a file name may hold.
+        QString part = keyword.trimmed().left(40);
+        for (QChar &c : part) {
+            if (c.unicode() < 0x20 || QStringLiteral("\\/:*?\"<>|").contains(c))
+                c = QLatin1Char('-');
+        }
+        name += part + QLatin1Char('_');
+    }
+    return name + today.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+void ListTracking::exportList(int format)
+{
+    if (format < 0 || format > 2)
+        return;
+    // The keyword of the rows shown, read now: a search typed meanwhile does not change it.
+    ExportFlow::Collect collect = [tracking = services().tracking, keyword = m_listedKeyword](QPointer<ExportProgress> progress) -> QCoro::Task<std::optional<ReportTable>> {
+        ReportTable table = exportTable(keyword);
+        ExportFlow::PageFetch fetch = [tracking, keyword](int offset, int limit) { return tracking.listTrackingPage(offset, limit, keyword); };
+        std::function<int(const QJsonArray &)> add = [&table](const QJsonArray &page) {
+            for (const QJsonValue &entry : page)
+                table.rows.append(exportRow(ShipmentRecord::fromEntry(entry)));
+            return int(page.size());
+        };
+        const bool complete = co_await ExportFlow::readPages(std::move(fetch), kExportPageSize, progress, std::move(add));
+        if (!complete)
+            co_return std::nullopt;
+        co_return table;
+    };
+    startDetached(ExportFlow::run(context(), std::move(collect), ReportExport::Format(format), exportName(m_listedKeyword, QDate::currentDate())),
+                  "shipment export");
 }
 
 void ListTracking::highlight(int row)

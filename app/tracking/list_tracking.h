@@ -1,6 +1,9 @@
 #pragma once
 
+#include "kit/export_flow.h"
 #include "kit/paged_loader.h"
+#include "kit/report_table.h"
+#include "records/shipment_record.h"
 #include "records/route_args.h"
 #include "kit/screen.h"
 #include "tracking/bill_printer.h"
@@ -101,6 +104,19 @@ public:
     Q_INVOKABLE void openWebView(int row, int mode); // a WebMode
     Q_INVOKABLE void synchronise();
     Q_INVOKABLE void openReport();
+    // Every shipment of the list's keyword (all of them when there is none), not only the pages
+    // loaded: 0: CSV, 1: XLSX, 2: PDF, through the file chooser and the progress dialog.
+    Q_INVOKABLE void exportList(int format);
+    // Shipments a request asks for while exporting.
+    static constexpr int kExportPageSize = 500;
+    // The export's header and title for the list of `keyword`, and one shipment's row: order
+    // date, tracking number, sale code, customer, phone, address, carrier, goods, status,
+    // payment and amount.
+    static ReportTable exportTable(const QString &keyword);
+    static QVariantList exportRow(const ShipmentRecord &shipment);
+    // The file name the chooser suggests: the keyword and today, without characters a file
+    // name may not hold.
+    static QString exportName(const QString &keyword, const QDate &today);
 
     // The web view's arguments for a row in a mode; empty when the row's carrier is unknown or
     // has no such page.

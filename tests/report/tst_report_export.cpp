@@ -1,15 +1,19 @@
 // Reports exported for the accountant and read back: the CSV parsed, the XLSX opened with
 // openpyxl, the PDF's text taken out with poppler's pdftotext; and the export pressed in the
 // window, through the file chooser to the notice that opens the folder.
+#include "export_readers.h"
 #include "shop_window.h"
 #include "test_app.h"
 
 #include "kit/route_names.h"
-#include "report/report_export.h"
+#include "kit/report_export.h"
 #include "report/report_income.h"
 #include "report/report_sale.h"
+#include "report/sale_export.h"
 
 #include <QDate>
+#include <QDir>
+#include <QSet>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -30,34 +34,45 @@ ReportTable sample(int days)
     return table;
 }
 
-// The cells of the first sheet as openpyxl reads them, with the first column's width and
-// whether the header is bold.
-QJsonObject readXlsx(const QString &path)
-{
-    const QString script = QStringLiteral(
-        "import json, sys, openpyxl\n"
-        "book = openpyxl.load_workbook(sys.argv[1])\n"
-        "sheet = book.worksheets[0]\n"
-        "rows = [[c.value.strftime('date:%Y-%m-%d') if hasattr(c.value, 'strftime') else c.value for c in row] for row in sheet.iter_rows()]\n"
-        "print(json.dumps({'rows': rows, 'width': sheet.column_dimensions['B'].width, 'bold': sheet['A1'].font.b,\n"
-        "                  'format': sheet['C2'].number_format}))\n");
-    QProcess python;
-    // Debian's own Python, where the python3-openpyxl package installs.
-    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, path});
-    if (!python.waitForFinished(30000) || python.exitCode() != 0) {
-        qWarning() << python.readAllStandardError();
-        return {};
-    }
-    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
-}
+using ExportReaders::pdfText;
+using ExportReaders::readXlsx;
 
-QString pdfText(const QString &path)
+// A server whose sales report holds `days` days back from 2026-12-31, two sales each (the
+// second cancelled), answering each request with the days it asks for. With `holdLaterPages`
+// a page after the first never answers; `laterStatus` answers it with that status (0: a map
+// instead of a list).
+void serveSales(TestApp &t, int days, bool holdLaterPages = false, int laterStatus = 200)
 {
-    QProcess poppler;
-    poppler.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!poppler.waitForFinished(30000))
-        return {};
-    return QString::fromUtf8(poppler.readAllStandardOutput());
+    t.server.handle("GET", QStringLiteral("/product/report-sale"), [=](const RecordedRequest &request) {
+        const int offset = request.queryValues(QStringLiteral("offset")).value(0).toInt();
+        const int limit = request.queryValues(QStringLiteral("limit")).value(0).toInt();
+        if (offset > 0 && holdLaterPages)
+            return ScriptedAnswer::silent();
+        if (offset > 0 && laterStatus == 0)
+            return ScriptedAnswer::json(200, QJsonObject{{QStringLiteral("detail"), QStringLiteral("x")}});
+        if (offset > 0 && laterStatus != 200)
+            return ScriptedAnswer::json(laterStatus, QJsonObject{{QStringLiteral("detail"), QStringLiteral("x")}});
+        const QJsonArray lines{QJsonObject{{QStringLiteral("item"), QStringLiteral("ເສື້ອ")}, {QStringLiteral("quantity"), 1}, {QStringLiteral("amount"), 420000}},
+                               QJsonObject{{QStringLiteral("item"), QStringLiteral("ໝວກ")}, {QStringLiteral("quantity"), 1}, {QStringLiteral("amount"), 0}}};
+        QJsonArray groups;
+        for (int d = offset; d < std::min(days, offset + limit); ++d) {
+            const QString day = QDate(2026, 12, 31).addDays(-d).toString(QStringLiteral("yyyy-MM-dd"));
+            QJsonArray sales;
+            for (int s = 0; s < 2; ++s) {
+                const qint64 total = s == 0 ? 420000 : 0; // a sale's total of 0 marks it cancelled
+                const qint64 discount = s == 0 ? 20000 : 0;
+                sales.append(QJsonObject{{QStringLiteral("payment_code"), QStringLiteral("PM%1-%2").arg(d).arg(s)},
+                                         {QStringLiteral("payment_date"), QString(day + QStringLiteral(" 1%1:00:00").arg(s))},
+                                         {QStringLiteral("items"), lines},
+                                         {QStringLiteral("total_amount"), total},
+                                         {QStringLiteral("total_discount"), discount},
+                                         {QStringLiteral("total_payment"), total - discount},
+                                                                                  {QStringLiteral("shipping"), QJsonArray()}});
+            }
+            groups.append(QJsonObject{{QStringLiteral("date"), day}, {QStringLiteral("payment_code"), sales}});
+        }
+        return ScriptedAnswer::json(200, groups);
+    });
 }
 
 } // namespace
@@ -110,6 +125,9 @@ private Q_SLOTS:
         QVERIFY(text.contains(QStringLiteral("1,250,059")));
         QVERIFY(text.contains(QStringLiteral("ໜ້າ 1 / 2")));
         QVERIFY(text.contains(QStringLiteral("ໜ້າ 2 / 2")));
+        // Three columns stand on an upright page.
+        const QSizeF page = ExportReaders::pdfPageSize(path);
+        QVERIFY(page.height() > page.width());
     }
 
     void unwritablePlace()
@@ -119,43 +137,145 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(QStringLiteral("/nonexistent/folder/x.xlsx")));
     }
 
-    // The sales report's sales as the server sent them, exported from its search panel to CSV.
-    void salesPressedThroughTheWindow()
+    // A writer told to stop leaves no file, and a file that was there before stays as it was.
+    void cancelledWriteLeavesNoFile_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::newRow("csv") << int(ReportExport::Format::Csv);
+        QTest::newRow("xlsx") << int(ReportExport::Format::Xlsx);
+        QTest::newRow("pdf") << int(ReportExport::Format::Pdf);
+    }
+    void cancelledWriteLeavesNoFile()
+    {
+        QFETCH(int, format);
+        QTemporaryDir dir;
+        const std::atomic_bool cancel{true};
+        const QString fresh = dir.filePath(QStringLiteral("fresh"));
+        QVERIFY(!ReportExport::write(sample(60), ReportExport::Format(format), fresh, &cancel).isEmpty());
+        QVERIFY(!QFile::exists(fresh));
+        const QString kept = dir.filePath(QStringLiteral("kept"));
+        {
+            QFile before(kept);
+            QVERIFY(before.open(QIODevice::WriteOnly));
+            before.write("before");
+        }
+        QVERIFY(!ReportExport::write(sample(60), ReportExport::Format(format), kept, &cancel).isEmpty());
+        QFile after(kept);
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QCOMPARE(after.readAll(), QByteArray("before"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept")});
+    }
+
+    // The sales of a range of days chosen in the export dialog, read from the server a page of
+    // days at a time (more days than one page), written to CSV and read back.
+    void salesRangePressedThroughTheWindow()
     {
         QTemporaryDir dir;
         ShopWindow w;
         QVERIFY(w.show(QSize(1280, 800)));
-        auto sale = [](const QString &code, const QString &date, qint64 total, qint64 discount) {
-            return QJsonObject{{QStringLiteral("payment_code"), code}, {QStringLiteral("payment_date"), date},
-                               {QStringLiteral("items"), QJsonArray{QJsonObject{{QStringLiteral("item"), QStringLiteral("ເສື້ອ")}, {QStringLiteral("quantity"), 1}, {QStringLiteral("amount"), total}},
-                                                                    QJsonObject{{QStringLiteral("item"), QStringLiteral("ໝວກ")}, {QStringLiteral("quantity"), 1}, {QStringLiteral("amount"), 0}}}},
-                               {QStringLiteral("total_amount"), total}, {QStringLiteral("total_discount"), discount}, {QStringLiteral("total_payment"), total - discount},
-                               {QStringLiteral("shipping"), QJsonArray()}};
-        };
-        const QJsonArray groups{
-            QJsonObject{{QStringLiteral("date"), QStringLiteral("2026-12-02")},
-                        {QStringLiteral("payment_code"), QJsonArray{sale(QStringLiteral("PM1"), QStringLiteral("2026-12-02 10:00:00"), 420000, 20000),
-                                                                    sale(QStringLiteral("PM2"), QStringLiteral("2026-12-02 11:00:00"), 0, 0)}}},
-            QJsonObject{{QStringLiteral("date"), QStringLiteral("2026-12-01")},
-                        {QStringLiteral("payment_code"), QJsonArray{sale(QStringLiteral("PM0"), QStringLiteral("2026-12-01 09:00:00"), 1250000000, 0)}}}};
-        w.t.server.onJson("GET", QStringLiteral("/product/report-sale"), 200, groups);
-        w.t.server.onJson("GET", QStringLiteral("/product/report-sale"), 200, QJsonArray());
+        const int days = 40;
+        serveSales(w.t, days);
         QVERIFY(w.open(RouteNames::ReportSale));
-        auto *report = w.top<ReportSale>();
-        QVERIFY(report);
-        QTRY_COMPARE(report->rows()->rowCount(), 5);
+        QTRY_VERIFY(w.top<ReportSale>() && w.top<ReportSale>()->rows()->rowCount() > 0);
         QVERIFY(w.press(QStringLiteral("appBarTrailing")));
+        QVERIFY(w.press(QStringLiteral("exportSales")));
+        QTRY_COMPARE(w.topName(), QStringLiteral("SaleExportDialog"));
+        auto *dialog = qobject_cast<SaleExport *>(w.t.nav().top()->screen());
+        QVERIFY(dialog);
+        dialog->range()->setStartText(QStringLiteral("2026-12-31")); // the wrong way round: read either way
+        dialog->range()->setEndText(QStringLiteral("2026-11-01"));
+        w.t.server.clearRequests();
         w.t.files.nextSave = dir.filePath(QStringLiteral("sales.csv"));
         QVERIFY(w.press(QStringLiteral("exportCSV")));
-        QTRY_VERIFY(w.t.nav().isDialogOpen());
-        QFile file(dir.filePath(QStringLiteral("sales.csv")));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QStringList lines = QString::fromUtf8(file.readAll().mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-        QCOMPARE(lines, (QStringList{QStringLiteral("ວັນທີ,ເລກທີຂາຍ,ສິນຄ້າ,ລວມທັງໝົດ,ສ່ວນຫຼຸດ,ເງີນຕ້ອງຈ່າຍ,ສະຖານະ"),
-                                     QStringLiteral("2026-12-02,PM1,\"ເສື້ອ, ໝວກ\",420000,20000,400000,"),
-                                     QStringLiteral("2026-12-02,PM2,\"ເສື້ອ, ໝວກ\",0,0,0,ຖຶກຍົກເລີກແລ້ວ"),
-                                     QStringLiteral("2026-12-01,PM0,\"ເສື້ອ, ໝວກ\",1250000000,0,1250000000,")}));
+        QTRY_COMPARE(w.topName(), QStringLiteral("ExportDoneDialog"));
+        QCOMPARE(w.t.files.lastSuggested, QStringLiteral("ການຂາຍ_2026-11-01_2026-12-31.csv"));
+        const QList<RecordedRequest> asked = w.t.server.requestsTo(QStringLiteral("/product/report-sale"));
+        QCOMPARE(asked.size(), 2);
+        for (const RecordedRequest &request : asked) {
+            QCOMPARE(request.queryValues(QStringLiteral("date_start")), QStringList{QStringLiteral("2026-11-01")});
+            QCOMPARE(request.queryValues(QStringLiteral("date_end")), QStringList{QStringLiteral("2026-12-31")});
+        }
+        QCOMPARE(asked.at(1).queryValues(QStringLiteral("offset")), QStringList{QString::number(SaleExport::pageDays)});
+
+        const QStringList lines = ExportReaders::csvLines(dir.filePath(QStringLiteral("sales.csv")));
+        QCOMPARE(lines.size(), 1 + days * 2);
+        QCOMPARE(lines.first(), QStringLiteral("ວັນທີ,ເລກທີຂາຍ,ສິນຄ້າ,ລວມທັງໝົດ,ສ່ວນຫຼຸດ,ເງີນຕ້ອງຈ່າຍ,ສະຖານະ"));
+        QCOMPARE(lines.at(1), QStringLiteral("2026-12-31,PM0-0,\"ເສື້ອ, ໝວກ\",420000,20000,400000,"));
+        QCOMPARE(lines.at(2), QStringLiteral("2026-12-31,PM0-1,\"ເສື້ອ, ໝວກ\",0,0,0,ຖຶກຍົກເລີກແລ້ວ"));
+        QCOMPARE(lines.last(), QStringLiteral("2026-11-22,PM39-1,\"ເສື້ອ, ໝວກ\",0,0,0,ຖຶກຍົກເລີກແລ້ວ"));
+        // Every sale the server gave, once: the sum of what was to pay.
+        qint64 toPay = 0;
+        QSet<QString> codes;
+        for (const QString &line : lines.mid(1)) {
+            const QStringList cells = line.split(QLatin1Char(','));
+            codes.insert(cells.at(1));
+            toPay += cells.at(cells.size() - 2).toLongLong();
+        }
+        QCOMPARE(codes.size(), days * 2);
+        QCOMPARE(toPay, qint64(days) * 400000);
         QVERIFY(w.press(QStringLiteral("ປິດ")));
+        w.t.runAll();
+    }
+
+    // Cancelled while the pages come: the dialog goes at once, no file is written and no notice
+    // follows, whatever the outstanding request answers later.
+    void salesExportCancelled()
+    {
+        QTemporaryDir dir;
+        ShopWindow w;
+        QVERIFY(w.show(QSize(1280, 800)));
+        serveSales(w.t, 40, /*holdLaterPages*/ true);
+        QVERIFY(w.open(RouteNames::ReportSale));
+        QTRY_VERIFY(w.top<ReportSale>() && w.top<ReportSale>()->rows()->rowCount() > 0);
+        QVERIFY(w.press(QStringLiteral("appBarTrailing")));
+        QVERIFY(w.press(QStringLiteral("exportSales")));
+        QTRY_COMPARE(w.topName(), QStringLiteral("SaleExportDialog"));
+        const QString path = dir.filePath(QStringLiteral("sales.xlsx"));
+        w.t.files.nextSave = path;
+        QVERIFY(w.press(QStringLiteral("exportXLSX")));
+        QTRY_COMPARE(w.topName(), QStringLiteral("ExportProgressDialog"));
+        // The first page has come: its sales are counted in the dialog.
+        auto *progress = qobject_cast<ExportProgress *>(w.t.nav().top()->screen());
+        QVERIFY(progress);
+        QTRY_COMPARE(progress->text(), QStringLiteral("ກຳລັງໂຫຼດຂໍ້ມູນ... %1 ແຖວ").arg(SaleExport::pageDays * 2));
+        QVERIFY(w.press(QStringLiteral("exportCancel")));
+        QTRY_VERIFY(!w.t.nav().isDialogOpen());
+        // The page asked for never comes: its request ends at its time limit.
+        w.t.clock->advance(std::chrono::milliseconds(61000));
+        w.t.runAll();
+        QVERIFY(!w.t.nav().isDialogOpen());
+        QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    }
+
+    // A range that is not two days, or a page the server refuses: said plainly, nothing written.
+    void salesExportRefused_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<int>("pageStatus");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("not a day") << QStringLiteral("01/12/2026") << 200 << QStringLiteral("ກະລຸນາປ້ອນວັນທີແບບ ປີ-ເດືອນ-ວັນ, ເຊັ່ນ 2024-05-01");
+        QTest::newRow("a page refused") << QStringLiteral("2026-11-01") << 500 << QStringLiteral("ໂຫຼດຂໍ້ມູນຈາກເຊີບເວີບໍ່ຄົບ, ບໍ່ໄດ້ບັນທຶກໄຟລ໌");
+        QTest::newRow("a page not a list") << QStringLiteral("2026-11-01") << 0 << QStringLiteral("ໂຫຼດຂໍ້ມູນຈາກເຊີບເວີບໍ່ຄົບ, ບໍ່ໄດ້ບັນທຶກໄຟລ໌");
+    }
+    void salesExportRefused()
+    {
+        QFETCH(QString, start);
+        QFETCH(int, pageStatus);
+        QFETCH(QString, shown);
+        QTemporaryDir dir;
+        ShopWindow w;
+        QVERIFY(w.show(QSize(1280, 800)));
+        serveSales(w.t, 40, false, pageStatus);
+        QVERIFY(w.open(RouteNames::ReportSale));
+        QTRY_VERIFY(w.top<ReportSale>() && w.top<ReportSale>()->rows()->rowCount() > 0);
+        QVERIFY(w.press(QStringLiteral("appBarTrailing")));
+        QVERIFY(w.press(QStringLiteral("exportSales")));
+        QTRY_COMPARE(w.topName(), QStringLiteral("SaleExportDialog"));
+        qobject_cast<SaleExport *>(w.t.nav().top()->screen())->range()->setStartText(start);
+        w.t.files.nextSave = dir.filePath(QStringLiteral("sales.pdf"));
+        QVERIFY(w.press(QStringLiteral("exportPDF")));
+        QVERIFY(w.press(shown));
+        QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
         w.t.runAll();
     }
 

@@ -572,6 +572,60 @@ private Q_SLOTS:
         }
     }
 
+    // The sales report narrowed to a range of days ("date_start", "date_end", either left out
+    // or both the wrong way round), and paged within it: one sale on each of the last seven days.
+    void reportSaleRange_data()
+    {
+        QTest::addColumn<QString>("start"); // days ago, or empty
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<QList<int>>("daysAgo");
+        QTest::newRow("within") << u"5"_s << u"2"_s << 10 << 0 << QList<int>{2, 3, 4, 5};
+        QTest::newRow("reversed") << u"2"_s << u"5"_s << 10 << 0 << QList<int>{2, 3, 4, 5};
+        QTest::newRow("one day") << u"3"_s << u"3"_s << 10 << 0 << QList<int>{3};
+        QTest::newRow("paged") << u"5"_s << u"1"_s << 2 << 2 << QList<int>{3, 4};
+        QTest::newRow("past its end") << u"5"_s << u"2"_s << 10 << 4 << QList<int>{};
+        QTest::newRow("from a day on") << u"2"_s << QString() << 10 << 0 << QList<int>{0, 1, 2};
+        QTest::newRow("up to a day") << QString() << u"5"_s << 10 << 0 << QList<int>{5, 6};
+        QTest::newRow("before every sale") << u"30"_s << u"20"_s << 10 << 0 << QList<int>{};
+    }
+    void reportSaleRange()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(int, limit);
+        QFETCH(int, offset);
+        QFETCH(QList<int>, daysAgo);
+        openShops();
+        if (QTest::currentTestFailed())
+            return;
+        const qint64 water = addProduct(u"ນ້ຳ"_s, u"W1"_s, 100, 2000, 4000, u"ຕຸກ"_s);
+        QVERIFY(water > 0);
+        for (int ago = 0; ago < 7; ++ago) {
+            m_fx->server().setClockOffset(-ago * 86400);
+            const QJsonArray cart{QJsonObject{{u"id"_s, water}, {u"product_name"_s, u"ນ້ຳ"_s}, {u"product_quantity"_s, 1}, {u"sale_price"_s, 4000}}};
+            QCOMPARE(m_fx->post(u"/payment/create"_s, {{u"items"_s, cart}, {u"discount_amount"_s, 0}, {u"payment_code"_s, QString()}}, m_shop.token).status, 200);
+        }
+        m_fx->server().setClockOffset(0);
+        const QDate today = m_fx->server().now().date();
+        auto day = [&](const QString &ago) { return ago.isEmpty() ? QString() : today.addDays(-ago.toInt()).toString(u"yyyy-MM-dd"_s); };
+        const auto reply = m_fx->get(u"/product/report-sale"_s,
+                                     mine({{u"limit"_s, QString::number(limit)}, {u"offset"_s, QString::number(offset)},
+                                           {u"date_start"_s, day(start)}, {u"date_end"_s, day(end)}}),
+                                     m_shop.token);
+        QCOMPARE(reply.status, 200);
+        QStringList days;
+        for (const auto &group : reply.array()) {
+            days.append(group.toObject().value(u"date"_s).toString());
+            QCOMPARE(group.toObject().value(u"payment_code"_s).toArray().size(), 1);
+        }
+        QStringList expected;
+        for (int ago : std::as_const(daysAgo))
+            expected.append(today.addDays(-ago).toString(u"yyyy-MM-dd"_s));
+        QCOMPARE(days, expected);
+    }
+
     // Paged lists answer at most 500 entries, whatever "limit" asks for.
     void pageSizeIsCapped_data()
     {

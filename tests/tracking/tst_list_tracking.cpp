@@ -1,5 +1,6 @@
 // The shipment list: paging, search and reload offsets, one list request at a time, rows made
 // from odd entries, and every row action's request or refusal.
+#include "export_readers.h"
 #include "shop_window.h"
 #include "test_app.h"
 
@@ -9,7 +10,9 @@
 #include "tracking/list_tracking.h"
 #include "tracking/tracking_number_dialog.h"
 
+#include <QDir>
 #include <QJsonArray>
+#include <QTemporaryDir>
 #include <QUrlQuery>
 #include <QQuickItem>
 #include <QtTest>
@@ -137,6 +140,100 @@ class TestListTracking : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // The export takes every shipment of the list's keyword from the server, a page at a time
+    // past the pages the list loaded, through the floating button's menu, the chooser and the
+    // progress dialog; the file read back holds each shipment once with the server's figures.
+    void exportEveryShipment_data()
+    {
+        QTest::addColumn<QString>("search"); // what the list was opened with
+        QTest::addColumn<int>("total");
+        QTest::addColumn<int>("format");
+        QTest::newRow("all, xlsx, a short last page") << QString() << ListTracking::kExportPageSize + 120 << 1;
+        QTest::newRow("a status, csv, full pages") << kStatuses.at(0) << ListTracking::kExportPageSize * 2 << 0;
+        QTest::newRow("all, pdf") << QString() << 100 << 2;
+    }
+    void exportEveryShipment()
+    {
+        QFETCH(QString, search);
+        QFETCH(int, total);
+        QFETCH(int, format);
+        QTemporaryDir dir;
+        ShopWindow w;
+        QVERIFY(w.show(QSize(1280, 800)));
+        serveShipments(w.t, total);
+        QVERIFY(w.open(RouteNames::ListTracking, ListTracking::Args{search}.toArgs()));
+        auto *list = w.top<ListTracking>();
+        QVERIFY(list);
+        QTRY_VERIFY(list->rows()->count() > 0);
+        w.t.server.clearRequests();
+        const QString path = dir.filePath(QStringLiteral("shipments"));
+        w.t.files.nextSave = path;
+        QVERIFY(w.press(QStringLiteral("exportButton")));
+        QVERIFY(w.press(QStringList{QStringLiteral("exportCSV"), QStringLiteral("exportXLSX"), QStringLiteral("exportPDF")}.at(format)));
+        QTRY_COMPARE(w.topName(), QStringLiteral("ExportDoneDialog"));
+        const QString extension = ReportExport::extension(ReportExport::Format(format));
+        QCOMPARE(w.t.files.lastSuggested, ListTracking::exportName(search, QDate::currentDate()) + QLatin1Char('.') + extension);
+        // Pages of the export's size from 0 with the list's keyword, until a short one.
+        QStringList expected;
+        for (int offset = 0; offset <= total; offset += ListTracking::kExportPageSize)
+            expected << QStringLiteral("%1,%2,%3").arg(offset).arg(ListTracking::kExportPageSize).arg(search);
+        QCOMPARE(listRequests(w.t), expected);
+        const QString file = path + QLatin1Char('.') + extension;
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QFileInfo(file).fileName()});
+        if (format == 0) {
+            const QStringList lines = ExportReaders::csvLines(file);
+            QCOMPARE(lines.size(), total + 1);
+            QCOMPARE(lines.at(0), QStringLiteral("ວັນທີສັ່ງຊື້,ລະຫັດຂົນສົ່ງ,ລະຫັດສັ່ງຊື້,ຊື່ລູກຄ້າ,ເບິໂທລູກຄ້າ,ທີ່ຢູ່,ບໍລິສັດຂົນສົ່ງ,ສີນຄ້າ,ສະຖານະ,ເງື່ອນໄຂການຈ່າຍ,ຈໍານວນເງີນ"));
+            QCOMPARE(lines.at(1), QStringLiteral("2024-05-01,,PM-1,ນາງ ແກ້ວ,55551234,ສາຂາ ໂພນຕ້ອງ,ຮຸ່ງອາລູນ,\"ເສື້ອ, ໂສ້ງ\",%1,ຈ່າຍເຄື່ອງຕົ້ນທາງ (ໂອນ),150000").arg(kStatuses.at(0)));
+            QVERIFY(lines.last().contains(QStringLiteral(",PM-%1,").arg(total)));
+        } else if (format == 1) {
+            const QJsonArray rows = ExportReaders::readXlsx(file).value(QStringLiteral("rows")).toArray();
+            QCOMPARE(rows.size(), total + 1);
+            QSet<QString> codes;
+            double sum = 0;
+            for (int r = 1; r < rows.size(); ++r) {
+                const QJsonArray cells = rows.at(r).toArray();
+                QCOMPARE(cells.at(0).toString(), QStringLiteral("date:2024-05-01"));
+                codes.insert(cells.at(2).toString());
+                sum += cells.at(10).toDouble();
+            }
+            QCOMPARE(codes.size(), total);
+            QCOMPARE(sum, 150000.0 * total);
+        } else {
+            const QString text = ExportReaders::pdfText(file);
+            // (pdftotext gives back the tone mark over "ສົ່" apart from its cluster, so the title is
+            // matched up to it.)
+            QVERIFY2(text.contains(QStringLiteral("ລາຍການຈັດສົ")), qPrintable(text.left(300)));
+            QVERIFY(text.contains(QStringLiteral("150,000")));
+            QVERIFY(text.contains(QStringLiteral("PM-%1").arg(total)));
+            QVERIFY(text.contains(QStringLiteral("ໜ້າ 1 / ")));
+            // Eleven columns are laid across the page: each day whole, not cut.
+            const QSizeF page = ExportReaders::pdfPageSize(file);
+            QVERIFY2(page.width() > page.height(), qPrintable(QStringLiteral("%1 x %2").arg(page.width()).arg(page.height())));
+            QVERIFY(text.contains(QStringLiteral("2024-05-01")));
+        }
+        QVERIFY(w.press(QStringLiteral("ເປີດໂຟນເດີ")));
+        QTRY_COMPARE(w.t.links.opened, (QList<QUrl>{QUrl::fromLocalFile(dir.path())}));
+    }
+
+    // A keyword becomes part of the file name without what a file name may not hold.
+    void exportName_data()
+    {
+        QTest::addColumn<QString>("keyword");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("none") << QString() << QStringLiteral("ລາຍການຈັດສົ່ງ_2026-12-31");
+        QTest::newRow("a status") << kStatuses.at(1) << QStringLiteral("ລາຍການຈັດສົ່ງ_%1_2026-12-31").arg(kStatuses.at(1));
+        QTest::newRow("a day") << QStringLiteral("01/05/2024") << QStringLiteral("ລາຍການຈັດສົ່ງ_01-05-2024_2026-12-31");
+        QTest::newRow("a path") << QStringLiteral("../../etc\\x:*?\"<>|") << QStringLiteral("ລາຍການຈັດສົ່ງ_..-..-etc-x-------_2026-12-31");
+        QTest::newRow("a line break") << QStringLiteral("a\nb") << QStringLiteral("ລາຍການຈັດສົ່ງ_a-b_2026-12-31");
+    }
+    void exportName()
+    {
+        QFETCH(QString, keyword);
+        QFETCH(QString, name);
+        QCOMPARE(ListTracking::exportName(keyword, QDate(2026, 12, 31)), name);
+    }
+
     void offsets_data()
     {
         QTest::addColumn<int>("total");

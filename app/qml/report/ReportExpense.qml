@@ -26,6 +26,7 @@ Rectangle {
 
     Flickable {
         id: body
+        objectName: "expenseBody"
         anchors.top: bar.bottom
         anchors.left: parent.left
         anchors.right: parent.right
@@ -48,8 +49,29 @@ Rectangle {
                 onSearch: page.screen.search()
             }
 
-            ExportButtons {
-                onChosen: (format) => page.screen.exportReport(format)
+            Flow {
+                width: parent.width
+                spacing: 8
+                ExportButtons {
+                    onChosen: (format) => page.screen.exportReport(format)
+                }
+                // The categories the editor offers, on their own screen.
+                Rectangle {
+                    objectName: "editCategories"
+                    width: categoriesLabel.implicitWidth + 36
+                    height: 44
+                    radius: 8
+                    color: Theme.surface
+                    border.color: Theme.borderStrong
+                    Row {
+                        id: categoriesLabel
+                        anchors.centerIn: parent
+                        spacing: 4
+                        Icon { name: "edit"; color: Theme.info; anchors.verticalCenter: parent.verticalCenter }
+                        Text { text: "ແກ້ໄຂໝວດລາຍຈ່າຍ"; font.pixelSize: 14; font.bold: true; color: Theme.info; anchors.verticalCenter: parent.verticalCenter }
+                    }
+                    MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: page.screen.editCategories() }
+                }
             }
 
             Rectangle {
@@ -192,6 +214,20 @@ Rectangle {
                         }
                     }
                 }
+            }
+
+            // The range holds more expenses than are listed: the next page.
+            FilledButton {
+                objectName: "moreExpenses"
+                visible: page.screen.hasMore
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "ໂຫຼດເພີ່ມ"
+                leadingIcon: "expand_more"
+                height: 40
+                fontSize: 15
+                face: Theme.surface
+                ink: Theme.info
+                onClicked: page.screen.loadMore()
             }
         }
     }

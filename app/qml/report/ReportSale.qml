@@ -106,8 +106,22 @@ Rectangle {
                     color: page.config.primaryColor
                     onClicked: page.screen.search()
                 }
-                ExportButtons {
-                    onChosen: (format) => page.screen.exportReport(format)
+                // The export of a range of days, chosen in its dialog.
+                Rectangle {
+                    objectName: "exportSales"
+                    width: exportLabel.implicitWidth + 36
+                    height: 44
+                    radius: 8
+                    color: Theme.surface
+                    border.color: Theme.borderStrong
+                    Row {
+                        id: exportLabel
+                        anchors.centerIn: parent
+                        spacing: 4
+                        Icon { name: "download"; color: Theme.info; anchors.verticalCenter: parent.verticalCenter }
+                        Text { text: "ສົ່ງອອກ"; font.pixelSize: 14; font.bold: true; color: Theme.info; anchors.verticalCenter: parent.verticalCenter }
+                    }
+                    MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: page.screen.openExport() }
                 }
             }
         }

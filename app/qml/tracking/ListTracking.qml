@@ -184,6 +184,7 @@ Rectangle {
     }
     // The shipment report.
     FloatingButton {
+        id: reportButton
         objectName: "reportButton"
         anchors.right: parent.right
         anchors.bottom: footer.top
@@ -191,6 +192,31 @@ Rectangle {
         icon: "filter_list"
         face: page.config.primaryColor
         onClicked: page.screen.openReport()
+    }
+    // The export of every shipment the list shows (its keyword), in the format chosen.
+    FloatingButton {
+        id: exportButton
+        objectName: "exportButton"
+        anchors.right: parent.right
+        anchors.bottom: reportButton.top
+        anchors.margins: 16
+        icon: "download"
+        face: Theme.secondary
+        onClicked: exportMenu.open()
+    }
+    Popup {
+        id: exportMenu
+        objectName: "exportMenu"
+        x: page.width - width - 16
+        y: exportButton.y - height - 8
+        padding: 12
+        background: MenuBackground { }
+        contentItem: ExportButtons {
+            onChosen: (format) => {
+                exportMenu.close();
+                page.screen.exportList(format);
+            }
+        }
     }
 
     // The row menu and the status menu, shared by every row.

@@ -1,11 +1,12 @@
-#include "report/report_export.h"
+#include "kit/report_export.h"
 
-#include "report/report_text.h"
+#include "kit/amount_format.h"
 
 #include <QDate>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QJsonValue>
+#include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -29,13 +30,23 @@ QString cellText(const ReportTable::Column &column, const QVariant &value, bool 
     case Kind::Money:
     case Kind::Count: {
         if (grouped)
-            return ReportText::count(QJsonValue(value.toDouble())); // the reports' "#,##0"
+            return AmountFormat::grouped(QJsonValue(value.toDouble())); // the reports' "#,##0"
         return QString::number(qint64(std::llround(value.toDouble())));
     }
     case Kind::Text:
         break;
     }
     return value.toString();
+}
+
+const QString cancelledText = QStringLiteral("cancelled");
+
+// Characters of column width above which a PDF page is turned to landscape.
+constexpr double wideTable = 120;
+
+bool stopped(const std::atomic_bool *cancel)
+{
+    return cancel && cancel->load(std::memory_order_relaxed);
 }
 
 QString csvField(const QString &text)
@@ -47,7 +58,7 @@ QString csvField(const QString &text)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-QString writeCsv(const ReportTable &table, const QString &path)
+QString writeCsv(const ReportTable &table, const QString &path, const std::atomic_bool *cancel)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -58,6 +69,10 @@ QString writeCsv(const ReportTable &table, const QString &path)
         header << csvField(column.name);
     text += header.join(QLatin1Char(',')) + QStringLiteral("\r\n");
     for (const QVariantList &row : table.rows) {
+        if (stopped(cancel)) {
+            file.cancelWriting();
+            return cancelledText;
+        }
         QStringList cells;
         for (int c = 0; c < table.columns.size(); ++c)
             cells << csvField(cellText(table.columns.at(c), row.value(c), false));
@@ -69,9 +84,12 @@ QString writeCsv(const ReportTable &table, const QString &path)
     return {};
 }
 
-QString writeXlsx(const ReportTable &table, const QString &path)
+QString writeXlsx(const ReportTable &table, const QString &path, const std::atomic_bool *cancel)
 {
-    const QByteArray name = QFile::encodeName(path);
+    // The workbook is written beside the chosen file and takes its place only when complete, so
+    // that neither a failure nor a cancel leaves half a file or spoils one that was there.
+    const QString partial = path + QStringLiteral(".part");
+    const QByteArray name = QFile::encodeName(partial);
     lxw_workbook *book = workbook_new(name.constData());
     if (!book)
         return QStringLiteral("cannot create %1").arg(path);
@@ -88,7 +106,12 @@ QString writeXlsx(const ReportTable &table, const QString &path)
         worksheet_write_string(sheet, 0, lxw_col_t(c), column.name.toUtf8().constData(), bold);
     }
     lxw_row_t r = 1;
+    bool cancelled = false;
     for (const QVariantList &row : table.rows) {
+        if (stopped(cancel)) {
+            cancelled = true;
+            break;
+        }
         for (int c = 0; c < table.columns.size(); ++c) {
             const QVariant value = row.value(c);
             const lxw_col_t col = lxw_col_t(c);
@@ -115,14 +138,26 @@ QString writeXlsx(const ReportTable &table, const QString &path)
         ++r;
     }
     const lxw_error result = workbook_close(book);
+    if (cancelled || stopped(cancel)) {
+        QFile::remove(partial);
+        return cancelledText;
+    }
     if (result != LXW_NO_ERROR) {
-        QFile::remove(path);
+        QFile::remove(partial);
         return QString::fromUtf8(lxw_strerror(result));
+    }
+    if (QFile::exists(path) && !QFile::remove(path)) {
+        QFile::remove(partial);
+        return QStringLiteral("cannot replace %1").arg(path);
+    }
+    if (!QFile::rename(partial, path)) {
+        QFile::remove(partial);
+        return QStringLiteral("cannot write %1").arg(path);
     }
     return {};
 }
 
-QString writePdf(const ReportTable &table, const QString &path)
+QString writePdf(const ReportTable &table, const QString &path, const std::atomic_bool *cancel)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -130,6 +165,13 @@ QString writePdf(const ReportTable &table, const QString &path)
     {
         QPdfWriter pdf(&file);
         pdf.setPageSize(QPageSize(QPageSize::A4));
+        double totalWidth = 0;
+        for (const ReportTable::Column &column : table.columns)
+            totalWidth += column.width;
+        // A wide table (the shipment list's eleven columns) is laid across the page, so that its
+        // days and figures keep their room.
+        if (totalWidth > wideTable)
+            pdf.setPageOrientation(QPageLayout::Landscape);
         pdf.setResolution(144);
         pdf.setTitle(table.title);
         pdf.setCreator(QStringLiteral("Brisko"));
@@ -144,13 +186,12 @@ QString writePdf(const ReportTable &table, const QString &path)
         const double margin = 40;
         const double rowHeight = QFontMetricsF(font).height() * 1.5;
         const QRectF body = page.adjusted(margin, margin, -margin, -margin - rowHeight);
-        double totalWidth = 0;
-        for (const ReportTable::Column &column : table.columns)
-            totalWidth += column.width;
         // How many rows a page holds under its title and header.
         const int perPage = std::max(1, int((body.height() - rowHeight * 3) / rowHeight));
         const int pages = std::max(1, int((table.rows.size() + perPage - 1) / perPage));
         for (int p = 0; p < pages; ++p) {
+            if (stopped(cancel))
+                break;
             if (p > 0)
                 pdf.newPage();
             double y = body.top();
@@ -163,7 +204,9 @@ QString writePdf(const ReportTable &table, const QString &path)
                 for (int c = 0; c < table.columns.size(); ++c) {
                     const double width = body.width() * table.columns.at(c).width / totalWidth;
                     const Qt::Alignment align = table.columns.at(c).kind == Kind::Money || table.columns.at(c).kind == Kind::Count ? Qt::AlignRight : Qt::AlignLeft;
-                    painter.drawText(QRectF(x + 4, y, width - 8, rowHeight), align | Qt::AlignVCenter, cells.value(c));
+                    // What does not fit its column ends in "…" rather than running into the next.
+                    const QString text = painter.fontMetrics().elidedText(cells.value(c), Qt::ElideRight, int(width - 8));
+                    painter.drawText(QRectF(x + 4, y, width - 8, rowHeight), align | Qt::AlignVCenter, text);
                     x += width;
                 }
                 y += rowHeight;
@@ -183,6 +226,10 @@ QString writePdf(const ReportTable &table, const QString &path)
             painter.drawText(QRectF(body.left(), body.bottom(), body.width(), rowHeight), Qt::AlignCenter,
                              QStringLiteral("ໜ້າ %1 / %2").arg(p + 1).arg(pages));
         }
+    }
+    if (stopped(cancel)) {
+        file.cancelWriting();
+        return cancelledText;
     }
     if (!file.commit())
         return file.errorString();
@@ -204,15 +251,15 @@ QString ReportExport::extension(Format format)
     return {};
 }
 
-QString ReportExport::write(const ReportTable &table, Format format, const QString &path)
+QString ReportExport::write(const ReportTable &table, Format format, const QString &path, const std::atomic_bool *cancel)
 {
     switch (format) {
     case Format::Csv:
-        return writeCsv(table, path);
+        return writeCsv(table, path, cancel);
     case Format::Xlsx:
-        return writeXlsx(table, path);
+        return writeXlsx(table, path, cancel);
     case Format::Pdf:
-        return writePdf(table, path);
+        return writePdf(table, path, cancel);
     }
     return QStringLiteral("unknown format");
 }
