@@ -93,12 +93,8 @@ namespace ss = brisko::secret_service;
 // The Secret Service module, loaded on the first call; nullptr when it cannot be.
 const ss::Operations *secretService()
 {
-    static const ss::Operations *s_operations = [] {
-        const auto entry = reinterpret_cast<ss::Entry>(
-            ModuleLoader::resolve(QStringLiteral("secret_service"), BRISKO_SECRET_SERVICE_ENTRY, QStringLiteral("The desktop's secret service client")));
-        return entry ? entry() : nullptr;
-    }();
-    return s_operations;
+    return ModuleLoader::operations<ss::Operations>(QStringLiteral("secret_service"), BRISKO_SECRET_SERVICE_ENTRY,
+                                                    QStringLiteral("The desktop's secret service client"));
 }
 
 // The desktop's Secret Service. Values are cached after the first look-up, since the token is

@@ -18,14 +18,13 @@ struct Lookup
 };
 
 // The module's operations on the secrets of `service`, each under its `key`; a write or a removal
-// answers the service's error, empty when it succeeded.
+// answers the service's error, empty when it succeeded. The entry hands out the one table of them
+// (`const Operations *brisko_secret_service()`).
 struct Operations
 {
     Lookup (*lookup)(const std::string &service, const std::string &key);
     std::string (*store)(const std::string &service, const std::string &key, const std::string &label, const std::string &value);
     std::string (*clear)(const std::string &service, const std::string &key);
 };
-
-using Entry = const Operations *(*)();
 
 } // namespace brisko::secret_service
