@@ -3,8 +3,11 @@
 // Qt Quick window with one Lao label), run alternately in one run. Both print their stages on the
 // way (core/startup_stages.h): the benchmark shows each stage's median time from the start of the
 // process, the time it took since the stage before, and the resident memory then, so that where
-// the program's start-up goes stays visible. The machine's load average is printed before and
-// after: the ratios hold under load, the absolute times do not.
+// the program's start-up goes stays visible. A third process, the same bare window under the
+// engine's kind of application (startup_floor_engine: a QApplication with shared drawing
+// contexts, which Qt Charts and Qt WebEngine need), shows what that choice costs by itself. The
+// machine's load average is printed before and after: the ratios hold under load, the absolute
+// times do not.
 //
 // Given the bin folder of another build (say, the main branch's), its program runs in every round
 // too, between this one's and the floor, and the two programs are compared. Last, one more run of
@@ -177,11 +180,15 @@ int main(int argc, char *argv[])
     env.insert(QStringLiteral("BRISKO_STARTUP_STAGES"), QStringLiteral("1"));
     std::printf("load average before: %s\n", BenchMeasure::loadAverage().constData());
 
-    std::vector<double> appMs, floorMs, appKb, floorKb, otherMs, otherKb;
-    StageTable appStages, floorStages, otherStages;
-    // One warm-up of each, so both start with the same files in the page cache.
+    const QString engineFloor = bin.filePath(QStringLiteral("startup_floor_engine"));
+    const bool withEngineFloor = QFile::exists(engineFloor);
+    std::vector<double> appMs, floorMs, appKb, floorKb, engineMs, engineKb, otherMs, otherKb;
+    StageTable appStages, floorStages, engineStages, otherStages;
+    // One warm-up of each, so all start with the same files in the page cache.
     measure(bin.filePath(QStringLiteral("velmora")), {QStringLiteral("--report-first-frame")}, env);
     measure(bin.filePath(QStringLiteral("startup_floor")), {}, env);
+    if (withEngineFloor)
+        measure(engineFloor, {}, env);
     if (!other.isEmpty())
         measure(other, {QStringLiteral("--report-first-frame")}, env);
     for (int i = 0; i < rounds; ++i) {
@@ -197,7 +204,8 @@ int main(int argc, char *argv[])
             otherStages.add(second.stages);
         }
         const Sample floor = measure(bin.filePath(QStringLiteral("startup_floor")), {}, env);
-        if (app.ms < 0 || floor.ms < 0) {
+        const Sample engine = withEngineFloor ? measure(engineFloor, {}, env) : Sample{};
+        if (app.ms < 0 || floor.ms < 0 || (withEngineFloor && engine.ms < 0)) {
             std::fprintf(stderr, "a run did not report its first frame\n");
             return 1;
         }
@@ -207,12 +215,19 @@ int main(int argc, char *argv[])
         floorKb.push_back(double(floor.rssKb));
         appStages.add(app.stages);
         floorStages.add(floor.stages);
+        if (withEngineFloor) {
+            engineMs.push_back(engine.ms);
+            engineKb.push_back(double(engine.rssKb));
+            engineStages.add(engine.stages);
+        }
     }
     const double am = median(appMs), fm = median(floorMs), ak = median(appKb), fk = median(floorKb);
     appStages.print("program");
     if (!other.isEmpty())
         otherStages.print("other program");
     floorStages.print("floor");
+    if (withEngineFloor)
+        engineStages.print("floor under the engine's application (QApplication, shared drawing contexts)");
     std::printf("load average after: %s\n", BenchMeasure::loadAverage().constData());
     std::printf("rounds: %d (medians)\n", rounds);
     std::printf("first frame: program %.1f ms, floor %.1f ms, ratio %.2f\n", am, fm, am / fm);
@@ -229,6 +244,11 @@ int main(int argc, char *argv[])
         const QStringList charts = chartLibraries(program, env);
         std::printf("chart libraries loaded before the first frame of %s: %s\n", qPrintable(program),
                     charts.isEmpty() ? "none" : qPrintable(charts.join(QStringLiteral(", "))));
+    }
+    if (withEngineFloor) {
+        const double em = median(engineMs), ek = median(engineKb);
+        std::printf("floor under the engine's application: first frame %.1f ms (÷ floor %.2f), resident memory %.0f KiB (÷ floor %.2f)\n",
+                    em, em / fm, ek, ek / fk);
     }
     return 0;
 }

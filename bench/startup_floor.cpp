@@ -1,8 +1,16 @@
 // The floor for start-up measurements: a bare Qt Quick window showing one Lao label, reporting
 // its first drawn frame the same way the program does.
+//
+// Built a second time as startup_floor_engine (BRISKO_FLOOR_AS_ENGINE): the same window under
+// the application the program's engine makes, a QApplication (Qt Charts' views need one) with the
+// drawing contexts shared (Qt WebEngine needs that decided before the application exists), so
+// that what these two cost a bare window shows beside the program.
 #include "core/startup_stages.h"
 #include "resident_memory.h"
 
+#if defined(BRISKO_FLOOR_AS_ENGINE)
+#include <QApplication>
+#endif
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -29,7 +37,12 @@ void reportFirstFrame(QQuickWindow *window)
 
 int main(int argc, char *argv[])
 {
+#if defined(BRISKO_FLOOR_AS_ENGINE)
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication application(argc, argv);
+#else
     QGuiApplication application(argc, argv);
+#endif
     StartupStages::mark("Qt application");
     QQmlApplicationEngine engine;
     StartupStages::mark("QML engine");

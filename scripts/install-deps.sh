@@ -33,6 +33,9 @@ packages=(
   # openpyxl and poppler's pdftotext.
   libxlsxwriter-dev python3-openpyxl poppler-utils
   fonts-noto-core fonts-material-design-icons-iconfont
+  # The fonts as Qt lists them on Linux (fontconfig): the system's copies of the built-in faces
+  # are left out.
+  libfontconfig-dev
   xvfb xauth dbus-x11 gnome-keyring
   # The embedding tests: a host window of their own (xcb), keys typed through the X server (XTest),
   # and a private network for the shop server (unshare, ip).

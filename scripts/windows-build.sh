@@ -342,6 +342,14 @@ if ! done_already install; then
   search=("$bin" "$prefix/bin" "/usr/$mingw/lib" "$gcc_dir")
   declare -A copied=()
   pending=("$install.tmp/velmora.exe" "$install.tmp/brisko_engine.dll" "$install.tmp/data/app.so")
+  # The modules loaded by name on first use, beside the core library (core/module_loader), with
+  # the DLLs they name.
+  for module in report_xlsx bluetooth_printer_engine; do
+    if [ -f "$bin/$module.dll" ]; then
+      cp "$bin/$module.dll" "$install.tmp/"
+      pending+=("$install.tmp/$module.dll")
+    fi
+  done
   while IFS= read -r -d '' file; do pending+=("$file"); done \
     < <(find "$install.tmp" -mindepth 2 -name '*.dll' -print0)
   while [ ${#pending[@]} -gt 0 ]; do

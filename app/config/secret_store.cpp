@@ -9,8 +9,8 @@
 #endif
 
 #ifdef BRISKO_HAVE_LIBSECRET
-#undef signals
-#include <libsecret/secret.h>
+#include "core/module_loader.h"
+#include "secret_service_module.h"
 #endif
 
 std::optional<QString> MemorySecretStore::read(const QString &key)
@@ -88,14 +88,13 @@ private:
 #endif
 
 #ifdef BRISKO_HAVE_LIBSECRET
-const SecretSchema *schema()
+namespace ss = brisko::secret_service;
+
+// The Secret Service module, loaded on the first call; nullptr when it cannot be.
+const ss::Operations *secretService()
 {
-    static const SecretSchema s_schema = {
-        "app.brisko.Secret",
-        SECRET_SCHEMA_NONE,
-        {{"service", SECRET_SCHEMA_ATTRIBUTE_STRING}, {"key", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, SecretSchemaAttributeType(0)}},
-        0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
-    return &s_schema;
+    return ModuleLoader::operations<ss::Operations>(QStringLiteral("secret_service"), BRISKO_SECRET_SERVICE_ENTRY,
+                                                    QStringLiteral("The desktop's secret service client"));
 }
 
 // The desktop's Secret Service. Values are cached after the first look-up, since the token is
@@ -103,21 +102,12 @@ const SecretSchema *schema()
 class LibsecretStore : public SecretStore
 {
 public:
-    explicit LibsecretStore(QString service) : m_service(std::move(service)) { }
+    LibsecretStore(const ss::Operations &service, QString name) : m_ops(service), m_service(name.toStdString()) { }
 
     bool probe()
     {
-        GError *error = nullptr;
-        const QByteArray service = m_service.toUtf8();
-        gchar *value = secret_password_lookup_sync(schema(), nullptr, &error, "service", service.constData(), "key", "probe", nullptr);
-        if (value)
-            secret_password_free(value);
-        if (error) {
-            m_lastError = QString::fromUtf8(error->message);
-            g_error_free(error);
-            return false;
-        }
-        return true;
+        m_lastError = QString::fromStdString(m_ops.lookup(m_service, "probe").error);
+        return m_lastError.isEmpty();
     }
 
     QString lastError() const { return m_lastError; }
@@ -126,17 +116,10 @@ public:
     {
         if (auto it = m_cache.constFind(key); it != m_cache.constEnd())
             return *it;
-        GError *error = nullptr;
-        const QByteArray service = m_service.toUtf8();
-        const QByteArray k = key.toUtf8();
-        gchar *value = secret_password_lookup_sync(schema(), nullptr, &error, "service", service.constData(), "key", k.constData(), nullptr);
+        const ss::Lookup answer = m_ops.lookup(m_service, key.toStdString());
         std::optional<QString> result;
-        if (value) {
-            result = QString::fromUtf8(value);
-            secret_password_free(value);
-        }
-        if (error)
-            g_error_free(error);
+        if (answer.found)
+            result = QString::fromStdString(answer.value);
         m_cache.insert(key, result);
         return result;
     }
@@ -144,34 +127,22 @@ public:
     void write(const QString &key, const QString &value) override
     {
         m_cache.insert(key, value);
-        GError *error = nullptr;
-        const QByteArray service = m_service.toUtf8();
-        const QByteArray k = key.toUtf8();
-        const QByteArray label = QStringLiteral("Brisko %1").arg(key).toUtf8();
-        const QByteArray v = value.toUtf8();
-        secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, label.constData(), v.constData(), nullptr, &error,
-                                   "service", service.constData(), "key", k.constData(), nullptr);
-        if (error) {
+        const std::string error = m_ops.store(m_service, key.toStdString(), QStringLiteral("Brisko %1").arg(key).toStdString(), value.toStdString());
+        if (!error.empty())
             console(QStringLiteral("Secret store write failed; the value is kept in memory for this run"));
-            g_error_free(error);
-        }
     }
 
     void remove(const QString &key) override
     {
         m_cache.insert(key, std::nullopt);
-        GError *error = nullptr;
-        const QByteArray service = m_service.toUtf8();
-        const QByteArray k = key.toUtf8();
-        secret_password_clear_sync(schema(), nullptr, &error, "service", service.constData(), "key", k.constData(), nullptr);
-        if (error)
-            g_error_free(error);
+        m_ops.clear(m_service, key.toStdString());
     }
 
     QString description() const override { return QStringLiteral("Secret Service"); }
 
 private:
-    QString m_service;
+    const ss::Operations &m_ops;
+    std::string m_service;
     QString m_lastError;
     QHash<QString, std::optional<QString>> m_cache;
 };
@@ -188,7 +159,12 @@ std::unique_ptr<SecretStore> SecretStore::createDefault(QSettings *settings, con
     Q_UNUSED(settings);
 #ifdef BRISKO_HAVE_LIBSECRET
     if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
-        auto store = std::make_unique<LibsecretStore>(service);
+        const ss::Operations *operations = secretService();
+        if (!operations) {
+            console(QStringLiteral("No secret service is reachable (its client cannot be loaded); sign-in secrets are kept in memory for this run only"));
+            return std::make_unique<MemorySecretStore>();
+        }
+        auto store = std::make_unique<LibsecretStore>(*operations, service);
         if (store->probe())
             return store;
         console(QStringLiteral("No secret service is reachable (") + store->lastError()

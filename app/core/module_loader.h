@@ -13,4 +13,17 @@ namespace ModuleLoader {
 // the rest of the process. Safe to call from any thread.
 void *resolve(const QString &baseName, const char *entryName, const QString &what);
 
+// The table of operations that the entry `entryName` of the module `baseName` hands out (an entry
+// `const Table *entry()`), looked up once, on the first call; nullptr, after resolve's console
+// line, when the module cannot be loaded. Safe to call from any thread.
+template<class Table>
+const Table *operations(const QString &baseName, const char *entryName, const QString &what)
+{
+    static const Table *s_table = [&] {
+        const auto entry = reinterpret_cast<const Table *(*)()>(resolve(baseName, entryName, what));
+        return entry ? entry() : nullptr;
+    }();
+    return s_table;
+}
+
 } // namespace ModuleLoader

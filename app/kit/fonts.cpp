@@ -9,6 +9,10 @@
 #include <QQuickWindow>
 #include <QResource>
 
+#if defined(BRISKO_HAVE_FONTCONFIG)
+#include <fontconfig/fontconfig.h>
+#endif
+
 namespace {
 
 // The typeface file `name` of the resources, registered from the resource's own bytes: the
@@ -25,6 +29,38 @@ bool addBuiltInFont(const char *name)
     return QFontDatabase::addApplicationFontFromData(bytes) >= 0;
 }
 
+#if defined(BRISKO_HAVE_FONTCONFIG)
+// Where the desktop has the same faces installed (Debian's font packages), its font list would
+// offer both copies under one name and Qt takes the system's: the icons' WOFF2 file, unpacked
+// with Brotli in the GUI and the render thread, and another reading of the Noto Sans files, all
+// before the first frame. The desktop's copies of the faces the program carries are left out of
+// the list fontconfig gives this process; every other system font stays for the characters the
+// program's own faces lack. Done before Qt first lists the fonts; the system's configuration
+// stays as it is (and is used unchanged when this one cannot be made).
+void leaveOutSystemCopies()
+{
+    static const char rules[] = R"(<?xml version="1.0"?>
+<fontconfig>
+  <selectfont>
+    <rejectfont>
+      <pattern><patelt name="family"><string>Noto Sans Lao</string></patelt><patelt name="style"><string>Regular</string></patelt></pattern>
+      <pattern><patelt name="family"><string>Noto Sans Lao</string></patelt><patelt name="style"><string>Bold</string></patelt></pattern>
+      <pattern><patelt name="family"><string>Noto Sans</string></patelt><patelt name="style"><string>Regular</string></patelt></pattern>
+      <pattern><patelt name="family"><string>Noto Sans</string></patelt><patelt name="style"><string>Bold</string></patelt></pattern>
+      <pattern><patelt name="family"><string>Material Icons</string></patelt></pattern>
+    </rejectfont>
+  </selectfont>
+</fontconfig>
+)";
+    FcConfig *config = FcInitLoadConfig();
+    if (!config)
+        return;
+    if (FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8 *>(rules), FcTrue) && FcConfigBuildFonts(config))
+        FcConfigSetCurrent(config); // takes its own reference
+    FcConfigDestroy(config);
+}
+#endif
+
 } // namespace
 
 void Fonts::load()
@@ -33,6 +69,9 @@ void Fonts::load()
     if (s_loaded)
         return;
     s_loaded = true;
+#if defined(BRISKO_HAVE_FONTCONFIG)
+    leaveOutSystemCopies();
+#endif
     // Lao first: every screen's text is Lao, and the first screen waits for it.
     for (const char *file : {"NotoSansLao-Regular.ttf", "NotoSansLao-Bold.ttf", "NotoSans-Regular.ttf", "NotoSans-Bold.ttf", "MaterialIcons-Regular.ttf"}) {
         if (!addBuiltInFont(file))

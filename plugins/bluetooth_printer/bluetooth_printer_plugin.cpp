@@ -9,12 +9,8 @@ namespace {
 // The module stays loaded for the rest of the process once loaded; nullptr when it cannot be.
 const BluetoothPrinterModule *module()
 {
-    static const BluetoothPrinterModule *s_module = [] {
-        const auto entry = reinterpret_cast<BluetoothPrinterEntry>(
-            ModuleLoader::resolve(QStringLiteral("bluetooth_printer_engine"), BRISKO_BLUETOOTH_PRINTER_ENTRY, QStringLiteral("The Bluetooth printer's driver")));
-        return entry ? entry() : nullptr;
-    }();
-    return s_module;
+    return ModuleLoader::operations<BluetoothPrinterModule>(QStringLiteral("bluetooth_printer_engine"), BRISKO_BLUETOOTH_PRINTER_ENTRY,
+                                                            QStringLiteral("The Bluetooth printer's driver"));
 }
 
 } // namespace

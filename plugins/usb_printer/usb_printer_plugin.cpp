@@ -33,12 +33,8 @@ namespace queues = brisko::cups;
 // The CUPS module, loaded on the first call (from a worker thread); nullptr when it cannot be.
 const queues::Queues *cupsModule()
 {
-    static const queues::Queues *s_queues = [] {
-        const auto entry = reinterpret_cast<queues::QueuesEntry>(
-            ModuleLoader::resolve(QStringLiteral("usb_printer_cups"), BRISKO_CUPS_ENTRY, QStringLiteral("The USB printers' print service client")));
-        return entry ? entry() : nullptr;
-    }();
-    return s_queues;
+    return ModuleLoader::operations<queues::Queues>(QStringLiteral("usb_printer_cups"), BRISKO_CUPS_ENTRY,
+                                                    QStringLiteral("The USB printers' print service client"));
 }
 
 struct Service
