@@ -330,12 +330,23 @@ qt_stage qcoro "$cache/src/qcoro" -DUSE_QT_VERSION=6 -DBUILD_TESTING=OFF -DQCORO
 
 # ---- The program --------------------------------------------------------------------------------
 
+# A build folder configured from another checkout of the program is configured afresh (Ninja
+# would look for the sources there).
+configured_from_here() {
+  local home
+  home=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$1/CMakeCache.txt" 2>/dev/null || true)
+  if [ -n "$home" ] && [ "$home" != "$here" ]; then
+    rm -rf "$1/CMakeCache.txt" "$1/CMakeFiles" "$1/build.ninja"
+  fi
+}
+
 # The build runs one program of its own (the watermark's corner previews); a cross-build takes
 # it from a build of the program for this machine.
 host_build="$cache/build/host-tools"
 stage=host-tools
 if ! done_already host-tools; then
   begin_stage host-tools
+  configured_from_here "$host_build"
   if [ ! -f "$host_build/build.ninja" ]; then
     logged cmake -S "$here" -B "$host_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DBRISKO_WITH_TESTS=OFF -DBRISKO_WITH_SERVER=OFF
@@ -348,6 +359,7 @@ fi
 program_build="$cache/build/program"
 if ! done_already program; then
   begin_stage program
+  configured_from_here "$program_build"
   if [ ! -f "$program_build/build.ninja" ]; then
     logged cmake -S "$here" -B "$program_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DCMAKE_TOOLCHAIN_FILE="$prefix/lib/cmake/Qt6/qt.toolchain.cmake" \

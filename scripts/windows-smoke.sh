@@ -68,12 +68,16 @@ export WINEPREFIX="$out/wineprefix"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEARCH=win64
-# The scene graph: BRISKO_SMOKE_SCENE_GRAPH "opengl" (default: Qt Quick over OpenGL, which Wine
-# passes to the X server's Mesa) or "software" (Qt's software scene graph; under Wine 8 it draws
-# shapes and pictures but no text). Wine's Direct3D 11 is not tried.
-case "${BRISKO_SMOKE_SCENE_GRAPH:-opengl}" in
-  software) export QT_QUICK_BACKEND=software ;;
-  *) export QT_QUICK_BACKEND=rhi QSG_RHI_BACKEND=opengl ;;
+# Wine hands a Unix variable named QT_... to the program only when it is given as WINEQT_...
+# (it keeps the QT_ ones for itself): QT_QUICK_BACKEND set here as such never reaches Qt.
+# The scene graph: BRISKO_SMOKE_SCENE_GRAPH "software" (default: Qt's software scene graph, drawn
+# through GDI into the host's window) or "opengl" (Qt Quick over OpenGL, which Wine passes to the
+# X server's Mesa: under Wine 8 an OpenGL window that is a child window, as the engine's view is
+# in the host's window, is drawn off-screen and never reaches the screen, so the client area
+# stays black). Wine's Direct3D 11 is not tried.
+case "${BRISKO_SMOKE_SCENE_GRAPH:-software}" in
+  opengl) export WINEQT_QUICK_BACKEND=rhi QSG_RHI_BACKEND=opengl ;;
+  *) export WINEQT_QUICK_BACKEND=software ;;
 esac
 mkdir -p "$WINEPREFIX"
 wineserver -p
