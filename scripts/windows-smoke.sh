@@ -4,8 +4,10 @@
 #
 #   1. the window titled "velmora" shows the sign-in screen, like the Linux render of that screen;
 #   2. signing in to the demo shop reaches Home (the server's log shows the start-up requests);
-#   3. closing the window ends the program with exit code 0;
-#   4. the token is kept by Windows data protection: the next start opens on Home without a
+#   3. a receipt of a sale, printed to a printer of Wine's spooler whose port is a file, is a
+#      whole ESC/POS job (its picture is saved beside the log);
+#   4. closing the window ends the program with exit code 0;
+#   5. the token is kept by Windows data protection: the next start opens on Home without a
 #      sign-in, and the preferences file holds the token only protected.
 #
 # Then it measures the start-up under Wine (to the window's first frame) of velmora.exe and of a
@@ -36,7 +38,15 @@ case "${BRISKO_SMOKE_PHASE:-}" in
     if [ ! -f "$build/build.ninja" ]; then
       cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
     fi
-    cmake --build "$build" -j "${BRISKO_JOBS:-$(nproc)}" --target brisko-server render_screens
+    cmake --build "$build" -j "${BRISKO_JOBS:-$(nproc)}" --target brisko-server render_screens esc_pos_picture
+    # The Windows side's own tool: a printer in Wine's spooler whose port is a file (the Windows
+    # tests' build folder, cross-built).
+    cross="$build/tests/windows/cross"
+    if [ ! -f "$cross/build.ninja" ]; then
+      cmake -S "$here/windows" -B "$cross" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/cmake/toolchain-mingw64.cmake" \
+        -DBRISKO_WINDOWS_TESTS=ON >/dev/null
+    fi
+    cmake --build "$cross" -j "${BRISKO_JOBS:-$(nproc)}" --target file_printer_tool
     rm -rf "$out/run"
     mkdir -p "$out/run"
     export BRISKO_SMOKE_PHASE=namespace
@@ -141,6 +151,13 @@ close_velmora() {
   return 0
 }
 
+# The receipt printer: a printer of Wine's spooler whose port is a file. Wine's spooler writes a
+# RAW job to a port that is a Unix path as it is, so the file holds what a USB printer would get.
+printer_output="$out/run/printer-output.bin"
+if ! wine "$build/tests/windows/cross/tests/file_printer.exe" add Counter "$printer_output" >"$out/run/printer.log" 2>&1; then
+  fail "the file-port printer could not be added to Wine's spooler ($out/run/printer.log)"
+fi
+
 # 1. The sign-in screen.
 velmora_start velmora-1.log
 if [ -z "$velmora_window" ]; then
@@ -195,11 +212,42 @@ else
   fail "no request after the sign-in in the server's log"
 fi
 
-# 3. Closing.
+# 3. A receipt through the spooler. The places are those of the Wine window's client area
+# (1272 x 693): Home's "sell" tile, the first product of the demo shop, "pay", the payment's
+# confirmation; on the receipt, "print" opens the printer choice, where "Counter" is chosen;
+# with the choice closed, "print" again sends the job.
+click_at() {
+  xdotool mousemove --window "$velmora_window" "$1" "$2" click 1
+  sleep "${3:-2}"
+}
+click_at 636 197 4
+click_at 600 220 1.5
+click_at 63 579 3
+click_at 636 497 0
+wait_for_log "$out/run/server.log" '/payment/create.* 200' 20 || true
+sleep 3
+shot receipt-wine
+click_at 212 660 3
+click_at 87 225 3
+click_at 636 80 2
+rm -f "$printer_output"
+click_at 212 660 0
+for _ in $(seq 1 100); do [ -s "$printer_output" ] && break; sleep 0.2; done
+sleep 1
+if [ ! -s "$printer_output" ]; then
+  fail "no receipt reached the printer's port (receipt-wine.png; $(grep -c . "$out/run/server.log") server log lines)"
+elif decoded=$(QT_QPA_PLATFORM=offscreen "$build/tests/support/esc_pos_picture" "$printer_output" "$out/run/receipt-printed.png") \
+    && grep -q '^commands: reset, .*raster.*, cut$' <<<"$decoded"; then
+  pass "a receipt through the spooler to the file port: $(stat -c %s "$printer_output") bytes; $(tr '\n' ';' <<<"$decoded") (receipt-printed.png)"
+else
+  fail "the printer's port got $(stat -c %s "$printer_output") bytes that are not a receipt: $(tr '\n' ';' <<<"${decoded:-}")"
+fi
+
+# 4. Closing.
 close_velmora
 if [ "$velmora_code" = 0 ]; then pass "closed with exit code 0"; else fail "exit code $velmora_code after close"; fi
 
-# 4. The token, protected, opens the next start on Home.
+# 5. The token, protected, opens the next start on Home.
 preferences=$(find "$wine_user_dir/AppData" -name preferences.ini 2>/dev/null | head -n 1)
 if [ -n "$preferences" ] && grep -q '^\[protected\]' "$preferences"; then
   pass "the preferences ($preferences) hold protected secrets: $(grep -cE '=' "$preferences") entries"
