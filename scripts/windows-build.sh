@@ -3,7 +3,7 @@
 # libraries the program links are cross-built from source with mingw-w64 (POSIX thread model)
 # against Debian's own host Qt tools of the same version, then the program itself, and the
 # install folder is laid out as docs/WINDOWS.md describes. Not part of CI: from an empty cache it
-# takes about 25 minutes with 8 jobs, and hours on two cores.
+# takes about 27 minutes with 8 jobs, and hours on two cores.
 #
 #   scripts/windows-build.sh            every stage that has not finished yet, then the program
 #   scripts/windows-build.sh STAGE...   only these stages (sources, sqlite, libjpeg-turbo, libpng,
