@@ -46,8 +46,9 @@ packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev qt6-shadertools-dev
   nasm dpkg-dev autoconf automake libtool autopoint gettext tcl
   # The smoke test of that build under Wine (scripts/windows-smoke.sh): Wine's own fonts (without
-  # them Qt for Windows has no system font), key presses and clicks, screenshots and comparison.
-  fonts-wine xdotool imagemagick
+  # them Qt for Windows has no system font), key presses and clicks, screenshots and comparison,
+  # and a look into the program's local store.
+  fonts-wine xdotool imagemagick sqlite3
 )
 
 missing=()

@@ -5,7 +5,8 @@
 #   1. the window titled "velmora" shows the sign-in screen, like the Linux render of that screen;
 #   2. signing in to the demo shop reaches Home (the server's log shows the start-up requests);
 #   3. a receipt of a sale, printed to a printer of Wine's spooler whose port is a file, is a
-#      whole ESC/POS job (its picture is saved beside the log);
+#      whole ESC/POS job (its picture is saved beside the log), and the local store (Qt SQL over
+#      SQLite) keeps the catalogue;
 #   4. closing the window ends the program with exit code 0;
 #   5. the token is kept by Windows data protection: the next start opens on Home without a
 #      sign-in, and the preferences file holds the token only protected.
@@ -241,6 +242,15 @@ elif decoded=$(QT_QPA_PLATFORM=offscreen "$build/tests/support/esc_pos_picture" 
   pass "a receipt through the spooler to the file port: $(stat -c %s "$printer_output") bytes; $(tr '\n' ';' <<<"$decoded") (receipt-printed.png)"
 else
   fail "the printer's port got $(stat -c %s "$printer_output") bytes that are not a receipt: $(tr '\n' ';' <<<"${decoded:-}")"
+fi
+
+# The local store (Qt SQL's SQLite driver): the sale's catalogue is kept, the outbox empty.
+store=$(find "$wine_user_dir/AppData" -name local-store.sqlite 2>/dev/null | head -n 1)
+kept=$( [ -n "$store" ] && sqlite3 "$store" 'SELECT count(*) FROM catalogue' 2>&1 || echo "no local store")
+if [[ "$kept" =~ ^[1-9][0-9]*$ ]]; then
+  pass "the local store ($store) keeps the catalogue: $kept row(s), $(sqlite3 "$store" 'SELECT count(*) FROM outbox') waiting to be sent"
+else
+  fail "the local store: $kept"
 fi
 
 # 4. Closing.
