@@ -284,8 +284,9 @@ close_velmora
 if [ "$velmora_code" = 0 ]; then pass "closed again with exit code 0"; else fail "exit code $velmora_code after the second close"; fi
 
 # ---- Start-up under Wine: velmora.exe against a bare Qt Quick window ------------------------
-# Time from the start of the Wine process to the first frame: the program's window is shown only
-# after the engine's first frame; the bare window reports its own first frame on its output.
+# Time from the start of the Wine process to the first frame, as each reports it on its output
+# (the program's start-up stages, BRISKO_STARTUP_STAGES=1; the bare window's own line), both
+# watched the same way. (Waiting for the window instead would count xdotool's half-second polls.)
 floor="$cache/floor"
 if [ -f "$floor/startup_floor.exe" ]; then
   program_times=()
@@ -294,8 +295,11 @@ if [ -f "$floor/startup_floor.exe" ]; then
   for run in $(seq 1 "$runs"); do
     rm -rf "$wine_user_dir/AppData/Local/Brisko" "$wine_user_dir/AppData/Roaming/Brisko"
     start=$(date +%s%N)
-    velmora_start "startup-$run.log"
+    BRISKO_STARTUP_STAGES=1 wine "$install/velmora.exe" >"$out/run/startup-$run.log" 2>&1 &
+    velmora_pid=$!
+    wait_for_log "$out/run/startup-$run.log" '^stage first frame ' 120 || true
     program_times+=($(( ($(date +%s%N) - start) / 1000000 )))
+    velmora_window=$(timeout 60 xdotool search --sync --onlyvisible --name '^velmora$' 2>/dev/null | head -n 1 || true)
     close_velmora
     start=$(date +%s%N)
     QML_IMPORT_PATH="$assets_path" wine "$floor/startup_floor.exe" >"$out/run/floor-$run.log" 2>&1 &
