@@ -44,12 +44,14 @@ packages=(
   g++-mingw-w64-x86-64-win32 wine wine64
   # The whole program for Windows (scripts/windows-build.sh): mingw-w64 with the POSIX thread
   # model that Qt needs, zlib for it, the shader tool of the host's Qt, nasm for libjpeg-turbo's
-  # SIMD code, dpkg-source to unpack source packages and the autotools for libexif's.
+  # SIMD code, dpkg-source to unpack source packages, the autotools for libexif's and tclsh for
+  # SQLite's (its one-file source is generated).
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev qt6-shadertools-dev
-  nasm dpkg-dev autoconf automake libtool autopoint gettext
+  nasm dpkg-dev autoconf automake libtool autopoint gettext tcl
   # The smoke test of that build under Wine (scripts/windows-smoke.sh): Wine's own fonts (without
-  # them Qt for Windows has no system font), key presses and clicks, screenshots and comparison.
-  fonts-wine xdotool imagemagick
+  # them Qt for Windows has no system font), key presses and clicks, screenshots and comparison,
+  # and a look into the program's local store.
+  fonts-wine xdotool imagemagick sqlite3
 )
 
 missing=()

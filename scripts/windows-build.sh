@@ -3,13 +3,14 @@
 # libraries the program links are cross-built from source with mingw-w64 (POSIX thread model)
 # against Debian's own host Qt tools of the same version, then the program itself, and the
 # install folder is laid out as docs/WINDOWS.md describes. Not part of CI: from an empty cache it
-# takes about 25 minutes with 8 jobs, and hours on two cores.
+# takes about 27 minutes with 8 jobs, and hours on two cores.
 #
 #   scripts/windows-build.sh            every stage that has not finished yet, then the program
-#   scripts/windows-build.sh STAGE...   only these stages (sources, libjpeg-turbo, libpng, qrencode,
-#                                       libdeflate, libexif, qtbase, qtdeclarative, qtsvg,
-#                                       qtwebsockets, qtconnectivity, qcoro, host-tools, program,
-#                                       install); two runs may build different stages at once
+#   scripts/windows-build.sh STAGE...   only these stages (sources, sqlite, libjpeg-turbo, libpng,
+#                                       qrencode, libdeflate, libexif, libxlsxwriter, qtbase,
+#                                       qtdeclarative, qtsvg, qtwebsockets, qtconnectivity,
+#                                       qtcharts, qcoro, host-tools, program, install); two runs
+#                                       may build different stages at once
 #
 # Everything it downloads, unpacks and builds stays in a cache folder outside the repository,
 # BRISKO_WINDOWS_CACHE (default: $XDG_CACHE_HOME/brisko-windows, or ~/.cache/brisko-windows).
@@ -23,10 +24,12 @@
 #   BRISKO_GIT_QTDECLARATIVE   qtdeclarative, tag v6.4.2
 #   BRISKO_GIT_QTSVG           qtsvg, tag v6.4.2
 #   BRISKO_GIT_QTWEBSOCKETS    qtwebsockets, tag v6.4.2
+#   BRISKO_GIT_QTCHARTS        qtcharts, tag v6.4.2
 #   BRISKO_GIT_QCORO           QCoro, tag v0.8.0
 #
 # Instead of a git directory, an unpacked source folder may already be at
-# $BRISKO_WINDOWS_CACHE/src/<name> (qtdeclarative, qtsvg, qtwebsockets, qcoro): it is used as it is.
+# $BRISKO_WINDOWS_CACHE/src/<name> (qtdeclarative, qtsvg, qtwebsockets, qtcharts, qcoro): it is
+# used as it is.
 #
 # Other settings: BRISKO_JOBS (parallel build jobs, default: the number of cores), and
 # BRISKO_WINDOWS_INSTALL (the install folder, default: $BRISKO_WINDOWS_CACHE/install).
@@ -182,16 +185,21 @@ debian_source libpng1.6 libpng
 debian_source libdeflate libdeflate
 debian_source libexif libexif
 debian_source qrencode qrencode
+debian_source sqlite3 sqlite
+debian_source libxlsxwriter libxlsxwriter
 git_source qtdeclarative BRISKO_GIT_QTDECLARATIVE v$qt_version
 git_source qtsvg BRISKO_GIT_QTSVG v$qt_version
 git_source qtwebsockets BRISKO_GIT_QTWEBSOCKETS v$qt_version
+git_source qtcharts BRISKO_GIT_QTCHARTS v$qt_version
 git_source qcoro BRISKO_GIT_QCORO v$qcoro_version
 end_run
 
 # ---- Building ----------------------------------------------------------------------------------
 
-# cmake_stage NAME SOURCE [cmake options]: configures (once) and builds SOURCE into build/NAME,
-# Release, installed into the prefix. Ninja resumes an interrupted build where it stopped.
+# cmake_stage NAME SOURCE [cmake options]: configures and builds SOURCE into build/NAME, Release,
+# installed into the prefix. Ninja resumes an interrupted build where it stopped. The build
+# folder is configured again when the options differ from those it was configured with (in
+# place: what the new options leave unchanged is not built again).
 # Built against the Qt of the prefix (qt_stage), the toolchain is Qt's own, which chains to ours.
 stage_toolchain=$toolchain
 qt_stage() {
@@ -203,24 +211,57 @@ cmake_stage() {
   done_already "$name" && return 0
   begin_stage "$name"
   local build="$cache/build/$name"
-  if [ ! -f "$build/build.ninja" ]; then
+  local options
+  options=$(printf '%s\n' "$stage_toolchain" "$@")
+  if [ ! -f "$build/build.ninja" ] || [ "$(cat "$build/brisko-options" 2>/dev/null)" != "$options" ]; then
+    rm -f "$build/brisko-options"
     # A failed configuration starts afresh next time, with the options of that run.
-    rm -f "$build/CMakeCache.txt"
+    [ -f "$build/build.ninja" ] || rm -f "$build/CMakeCache.txt"
     logged cmake -S "$source" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DCMAKE_TOOLCHAIN_FILE="$stage_toolchain" -DCMAKE_INSTALL_PREFIX="$prefix" "$@"
+    printf '%s\n' "$options" >"$build/brisko-options"
   fi
   logged cmake --build "$build" -j "$jobs"
   logged cmake --install "$build"
   end_stage
 }
 
-# Qt's base: Core, Gui, Widgets (file dialog, tray icon), Network, Concurrent. Left out: what
-# the program does not use (SQL, test library, printing, D-Bus, Vulkan), and the tablet events,
-# whose header Debian's repack of the sources removed. TLS through the system's Schannel.
+# SQLite, for Qt SQL's driver: Debian's repack of Qt's sources removed the copy Qt bundles. The
+# amalgamation (one sqlite3.c) is generated from Debian's sources on this machine (it needs
+# tclsh), then cross-compiled into a static library that the driver plug-in takes in.
+if ! done_already sqlite; then
+  begin_stage sqlite
+  build="$cache/build/sqlite"
+  mkdir -p "$build"
+  if [ ! -f "$build/sqlite3.c" ]; then
+    (cd "$build" && logged "$cache/src/sqlite/configure" --disable-tcl && logged make sqlite3.c sqlite3.h)
+  fi
+  logged $mingw-gcc-posix -O2 -DSQLITE_THREADSAFE=1 -DSQLITE_ENABLE_COLUMN_METADATA \
+    -DSQLITE_ENABLE_FTS5 -DSQLITE_ENABLE_RTREE -DSQLITE_OMIT_LOAD_EXTENSION \
+    -c "$build/sqlite3.c" -o "$build/sqlite3.o"
+  rm -f "$build/libsqlite3.a"
+  logged $mingw-ar rcs "$build/libsqlite3.a" "$build/sqlite3.o"
+  install -d "$prefix/lib/pkgconfig" "$prefix/include"
+  install -m644 "$build/libsqlite3.a" "$prefix/lib/"
+  install -m644 "$build/sqlite3.h" "$cache/src/sqlite/src/sqlite3ext.h" "$prefix/include/"
+  version=$(cat "$cache/src/sqlite/VERSION")
+  printf '%s\n' "prefix=$prefix" 'libdir=${prefix}/lib' 'includedir=${prefix}/include' '' \
+    'Name: SQLite' 'Description: SQL database engine' "Version: $version" \
+    'Libs: -L${libdir} -lsqlite3' 'Cflags: -I${includedir}' >"$prefix/lib/pkgconfig/sqlite3.pc"
+  end_stage
+fi
+
+# Qt's base: Core, Gui, Widgets (file dialog, tray icon), Network, Concurrent, SQL with the
+# SQLite driver over the SQLite above. Left out: what the program does not use (the other SQL
+# drivers, test library, printing, D-Bus, Vulkan), and the tablet events, whose header Debian's
+# repack of the sources removed. TLS through the system's Schannel.
 cmake_stage qtbase "$cache/src/qtbase" \
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_cmake_dir" \
   -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
-  -DFEATURE_tabletevent=OFF -DFEATURE_sql=OFF -DFEATURE_testlib=OFF -DFEATURE_printsupport=OFF \
+  -DFEATURE_tabletevent=OFF -DFEATURE_testlib=OFF -DFEATURE_printsupport=OFF \
+  -DFEATURE_sql=ON -DFEATURE_sql_sqlite=ON -DFEATURE_system_sqlite=ON -DFEATURE_sql_odbc=OFF \
+  -DFEATURE_sql_psql=OFF -DFEATURE_sql_mysql=OFF -DFEATURE_sql_ibase=OFF -DFEATURE_sql_oci=OFF \
+  -DFEATURE_sql_db2=OFF \
   -DFEATURE_dbus=OFF -DFEATURE_vulkan=OFF -DFEATURE_openssl=OFF -DFEATURE_schannel=ON \
   -DFEATURE_system_zlib=OFF
 
@@ -263,6 +304,11 @@ if ! done_already libexif; then
   end_stage
 fi
 
+# The reports' XLSX export. Its own copy of minizip; zlib from mingw-w64's package; numbers
+# written the same whatever the C locale (its dtoa).
+cmake_stage libxlsxwriter "$cache/src/libxlsxwriter" -DBUILD_SHARED_LIBS=ON -DBUILD_TESTS=OFF \
+  -DBUILD_EXAMPLES=OFF -DUSE_SYSTEM_MINIZIP=OFF -DUSE_DTOA_LIBRARY=ON
+
 # ---- Qt's other modules and QCoro, against the Qt built above -------------------------------
 qt_options=(-DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF)
 
@@ -277,10 +323,22 @@ qt_stage qtwebsockets "$cache/src/qtwebsockets" "${qt_options[@]}"
 # Qt Bluetooth (and its NFC neighbour, which the module builds along). With mingw-w64 there is
 # no C++/WinRT, so Qt's Windows Bluetooth back end is left out and Qt Bluetooth finds no adapter.
 qt_stage qtconnectivity "$cache/src/qtconnectivity" "${qt_options[@]}"
+# Qt Charts (the reports' charts), its QML types included.
+qt_stage qtcharts "$cache/src/qtcharts" "${qt_options[@]}"
 qt_stage qcoro "$cache/src/qcoro" -DUSE_QT_VERSION=6 -DBUILD_TESTING=OFF -DQCORO_BUILD_EXAMPLES=OFF \
   -DQCORO_WITH_QTDBUS=OFF -DQCORO_WITH_QTQUICK=ON -DQCORO_WITH_QML=ON -DQCORO_WITH_QTWEBSOCKETS=ON
 
 # ---- The program --------------------------------------------------------------------------------
+
+# A build folder configured from another checkout of the program is configured afresh (Ninja
+# would look for the sources there).
+configured_from_here() {
+  local home
+  home=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$1/CMakeCache.txt" 2>/dev/null || true)
+  if [ -n "$home" ] && [ "$home" != "$here" ]; then
+    rm -rf "$1/CMakeCache.txt" "$1/CMakeFiles" "$1/build.ninja"
+  fi
+}
 
 # The build runs one program of its own (the watermark's corner previews); a cross-build takes
 # it from a build of the program for this machine.
@@ -288,6 +346,7 @@ host_build="$cache/build/host-tools"
 stage=host-tools
 if ! done_already host-tools; then
   begin_stage host-tools
+  configured_from_here "$host_build"
   if [ ! -f "$host_build/build.ninja" ]; then
     logged cmake -S "$here" -B "$host_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DBRISKO_WITH_TESTS=OFF -DBRISKO_WITH_SERVER=OFF
@@ -300,6 +359,7 @@ fi
 program_build="$cache/build/program"
 if ! done_already program; then
   begin_stage program
+  configured_from_here "$program_build"
   if [ ! -f "$program_build/build.ninja" ]; then
     logged cmake -S "$here" -B "$program_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DCMAKE_TOOLCHAIN_FILE="$prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
@@ -324,11 +384,14 @@ if ! done_already install; then
   : >"$install.tmp/data/icudtl.dat"
   for plugin in platforms/qwindows imageformats/qjpeg imageformats/qsvg imageformats/qico \
       imageformats/qgif iconengines/qsvgicon tls/qschannelbackend tls/qcertonlybackend \
-      styles/qwindowsvistastyle; do
+      styles/qwindowsvistastyle sqldrivers/qsqlite; do
     mkdir -p "$install.tmp/$(dirname "$plugin")"
     cp "$prefix/plugins/$plugin.dll" "$install.tmp/$plugin.dll"
   done
-  for module in QtQml QtQuick; do
+  # Qt Charts' QML types only once the program uses them.
+  modules=(QtQml QtQuick)
+  if grep -rqs 'import QtCharts' "$here/app/qml"; then modules+=(QtCharts); fi
+  for module in "${modules[@]}"; do
     cp -r "$prefix/qml/$module" "$install.tmp/data/assets/"
   done
   # The controls in the Material style (over the Basic one) only.

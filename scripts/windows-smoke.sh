@@ -4,8 +4,11 @@
 #
 #   1. the window titled "velmora" shows the sign-in screen, like the Linux render of that screen;
 #   2. signing in to the demo shop reaches Home (the server's log shows the start-up requests);
-#   3. closing the window ends the program with exit code 0;
-#   4. the token is kept by Windows data protection: the next start opens on Home without a
+#   3. a receipt of a sale, printed to a printer of Wine's spooler whose port is a file, is a
+#      whole ESC/POS job (its picture is saved beside the log), and the local store (Qt SQL over
+#      SQLite) keeps the catalogue;
+#   4. closing the window ends the program with exit code 0;
+#   5. the token is kept by Windows data protection: the next start opens on Home without a
 #      sign-in, and the preferences file holds the token only protected.
 #
 # Then it measures the start-up under Wine (to the window's first frame) of velmora.exe and of a
@@ -36,7 +39,15 @@ case "${BRISKO_SMOKE_PHASE:-}" in
     if [ ! -f "$build/build.ninja" ]; then
       cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
     fi
-    cmake --build "$build" -j "${BRISKO_JOBS:-$(nproc)}" --target brisko-server render_screens
+    cmake --build "$build" -j "${BRISKO_JOBS:-$(nproc)}" --target brisko-server render_screens esc_pos_picture
+    # The Windows side's own tool: a printer in Wine's spooler whose port is a file (the Windows
+    # tests' build folder, cross-built).
+    cross="$build/tests/windows/cross"
+    if [ ! -f "$cross/build.ninja" ]; then
+      cmake -S "$here/windows" -B "$cross" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/cmake/toolchain-mingw64.cmake" \
+        -DBRISKO_WINDOWS_TESTS=ON >/dev/null
+    fi
+    cmake --build "$cross" -j "${BRISKO_JOBS:-$(nproc)}" --target file_printer_tool
     rm -rf "$out/run"
     mkdir -p "$out/run"
     export BRISKO_SMOKE_PHASE=namespace
@@ -68,12 +79,16 @@ export WINEPREFIX="$out/wineprefix"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEARCH=win64
-# The scene graph: BRISKO_SMOKE_SCENE_GRAPH "opengl" (default: Qt Quick over OpenGL, which Wine
-# passes to the X server's Mesa) or "software" (Qt's software scene graph; under Wine 8 it draws
-# shapes and pictures but no text). Wine's Direct3D 11 is not tried.
-case "${BRISKO_SMOKE_SCENE_GRAPH:-opengl}" in
-  software) export QT_QUICK_BACKEND=software ;;
-  *) export QT_QUICK_BACKEND=rhi QSG_RHI_BACKEND=opengl ;;
+# Wine hands a Unix variable named QT_... to the program only when it is given as WINEQT_...
+# (it keeps the QT_ ones for itself): QT_QUICK_BACKEND set here as such never reaches Qt.
+# The scene graph: BRISKO_SMOKE_SCENE_GRAPH "software" (default: Qt's software scene graph, drawn
+# through GDI into the host's window) or "opengl" (Qt Quick over OpenGL, which Wine passes to the
+# X server's Mesa: under Wine 8 an OpenGL window that is a child window, as the engine's view is
+# in the host's window, is drawn off-screen and never reaches the screen, so the client area
+# stays black). Wine's Direct3D 11 is not tried.
+case "${BRISKO_SMOKE_SCENE_GRAPH:-software}" in
+  opengl) export WINEQT_QUICK_BACKEND=rhi QSG_RHI_BACKEND=opengl ;;
+  *) export WINEQT_QUICK_BACKEND=software ;;
 esac
 mkdir -p "$WINEPREFIX"
 wineserver -p
@@ -137,6 +152,13 @@ close_velmora() {
   return 0
 }
 
+# The receipt printer: a printer of Wine's spooler whose port is a file. Wine's spooler writes a
+# RAW job to a port that is a Unix path as it is, so the file holds what a USB printer would get.
+printer_output="$out/run/printer-output.bin"
+if ! wine "$build/tests/windows/cross/tests/file_printer.exe" add Counter "$printer_output" >"$out/run/printer.log" 2>&1; then
+  fail "the file-port printer could not be added to Wine's spooler ($out/run/printer.log)"
+fi
+
 # 1. The sign-in screen.
 velmora_start velmora-1.log
 if [ -z "$velmora_window" ]; then
@@ -191,11 +213,51 @@ else
   fail "no request after the sign-in in the server's log"
 fi
 
-# 3. Closing.
+# 3. A receipt through the spooler. The places are those of the Wine window's client area
+# (1272 x 693): Home's "sell" tile, the first product of the demo shop, "pay", the payment's
+# confirmation; on the receipt, "print" opens the printer choice, where "Counter" is chosen;
+# with the choice closed, "print" again sends the job.
+click_at() {
+  xdotool mousemove --window "$velmora_window" "$1" "$2" click 1
+  sleep "${3:-2}"
+}
+click_at 636 197 4
+click_at 600 220 1.5
+click_at 63 579 3
+click_at 636 497 0
+wait_for_log "$out/run/server.log" '/payment/create.* 200' 20 || true
+sleep 3
+shot receipt-wine
+click_at 212 660 3
+click_at 87 225 3
+click_at 636 80 2
+rm -f "$printer_output"
+click_at 212 660 0
+for _ in $(seq 1 100); do [ -s "$printer_output" ] && break; sleep 0.2; done
+sleep 1
+if [ ! -s "$printer_output" ]; then
+  fail "no receipt reached the printer's port (receipt-wine.png; $(grep -c . "$out/run/server.log") server log lines)"
+elif decoded=$(QT_QPA_PLATFORM=offscreen "$build/tests/support/esc_pos_picture" "$printer_output" "$out/run/receipt-printed.png") \
+    && grep -q '^commands: reset, .*raster.*, cut$' <<<"$decoded"; then
+  pass "a receipt through the spooler to the file port: $(stat -c %s "$printer_output") bytes; $(tr '\n' ';' <<<"$decoded") (receipt-printed.png)"
+else
+  fail "the printer's port got $(stat -c %s "$printer_output") bytes that are not a receipt: $(tr '\n' ';' <<<"${decoded:-}")"
+fi
+
+# The local store (Qt SQL's SQLite driver): the sale's catalogue is kept, the outbox empty.
+store=$(find "$wine_user_dir/AppData" -name local-store.sqlite 2>/dev/null | head -n 1)
+kept=$( [ -n "$store" ] && sqlite3 "$store" 'SELECT count(*) FROM catalogue' 2>&1 || echo "no local store")
+if [[ "$kept" =~ ^[1-9][0-9]*$ ]]; then
+  pass "the local store ($store) keeps the catalogue: $kept row(s), $(sqlite3 "$store" 'SELECT count(*) FROM outbox') waiting to be sent"
+else
+  fail "the local store: $kept"
+fi
+
+# 4. Closing.
 close_velmora
 if [ "$velmora_code" = 0 ]; then pass "closed with exit code 0"; else fail "exit code $velmora_code after close"; fi
 
-# 4. The token, protected, opens the next start on Home.
+# 5. The token, protected, opens the next start on Home.
 preferences=$(find "$wine_user_dir/AppData" -name preferences.ini 2>/dev/null | head -n 1)
 if [ -n "$preferences" ] && grep -q '^\[protected\]' "$preferences"; then
   pass "the preferences ($preferences) hold protected secrets: $(grep -cE '=' "$preferences") entries"
@@ -222,8 +284,9 @@ close_velmora
 if [ "$velmora_code" = 0 ]; then pass "closed again with exit code 0"; else fail "exit code $velmora_code after the second close"; fi
 
 # ---- Start-up under Wine: velmora.exe against a bare Qt Quick window ------------------------
-# Time from the start of the Wine process to the first frame: the program's window is shown only
-# after the engine's first frame; the bare window reports its own first frame on its output.
+# Time from the start of the Wine process to the first frame, as each reports it on its output
+# (the program's start-up stages, BRISKO_STARTUP_STAGES=1; the bare window's own line), both
+# watched the same way. (Waiting for the window instead would count xdotool's half-second polls.)
 floor="$cache/floor"
 if [ -f "$floor/startup_floor.exe" ]; then
   program_times=()
@@ -232,8 +295,11 @@ if [ -f "$floor/startup_floor.exe" ]; then
   for run in $(seq 1 "$runs"); do
     rm -rf "$wine_user_dir/AppData/Local/Brisko" "$wine_user_dir/AppData/Roaming/Brisko"
     start=$(date +%s%N)
-    velmora_start "startup-$run.log"
+    BRISKO_STARTUP_STAGES=1 wine "$install/velmora.exe" >"$out/run/startup-$run.log" 2>&1 &
+    velmora_pid=$!
+    wait_for_log "$out/run/startup-$run.log" '^stage first frame ' 120 || true
     program_times+=($(( ($(date +%s%N) - start) / 1000000 )))
+    velmora_window=$(timeout 60 xdotool search --sync --onlyvisible --name '^velmora$' 2>/dev/null | head -n 1 || true)
     close_velmora
     start=$(date +%s%N)
     QML_IMPORT_PATH="$assets_path" wine "$floor/startup_floor.exe" >"$out/run/floor-$run.log" 2>&1 &

@@ -3,6 +3,7 @@
 // win32_units_test <group>.
 #include "check.h"
 #include "command_line.h"
+#include "file_printer.h"
 #include "raw_printer.h"
 #include "secret_protection.h"
 #include "signature_check.h"
@@ -92,44 +93,6 @@ void secretProtection()
     }
     const UnprotectedSecret empty = unprotectSecret(*protectSecret(""));
     CHECK(empty.status == SecretStatus::Found && empty.value.empty(), "an empty secret round-trips");
-}
-
-void removePrinter(const std::string &name)
-{
-    std::wstring printerName = toUtf16(name);
-    HANDLE printer = nullptr;
-    PRINTER_DEFAULTSW access{nullptr, nullptr, PRINTER_ALL_ACCESS};
-    if (OpenPrinterW(printerName.data(), &printer, &access)) {
-        DeletePrinter(printer);
-        ClosePrinter(printer);
-    }
-}
-
-// Installs a printer whose port is the Unix file `path`, with Wine's built-in driver.
-bool addFilePrinter(const std::string &name, const std::string &path)
-{
-    removePrinter(name);
-    DRIVER_INFO_3W driver{};
-    driver.cVersion = 3;
-    driver.pName = const_cast<wchar_t *>(L"Wine PostScript Driver");
-    driver.pDriverPath = const_cast<wchar_t *>(L"wineps.drv");
-    driver.pDataFile = const_cast<wchar_t *>(L"generic.ppd");
-    driver.pConfigFile = const_cast<wchar_t *>(L"wineps.drv");
-    AddPrinterDriverExW(nullptr, 3, reinterpret_cast<BYTE *>(&driver), APD_COPY_NEW_FILES);
-    std::wstring printerName = toUtf16(name);
-    std::wstring port = toUtf16(path);
-    PRINTER_INFO_2W info{};
-    info.pPrinterName = printerName.data();
-    info.pPortName = port.data();
-    info.pDriverName = driver.pName;
-    info.pPrintProcessor = const_cast<wchar_t *>(L"WinPrint");
-    info.pDatatype = const_cast<wchar_t *>(L"RAW");
-    info.Attributes = PRINTER_ATTRIBUTE_LOCAL;
-    HANDLE printer = AddPrinterW(nullptr, 2, reinterpret_cast<BYTE *>(&info));
-    if (!printer)
-        return false;
-    ClosePrinter(printer);
-    return true;
 }
 
 void spooler()
