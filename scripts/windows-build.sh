@@ -9,7 +9,7 @@
 #   scripts/windows-build.sh STAGE...   only these stages (sources, sqlite, libjpeg-turbo, libpng,
 #                                       qrencode, libdeflate, libexif, libxlsxwriter, qtbase,
 #                                       qtdeclarative, qtsvg, qtwebsockets, qtconnectivity,
-#                                       qtcharts, qcoro, host-tools, program, install); two runs
+#                                       qcoro, host-tools, program, install); two runs
 #                                       may build different stages at once
 #
 # Everything it downloads, unpacks and builds stays in a cache folder outside the repository,
@@ -24,11 +24,10 @@
 #   BRISKO_GIT_QTDECLARATIVE   qtdeclarative, tag v6.4.2
 #   BRISKO_GIT_QTSVG           qtsvg, tag v6.4.2
 #   BRISKO_GIT_QTWEBSOCKETS    qtwebsockets, tag v6.4.2
-#   BRISKO_GIT_QTCHARTS        qtcharts, tag v6.4.2
 #   BRISKO_GIT_QCORO           QCoro, tag v0.8.0
 #
 # Instead of a git directory, an unpacked source folder may already be at
-# $BRISKO_WINDOWS_CACHE/src/<name> (qtdeclarative, qtsvg, qtwebsockets, qtcharts, qcoro): it is
+# $BRISKO_WINDOWS_CACHE/src/<name> (qtdeclarative, qtsvg, qtwebsockets, qcoro): it is
 # used as it is.
 #
 # Other settings: BRISKO_JOBS (parallel build jobs, default: the number of cores), and
@@ -190,7 +189,6 @@ debian_source libxlsxwriter libxlsxwriter
 git_source qtdeclarative BRISKO_GIT_QTDECLARATIVE v$qt_version
 git_source qtsvg BRISKO_GIT_QTSVG v$qt_version
 git_source qtwebsockets BRISKO_GIT_QTWEBSOCKETS v$qt_version
-git_source qtcharts BRISKO_GIT_QTCHARTS v$qt_version
 git_source qcoro BRISKO_GIT_QCORO v$qcoro_version
 end_run
 
@@ -323,8 +321,6 @@ qt_stage qtwebsockets "$cache/src/qtwebsockets" "${qt_options[@]}"
 # Qt Bluetooth (and its NFC neighbour, which the module builds along). With mingw-w64 there is
 # no C++/WinRT, so Qt's Windows Bluetooth back end is left out and Qt Bluetooth finds no adapter.
 qt_stage qtconnectivity "$cache/src/qtconnectivity" "${qt_options[@]}"
-# Qt Charts (the reports' charts), its QML types included.
-qt_stage qtcharts "$cache/src/qtcharts" "${qt_options[@]}"
 qt_stage qcoro "$cache/src/qcoro" -DUSE_QT_VERSION=6 -DBUILD_TESTING=OFF -DQCORO_BUILD_EXAMPLES=OFF \
   -DQCORO_WITH_QTDBUS=OFF -DQCORO_WITH_QTQUICK=ON -DQCORO_WITH_QML=ON -DQCORO_WITH_QTWEBSOCKETS=ON
 
@@ -388,10 +384,7 @@ if ! done_already install; then
     mkdir -p "$install.tmp/$(dirname "$plugin")"
     cp "$prefix/plugins/$plugin.dll" "$install.tmp/$plugin.dll"
   done
-  # Qt Charts' QML types only once the program uses them.
-  modules=(QtQml QtQuick)
-  if grep -rqs 'import QtCharts' "$here/app/qml"; then modules+=(QtCharts); fi
-  for module in "${modules[@]}"; do
+  for module in QtQml QtQuick; do
     cp -r "$prefix/qml/$module" "$install.tmp/data/assets/"
   done
   # The controls in the Material style (over the Basic one) only.
