@@ -1,16 +1,19 @@
 // The counter with a large catalogue: 5,000 products, each with a 200x200 JPEG photo.
-//   counter_bench [products] [--in-process]
+//   counter_bench [products] [--in-process] [--maps]
 // Reports the time from opening the counter to its first drawn frame with the grid filled,
 // against the time to parse the server's JSON answer alone and to transfer it; frame times
 // while the grid is scrolled from top to bottom at fling speed; and the resident memory.
 // Measures only.
 // The answer comes from a serving process of its own (this program started again with
 // "--serve N"), so that the memory figures are the counter's alone; with "--in-process" it is
-// served from this process, which then also holds the answer's text and its parse.
+// served from this process, which then also holds the answer's text and its parse. "--maps"
+// lists the mappings holding the most memory with the counter open and after the fling, and
+// again after the C library has given back what is free.
 #include "bench_measure.h"
 #include "quick_helpers.h"
 #include "test_app.h"
 
+#include "core/freed_memory.h"
 #include "kit/image_store.h"
 #include "product/pos.h"
 
@@ -158,6 +161,27 @@ void frameLog(QtMsgType type, const QMessageLogContext &context, const QString &
         g_previous(type, context, message);
 }
 
+// The mappings holding the most resident memory now, largest first ("--maps").
+void printMappings(int top)
+{
+    QFile file(QStringLiteral("/proc/self/smaps"));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    QList<QPair<double, QByteArray>> mappings;
+    QByteArray name;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (!line.isEmpty() && !line.contains(':'))
+            continue;
+        if (line.contains('-') && !line.startsWith("Rss:") && line.indexOf(' ') > 0 && line.at(0) != ' ' && !line.contains("kB"))
+            name = line;
+        else if (line.startsWith("Rss:"))
+            mappings.append({line.mid(4).trimmed().split(' ').value(0).toDouble() / 1024.0, name});
+    }
+    std::sort(mappings.begin(), mappings.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    for (int i = 0; i < std::min<int>(top, int(mappings.size())); ++i)
+        std::printf("  %7.1f MiB  %s\n", mappings.at(i).first, mappings.at(i).second.constData());
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -169,6 +193,7 @@ int main(int argc, char *argv[])
     if (args.value(0) == QStringLiteral("--serve"))
         return serve(std::max(1, args.value(1).toInt()));
     const bool inProcess = args.removeAll(QStringLiteral("--in-process")) > 0;
+    const bool maps = args.removeAll(QStringLiteral("--maps")) > 0;
     const int count = args.isEmpty() ? 5000 : std::max(1, args.first().toInt());
     std::printf("load average before: %s\n", BenchMeasure::loadAverage().constData());
 
@@ -275,6 +300,10 @@ int main(int argc, char *argv[])
     }
     const double firstFrame = open.nsecsElapsed() / 1e6;
     const double rssOpen = BenchMeasure::residentMiB();
+    if (maps) {
+        std::printf("largest mappings with the counter open:\n");
+        printMappings(12);
+    }
 
     // Fling: half a row a frame, 8,400 pixels a second at 60 frames a second.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.scenegraph.time.renderloop.debug=true"));
@@ -330,6 +359,12 @@ int main(int argc, char *argv[])
                 sorted.isEmpty() ? 0 : sorted.at(int(sorted.size() * 0.95)), sorted.isEmpty() ? 0 : sorted.last(), qint64(over));
     std::printf("resident memory: %.0f MiB before, %.0f MiB with the counter open, %.0f MiB after the fling (peak %.0f MiB)\n", rssBefore, rssOpen,
                 rssFlung, BenchMeasure::peakResidentMiB());
+    if (maps) {
+        printMappings(12);
+        FreedMemory::release();
+        std::printf("after giving back what is free: %.0f MiB\n", BenchMeasure::residentMiB());
+        printMappings(4);
+    }
     std::printf("load average after: %s\n", BenchMeasure::loadAverage().constData());
     if (!inProcess) {
         serving.kill();

@@ -37,21 +37,41 @@ QHash<int, QByteArray> ProductModel::roleNames() const
     return {{NameRole, "name"}, {PriceRole, "priceText"}, {BadgeRole, "badge"}, {PhotoRole, "photo"}};
 }
 
-void ProductModel::setProducts(const QJsonArray &list)
+void ProductModel::setProducts(QJsonArray list)
 {
     beginResetModel();
     m_products.clear();
     m_photos.clear();
-    m_products.reserve(list.size());
-    m_photos.reserve(list.size());
-    for (const QJsonValue &value : list) {
+    QList<ProductRecord> products;
+    QList<QString> photos;
+    products.reserve(list.size());
+    photos.reserve(list.size());
+    for (const QJsonValue &value : std::as_const(list)) {
         ProductRecord record = ProductRecord::fromJson(value);
         // The store keeps the text and decodes it when a tile first shows it; the record need
         // not hold a second reference.
-        m_photos.append(m_images.putBase64(record.photoBase64));
+        photos.append(m_images.putBase64(record.photoBase64));
         record.photoBase64.clear();
-        m_products.append(std::move(record));
+        products.append(std::move(record));
     }
+    list = QJsonArray();
+    // Copied into fresh allocations now that the parse is gone: they fill what it freed.
+    const auto copy = [](const QString &text) { return text.isEmpty() ? text : QString(text.constData(), text.size()); };
+    m_products.reserve(products.size());
+    for (const ProductRecord &record : std::as_const(products)) {
+        ProductRecord kept = record;
+        kept.name = copy(record.name);
+        kept.code = copy(record.code);
+        kept.unit = copy(record.unit);
+        kept.stockText = copy(record.stockText);
+        m_products.append(std::move(kept));
+    }
+    m_photos.reserve(photos.size());
+    for (const QString &photo : std::as_const(photos))
+        m_photos.append(copy(photo));
+    products = QList<ProductRecord>();
+    photos = QList<QString>();
+    m_images.compact();
     endResetModel();
     Q_EMIT countChanged();
 }

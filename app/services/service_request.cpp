@@ -17,8 +17,10 @@ WriteResult WriteResult::of(const ServiceResult &result)
     return attempt;
 }
 
-QJsonArray ServiceResult::list() const
+QJsonArray ServiceResult::list(bool *listed) const
 {
+    if (listed)
+        *listed = false;
     if (!ok)
         return {};
     const QJsonValue body = response.json();
@@ -26,6 +28,8 @@ QJsonArray ServiceResult::list() const
         console(QStringLiteral("A list answer from %1 that is not a list").arg(response.status));
         return {};
     }
+    if (listed)
+        *listed = true;
     return body.toArray();
 }
 

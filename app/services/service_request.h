@@ -26,8 +26,8 @@ struct ServiceResult
     QPointer<AppContext> context; // null when the program went away meanwhile
 
     // The array of a good answer; an empty list for anything else (a 200 that is not a list
-    // too).
-    QJsonArray list() const;
+    // too). `listed`, when given, says whether the answer was a list.
+    QJsonArray list(bool *listed = nullptr) const;
     QJsonObject object() const { return ok ? response.object() : QJsonObject(); }
 };
 

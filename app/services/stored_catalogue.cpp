@@ -17,9 +17,11 @@ QCoro::Task<StoredCatalogue::Listing> StoredCatalogue::listProduct() const
     const ServiceResult result = co_await ServiceRequest::get(QStringLiteral("/product/list")).send(m_client);
     Listing listing;
     if (result.ok) {
-        listing.products = result.list();
+        // Read once: with thousands of photos the parse is the largest part of the opening.
+        bool listed = false;
+        listing.products = result.list(&listed);
         Preferences *preferences = copy.m_client.preferences();
-        if (store && preferences && result.response.json().isArray())
+        if (store && preferences && listed)
             store->saveCatalogueLater(Session::userId(*preferences), result.response.body);
         co_return listing;
     }
