@@ -23,6 +23,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPainter>
 #include <QProcess>
 #include <QQmlEngine>
@@ -359,6 +361,35 @@ int main(int argc, char *argv[])
                 sorted.isEmpty() ? 0 : sorted.at(int(sorted.size() * 0.95)), sorted.isEmpty() ? 0 : sorted.last(), qint64(over));
     std::printf("resident memory: %.0f MiB before, %.0f MiB with the counter open, %.0f MiB after the fling (peak %.0f MiB)\n", rssBefore, rssOpen,
                 rssFlung, BenchMeasure::peakResidentMiB());
+    if (!inProcess) {
+        // Where the opening goes, the counter's steps one by one in this process, after the
+        // figures above: the answer through Qt's HTTP client, its parse, the model's reading of
+        // it (records, photos to the store, the parse let go of), the freed memory given back.
+        QNetworkAccessManager network;
+        QNetworkRequest request(QUrl(servedAt + QStringLiteral("/product/list")));
+        request.setRawHeader("Authorization", "Bearer token-1");
+        QElapsedTimer step;
+        step.start();
+        QNetworkReply *reply = network.get(request);
+        QTest::qWaitFor([reply] { return reply->isFinished(); }, 60000);
+        QByteArray answer = reply->readAll();
+        const double viaQt = step.nsecsElapsed() / 1e6;
+        delete reply;
+        step.restart();
+        QJsonArray list = QJsonDocument::fromJson(answer).array();
+        const double parsed = step.nsecsElapsed() / 1e6;
+        answer.clear();
+        ImageStore images;
+        ProductModel model(images);
+        step.restart();
+        model.setProducts(std::move(list));
+        const double read = step.nsecsElapsed() / 1e6;
+        step.restart();
+        FreedMemory::release();
+        const double givenBack = step.nsecsElapsed() / 1e6;
+        std::printf("the opening's steps alone: answer through Qt's client %.1f ms, parse %.1f ms, model's reading %.1f ms, memory given back %.1f ms\n",
+                    viaQt, parsed, read, givenBack);
+    }
     if (maps) {
         printMappings(12);
         FreedMemory::release();

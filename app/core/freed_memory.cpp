@@ -1,6 +1,7 @@
 #include "core/freed_memory.h"
 
-#if defined(__GLIBC__)
+// Included first: the C library says who it is (__GLIBC__) only once one of its headers is in.
+#if __has_include(<malloc.h>)
 #include <malloc.h>
 #endif
 
