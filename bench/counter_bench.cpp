@@ -1,5 +1,5 @@
 // The counter with a large catalogue: 5,000 products, each with a 200x200 JPEG photo.
-//   counter_bench [products] [--in-process] [--maps]
+//   counter_bench [products] [--in-process] [--maps] [--steps]
 // Reports the time from opening the counter to its first drawn frame with the grid filled,
 // against the time to parse the server's JSON answer alone and to transfer it; frame times
 // while the grid is scrolled from top to bottom at fling speed; and the resident memory.
@@ -8,7 +8,8 @@
 // "--serve N"), so that the memory figures are the counter's alone; with "--in-process" it is
 // served from this process, which then also holds the answer's text and its parse. "--maps"
 // lists the mappings holding the most memory with the counter open and after the fling, and
-// again after the C library has given back what is free.
+// again after the C library has given back what is free; "--steps" times only the opening's
+// steps one by one, three times.
 #include "bench_measure.h"
 #include "quick_helpers.h"
 #include "test_app.h"
@@ -184,6 +185,37 @@ void printMappings(int top)
         std::printf("  %7.1f MiB  %s\n", mappings.at(i).first, mappings.at(i).second.constData());
 }
 
+// Where the opening goes, the counter's steps one by one in this process: the answer through
+// Qt's HTTP client, its parse, the model's reading of it (records, photos to the store, the
+// parse let go of), the freed memory given back.
+void openingSteps(const QString &servedAt)
+{
+    QNetworkAccessManager network;
+    QNetworkRequest request(QUrl(servedAt + QStringLiteral("/product/list")));
+    request.setRawHeader("Authorization", "Bearer token-1");
+    QElapsedTimer step;
+    step.start();
+    QNetworkReply *reply = network.get(request);
+    QTest::qWaitFor([reply] { return reply->isFinished(); }, 60000);
+    QByteArray answer = reply->readAll();
+    const double viaQt = step.nsecsElapsed() / 1e6;
+    delete reply;
+    step.restart();
+    QJsonArray list = QJsonDocument::fromJson(answer).array();
+    const double parsed = step.nsecsElapsed() / 1e6;
+    answer.clear();
+    ImageStore images;
+    ProductModel model(images);
+    step.restart();
+    model.setProducts(std::move(list));
+    const double read = step.nsecsElapsed() / 1e6;
+    step.restart();
+    FreedMemory::release();
+    const double givenBack = step.nsecsElapsed() / 1e6;
+    std::printf("the opening's steps alone: answer through Qt's client %.1f ms, parse %.1f ms, model's reading %.1f ms, memory given back %.1f ms\n",
+                viaQt, parsed, read, givenBack);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -196,6 +228,7 @@ int main(int argc, char *argv[])
         return serve(std::max(1, args.value(1).toInt()));
     const bool inProcess = args.removeAll(QStringLiteral("--in-process")) > 0;
     const bool maps = args.removeAll(QStringLiteral("--maps")) > 0;
+    const bool stepsOnly = args.removeAll(QStringLiteral("--steps")) > 0;
     const int count = args.isEmpty() ? 5000 : std::max(1, args.first().toInt());
     std::printf("load average before: %s\n", BenchMeasure::loadAverage().constData());
 
@@ -231,6 +264,13 @@ int main(int argc, char *argv[])
     if (parse < 0)
         return 1;
     std::printf("answer: %.1f MiB of JSON\n", answerMiB);
+    if (stepsOnly && !inProcess) {
+        for (int i = 0; i < 3; ++i)
+            openingSteps(servedAt);
+        serving.kill();
+        serving.waitForFinished();
+        return 0;
+    }
 
     // What the counter adds to the parse: the tiles' texts and the photos handed to the store.
     // Measured in this process only when the answer is here anyway.
@@ -361,35 +401,8 @@ int main(int argc, char *argv[])
                 sorted.isEmpty() ? 0 : sorted.at(int(sorted.size() * 0.95)), sorted.isEmpty() ? 0 : sorted.last(), qint64(over));
     std::printf("resident memory: %.0f MiB before, %.0f MiB with the counter open, %.0f MiB after the fling (peak %.0f MiB)\n", rssBefore, rssOpen,
                 rssFlung, BenchMeasure::peakResidentMiB());
-    if (!inProcess) {
-        // Where the opening goes, the counter's steps one by one in this process, after the
-        // figures above: the answer through Qt's HTTP client, its parse, the model's reading of
-        // it (records, photos to the store, the parse let go of), the freed memory given back.
-        QNetworkAccessManager network;
-        QNetworkRequest request(QUrl(servedAt + QStringLiteral("/product/list")));
-        request.setRawHeader("Authorization", "Bearer token-1");
-        QElapsedTimer step;
-        step.start();
-        QNetworkReply *reply = network.get(request);
-        QTest::qWaitFor([reply] { return reply->isFinished(); }, 60000);
-        QByteArray answer = reply->readAll();
-        const double viaQt = step.nsecsElapsed() / 1e6;
-        delete reply;
-        step.restart();
-        QJsonArray list = QJsonDocument::fromJson(answer).array();
-        const double parsed = step.nsecsElapsed() / 1e6;
-        answer.clear();
-        ImageStore images;
-        ProductModel model(images);
-        step.restart();
-        model.setProducts(std::move(list));
-        const double read = step.nsecsElapsed() / 1e6;
-        step.restart();
-        FreedMemory::release();
-        const double givenBack = step.nsecsElapsed() / 1e6;
-        std::printf("the opening's steps alone: answer through Qt's client %.1f ms, parse %.1f ms, model's reading %.1f ms, memory given back %.1f ms\n",
-                    viaQt, parsed, read, givenBack);
-    }
+    if (!inProcess)
+        openingSteps(servedAt);
     if (maps) {
         printMappings(12);
         FreedMemory::release();

@@ -55,11 +55,11 @@ bool ImageStore::contains(const QString &key) const
     return m_images.contains(key);
 }
 
-QString ImageStore::putBase64(const QString &base64)
+QString ImageStore::putBase64(QString base64)
 {
     if (base64.isEmpty())
         return {};
-    const QByteArray text = base64.toLatin1();
+    const QByteArray text = std::move(base64).toLatin1();
     const QString key = QStringLiteral("b64-%1-%2").arg(qHash(text), 0, 16).arg(text.size());
     {
         QMutexLocker lock(&m_mutex);

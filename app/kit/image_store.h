@@ -32,7 +32,8 @@ public:
     // does not decode again, and a fling through thousands of photos holds no more than that.
     // Returns the URL to show it by, or an empty text
     // when `base64` is empty. The key follows the content, so a changed photo gets a new URL.
-    QString putBase64(const QString &base64);
+    // A text moved in is turned into bytes where it stands.
+    QString putBase64(QString base64);
     static constexpr qsizetype decodedCacheBytes = 16LL * 1024 * 1024;
     void remove(const QString &key);
     bool contains(const QString &key) const;

@@ -50,8 +50,8 @@ void ProductModel::setProducts(QJsonArray list)
         ProductRecord record = ProductRecord::fromJson(value);
         // The store keeps the text and decodes it when a tile first shows it; the record need
         // not hold a second reference.
-        photos.append(m_images.putBase64(record.photoBase64));
-        record.photoBase64.clear();
+        photos.append(m_images.putBase64(std::move(record.photoBase64)));
+        record.photoBase64 = QString();
         products.append(std::move(record));
     }
     list = QJsonArray();
