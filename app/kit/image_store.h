@@ -24,15 +24,14 @@ public:
     void put(const QString &key, const QImage &image);
     // A picture kept as its Base64 text and decoded when first shown, so a list of thousands
     // of photos costs nothing until a photo is on screen. The texts are kept in a temporary
-    // file of the store's own (in memory only when that file cannot be written), and read back
-    // by the thread that decodes them: thousands of photos take no memory until shown.
-    // Decoded pictures are kept in a cache
-    // bounded by `decodedCacheBytes` (about 100 of the counter's 200-pixel tiles, five
-    // screenfuls; over a thousand of the product list's small ones): scrolling back a few screens
-    // does not decode again, and a fling through thousands of photos holds no more than that.
-    // Returns the URL to show it by, or an empty text
-    // when `base64` is empty. The key follows the content, so a changed photo gets a new URL.
-    // A text moved in is turned into bytes where it stands.
+    // file of the store's own (in memory only when that file cannot be written) and read back
+    // by the thread that decodes them, so they take no memory either. Decoded pictures are
+    // kept in a cache bounded by `decodedCacheBytes` (about 100 of the counter's 200-pixel
+    // tiles, five screenfuls; over a thousand of the product list's small ones): scrolling back
+    // a few screens does not decode again, and a fling through thousands of photos holds no
+    // more than that. Returns the URL to show it by, or an empty text when `base64` is empty.
+    // The key follows the content, so a changed photo gets a new URL. A text moved in is
+    // turned into bytes where it stands.
     QString putBase64(QString base64);
     static constexpr qsizetype decodedCacheBytes = 16LL * 1024 * 1024;
     void remove(const QString &key);

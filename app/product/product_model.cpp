@@ -56,19 +56,12 @@ void ProductModel::setProducts(QJsonArray list)
     }
     list = QJsonArray();
     // Copied into fresh allocations now that the parse is gone: they fill what it freed.
-    const auto copy = [](const QString &text) { return text.isEmpty() ? text : QString(text.constData(), text.size()); };
     m_products.reserve(products.size());
-    for (const ProductRecord &record : std::as_const(products)) {
-        ProductRecord kept = record;
-        kept.name = copy(record.name);
-        kept.code = copy(record.code);
-        kept.unit = copy(record.unit);
-        kept.stockText = copy(record.stockText);
-        m_products.append(std::move(kept));
-    }
+    for (const ProductRecord &record : std::as_const(products))
+        m_products.append(record.detached());
     m_photos.reserve(photos.size());
     for (const QString &photo : std::as_const(photos))
-        m_photos.append(copy(photo));
+        m_photos.append(QString(photo.constData(), photo.size()));
     products = QList<ProductRecord>();
     photos = QList<QString>();
     m_images.compact();
