@@ -357,6 +357,37 @@ private Q_SLOTS:
         QCOMPARE(ids(pos), QList<int>{2});
     }
 
+    // Only a list is kept for opening the counter offline: an answer that is no list leaves
+    // nothing to open from.
+    void keepsOnlyAListForOffline_data()
+    {
+        QTest::addColumn<bool>("list");
+        QTest::newRow("a list") << true;
+        QTest::newRow("no list") << false;
+    }
+
+    void keepsOnlyAListForOffline()
+    {
+        QFETCH(bool, list);
+        TestApp t;
+        t.signIn();
+        const QJsonArray products{product(1, QStringLiteral("A"), QStringLiteral("5")), product(2, QStringLiteral("B"), QStringLiteral("3"))};
+        if (list)
+            t.server.onJson("GET", QStringLiteral("/product/list"), 200, products);
+        else
+            t.server.onJson("GET", QStringLiteral("/product/list"), 200, QJsonObject{{QStringLiteral("products"), products}});
+        t.nav().replaceAllWith(QStringLiteral("Pos"));
+        QVERIFY(TestApp::waitForServer());
+        t.server.clearScript();
+        t.server.on("GET", QStringLiteral("/product/list"), ScriptedAnswer::drop());
+        t.nav().replaceAllWith(QStringLiteral("Pos"));
+        auto *pos = qobject_cast<Pos *>(t.nav().topScreen()->screen());
+        QVERIFY(TestApp::waitForServer());
+        QTRY_VERIFY(!pos->loading());
+        QCOMPARE(pos->products()->count(), list ? 2 : 0);
+        QCOMPARE(pos->offline(), list);
+    }
+
     void payOpensPaymentWithTheCartItself()
     {
         TestApp t;
