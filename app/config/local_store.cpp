@@ -1,6 +1,7 @@
 #include "config/local_store.h"
 
 #include "core/console.h"
+#include "core/freed_memory.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -159,10 +160,12 @@ void LocalStore::saveCatalogueLater(qint64 userId, const QByteArray &json)
         return;
     const QString path = m_path;
     const QString saved = QDateTime::currentDateTime().toString(kTimeFormat);
-    m_writer.start([path, saved, userId, json] {
+    m_writer.start([path, saved, userId, json]() mutable {
         // A connection belongs to the thread that made it: this save has one of its own.
         const QString name = QStringLiteral("local-store-writer-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
         {
+            // Let go of here, not when the pool drops the task: the memory is given back below.
+            const QByteArray products = std::move(json);
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
             db.setDatabaseName(path);
             QSqlQuery query(db);
@@ -172,12 +175,15 @@ void LocalStore::saveCatalogueLater(qint64 userId, const QByteArray &json)
             if (done) {
                 query.addBindValue(userId);
                 query.addBindValue(saved);
-                query.addBindValue(json);
+                query.addBindValue(products);
             }
             if (!done || !query.exec())
                 console(QStringLiteral("The catalogue could not be stored: ") + query.lastError().text());
         }
         QSqlDatabase::removeDatabase(name);
+        // The answer's text was the largest thing the program held, and the last holder may be
+        // this task.
+        FreedMemory::release();
     });
 }
 

@@ -1,5 +1,6 @@
 #include "kit/image_store.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
@@ -44,6 +45,7 @@ void ImageStore::remove(const QString &key)
     QMutexLocker lock(&m_mutex);
     m_images.remove(key);
     m_encoded.remove(key);
+    m_kept.remove(key); // its bytes stay in the file, unread, until the store goes
     m_decoded.remove(key);
 }
 
@@ -53,16 +55,92 @@ bool ImageStore::contains(const QString &key) const
     return m_images.contains(key);
 }
 
-QString ImageStore::putBase64(const QString &base64)
+QString ImageStore::putBase64(QString base64)
 {
     if (base64.isEmpty())
         return {};
-    const QByteArray text = base64.toLatin1();
+    const QByteArray text = std::move(base64).toLatin1();
     const QString key = QStringLiteral("b64-%1-%2").arg(qHash(text), 0, 16).arg(text.size());
-    QMutexLocker lock(&m_mutex);
-    if (!m_encoded.contains(key))
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_kept.contains(key) || m_encoded.contains(key))
+            return url(key);
+    }
+    if (!keepInFile(key, text)) {
+        QMutexLocker lock(&m_mutex);
         m_encoded.insert(key, text);
+    }
     return url(key);
+}
+
+bool ImageStore::keepInFile(const QString &key, const QByteArray &text)
+{
+    Span span;
+    {
+        QMutexLocker fileLock(&m_fileMutex);
+        if (m_fileFailed)
+            return false;
+        if (!m_file.isOpen()) {
+            m_file.setFileTemplate(QDir::temp().filePath(QStringLiteral("brisko-photos-XXXXXX")));
+            if (!m_file.open()) {
+                qWarning("photos kept in memory: no temporary file (%s)", qPrintable(m_file.errorString()));
+                m_fileFailed = true;
+                return false;
+            }
+        }
+        span.offset = m_fileEnd;
+        span.size = text.size();
+        if (!m_file.seek(span.offset) || m_file.write(text) != text.size()) {
+            qWarning("photos kept in memory: the temporary file takes no more (%s)", qPrintable(m_file.errorString()));
+            m_fileFailed = true;
+            return false;
+        }
+        m_fileEnd += span.size;
+    }
+    QMutexLocker lock(&m_mutex);
+    m_kept.insert(key, span);
+    return true;
+}
+
+QByteArray ImageStore::encoded(const QString &key) const
+{
+    Span span;
+    {
+        QMutexLocker lock(&m_mutex);
+        const auto inMemory = m_encoded.constFind(key);
+        if (inMemory != m_encoded.constEnd())
+            return *inMemory;
+        const auto kept = m_kept.constFind(key);
+        if (kept == m_kept.constEnd())
+            return {};
+        span = *kept;
+    }
+    QMutexLocker fileLock(&m_fileMutex);
+    // Written data is read back through the same file object: what the writer's buffer still
+    // holds goes out first.
+    if (!m_file.flush() || !m_file.seek(span.offset))
+        return {};
+    const QByteArray text = m_file.read(span.size);
+    return text.size() == span.size ? text : QByteArray();
+}
+
+void ImageStore::compact()
+{
+    QMutexLocker lock(&m_mutex);
+    QHash<QString, Span> kept;
+    kept.reserve(m_kept.size());
+    for (auto it = m_kept.constBegin(); it != m_kept.constEnd(); ++it)
+        kept.insert(QString(it.key().constData(), it.key().size()), it.value());
+    m_kept = std::move(kept);
+}
+
+qsizetype ImageStore::encodedBytesInMemory() const
+{
+    QMutexLocker lock(&m_mutex);
+    qsizetype bytes = 0;
+    for (const QByteArray &text : m_encoded)
+        bytes += text.size();
+    return bytes;
 }
 
 QImage ImageStore::image(const QString &id, QSize *size, const QSize &requestedSize) const
@@ -72,9 +150,9 @@ QImage ImageStore::image(const QString &id, QSize *size, const QSize &requestedS
     // them within the cache's bound.
     const QString sizedKey = requestedSize.isValid() ? key + QStringLiteral("@%1x%2").arg(requestedSize.width()).arg(requestedSize.height()) : key;
     QImage image;
-    QByteArray encoded;
     bool fromCache = false;
     bool sizeSet = false;
+    bool decodable = false;
     {
         QMutexLocker lock(&m_mutex);
         image = m_images.value(key);
@@ -82,14 +160,15 @@ QImage ImageStore::image(const QString &id, QSize *size, const QSize &requestedS
             if (const QImage *decoded = m_decoded.object(sizedKey)) {
                 image = *decoded;
                 fromCache = true;
-            } else if (!m_notPictures.contains(key)) {
-                encoded = m_encoded.value(key);
+            } else {
+                decodable = !m_notPictures.contains(key);
             }
         }
     }
-    if (image.isNull() && !encoded.isEmpty()) {
-        // Decoded outside the lock (images load on worker threads), then kept.
-        auto bytes = QByteArray::fromBase64Encoding(encoded, QByteArray::AbortOnBase64DecodingErrors);
+    // Read and decoded outside the lock (images load on worker threads), then kept.
+    const QByteArray text = decodable ? encoded(key) : QByteArray();
+    if (image.isNull() && !text.isEmpty()) {
+        auto bytes = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
         image = bytes ? QImage::fromData(*bytes) : QImage();
         const QSize original = image.size();
         if (!image.isNull() && requestedSize.isValid() && requestedSize != image.size())

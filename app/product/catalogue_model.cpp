@@ -32,8 +32,8 @@ QVariant CatalogueModel::data(const QModelIndex &index, int role) const
     case PhotoRole: {
         QString &url = m_photoUrls[index.row()];
         if (url.isNull()) {
-            const QString photo = ProductRecord::photoOf(product);
-            url = photo.isEmpty() ? QString() : m_images.putBase64(photo);
+            QString photo = ProductRecord::photoOf(product);
+            url = photo.isEmpty() ? QString() : m_images.putBase64(std::move(photo));
             if (url.isNull())
                 url = QLatin1String("");
         }

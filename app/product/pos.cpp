@@ -4,6 +4,7 @@
 #include "config/preference_keys.h"
 #include "config/preferences.h"
 #include "core/detached.h"
+#include "core/freed_memory.h"
 #include "kit/app_context.h"
 #include "kit/leave_guard.h"
 #include "kit/navigator.h"
@@ -82,14 +83,18 @@ QCoro::Task<> Pos::getListProduct()
 {
     QPointer<Pos> self(this);
     m_refreshing = true;
-    const StoredCatalogue::Listing listing = co_await services().catalogue.listProduct();
+    StoredCatalogue::Listing listing = co_await services().catalogue.listProduct();
     if (!self)
         co_return;
     m_refreshing = false;
     m_offline = listing.stored;
     m_storedAt = listing.savedAt;
-    if (!listing.products.isEmpty())
-        m_products.setProducts(listing.products);
+    if (!listing.products.isEmpty()) {
+        // The answer's parse goes with the model's reading of it, and what it freed is given
+        // back: with thousands of photos it is several times what the grid keeps.
+        m_products.setProducts(std::move(listing.products));
+        FreedMemory::release();
+    }
     Q_EMIT changed();
 }
 

@@ -37,21 +37,34 @@ QHash<int, QByteArray> ProductModel::roleNames() const
     return {{NameRole, "name"}, {PriceRole, "priceText"}, {BadgeRole, "badge"}, {PhotoRole, "photo"}};
 }
 
-void ProductModel::setProducts(const QJsonArray &list)
+void ProductModel::setProducts(QJsonArray list)
 {
     beginResetModel();
     m_products.clear();
     m_photos.clear();
-    m_products.reserve(list.size());
-    m_photos.reserve(list.size());
-    for (const QJsonValue &value : list) {
+    QList<ProductRecord> products;
+    QList<QString> photos;
+    products.reserve(list.size());
+    photos.reserve(list.size());
+    for (const QJsonValue &value : std::as_const(list)) {
         ProductRecord record = ProductRecord::fromJson(value);
         // The store keeps the text and decodes it when a tile first shows it; the record need
         // not hold a second reference.
-        m_photos.append(m_images.putBase64(record.photoBase64));
-        record.photoBase64.clear();
-        m_products.append(std::move(record));
+        photos.append(m_images.putBase64(std::move(record.photoBase64)));
+        record.photoBase64 = QString();
+        products.append(std::move(record));
     }
+    list = QJsonArray();
+    // Copied into fresh allocations now that the parse is gone: they fill what it freed.
+    m_products.reserve(products.size());
+    for (const ProductRecord &record : std::as_const(products))
+        m_products.append(record.detached());
+    m_photos.reserve(photos.size());
+    for (const QString &photo : std::as_const(photos))
+        m_photos.append(QString(photo.constData(), photo.size()));
+    products = QList<ProductRecord>();
+    photos = QList<QString>();
+    m_images.compact();
     endResetModel();
     Q_EMIT countChanged();
 }

@@ -26,7 +26,11 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    void setProducts(const QJsonArray &list);
+    // The list is let go of before the views hear of the new records. A list moved in is then
+    // freed, and what the model and the image store keep is moved into allocations of their own:
+    // the records' short texts were made between the parse's large pieces (a photo's text
+    // each), and would otherwise keep the pages those freed from going back to the system.
+    void setProducts(QJsonArray list);
     int count() const { return int(m_products.size()); }
     const QList<ProductRecord> &products() const { return m_products; }
     const ProductRecord *find(int id) const;

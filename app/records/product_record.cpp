@@ -23,6 +23,18 @@ ProductRecord ProductRecord::fromJson(const QJsonValue &value, Photo photo)
     return record;
 }
 
+ProductRecord ProductRecord::detached() const
+{
+    const auto copy = [](const QString &text) { return text.isEmpty() ? text : QString(text.constData(), text.size()); };
+    ProductRecord record = *this;
+    record.name = copy(name);
+    record.code = copy(code);
+    record.unit = copy(unit);
+    record.stockText = copy(stockText);
+    record.photoBase64 = copy(photoBase64);
+    return record;
+}
+
 QString ProductRecord::photoOf(const QJsonObject &product)
 {
     const QJsonValue photo = product.value(QStringLiteral("product_photo"));

@@ -23,6 +23,8 @@ struct ProductRecord
     // the object it keeps need not copy them.
     enum class Photo { Copied, Left };
     static ProductRecord fromJson(const QJsonValue &value, Photo photo = Photo::Copied);
+    // The same record with texts of its own, sharing nothing with this one's.
+    ProductRecord detached() const;
 
     // The prices as the catalogue shows them (AmountFormat::money: an unreadable price as it came).
     static QString salePriceText(const QJsonObject &product);

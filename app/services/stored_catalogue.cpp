@@ -17,9 +17,12 @@ QCoro::Task<StoredCatalogue::Listing> StoredCatalogue::listProduct() const
     const ServiceResult result = co_await ServiceRequest::get(QStringLiteral("/product/list")).send(m_client);
     Listing listing;
     if (result.ok) {
-        listing.products = result.list();
+        // Read once: with thousands of photos the parse is the largest part of the opening.
+        std::optional<QJsonArray> page = result.page();
+        const bool listed = page.has_value();
+        listing.products = std::move(page).value_or(QJsonArray());
         Preferences *preferences = copy.m_client.preferences();
-        if (store && preferences && result.response.json().isArray())
+        if (store && preferences && listed)
             store->saveCatalogueLater(Session::userId(*preferences), result.response.body);
         co_return listing;
     }

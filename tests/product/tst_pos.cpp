@@ -9,7 +9,10 @@
 #include "product/payment.h"
 #include "product/pos.h"
 
+#include <QFile>
 #include <QJsonArray>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -37,6 +40,23 @@ Pos *openPos(TestApp &t, const QJsonArray &products, bool forOrder = false)
     if (pos && !products.isEmpty() && !QTest::qWaitFor([&] { return pos->products()->count() == products.size(); }, 5000))
         return nullptr;
     return pos;
+}
+
+QJsonObject withPhoto(QJsonObject product, const QColor &colour)
+{
+    QImage image(120, 80, QImage::Format_RGB32);
+    image.fill(colour);
+    product.insert(QStringLiteral("product_photo"), jpegBase64(image, 90));
+    return product;
+}
+
+// Whether `picture` is, near enough for a JPEG, all `colour`.
+bool showsColour(const QImage &picture, const QColor &colour)
+{
+    if (picture.isNull())
+        return false;
+    const QColor middle = picture.pixelColor(picture.width() / 2, picture.height() / 2);
+    return std::abs(middle.red() - colour.red()) < 24 && std::abs(middle.green() - colour.green()) < 24 && std::abs(middle.blue() - colour.blue()) < 24;
 }
 
 QList<int> ids(Pos *pos)
@@ -281,6 +301,91 @@ private Q_SLOTS:
             QSize size;
             QVERIFY(t.app->images().image(url.mid(QStringLiteral("image://store/").size()), &size, {}).isNull());
         }
+    }
+
+    // The photos are kept out of memory (in the image store's file) and come back on a tile as
+    // they were, each its own; where no file can be made they stay in memory and show alike.
+    void photosComeBackFromWhereTheyAreKept_data()
+    {
+        QTest::addColumn<bool>("fileMade");
+        QTest::newRow("in the store's file") << true;
+        QTest::newRow("no temporary folder: in memory") << false;
+    }
+
+    void photosComeBackFromWhereTheyAreKept()
+    {
+        QFETCH(bool, fileMade);
+        QQmlEngine engine; // outlives the program and its window
+        TestApp t;
+        t.signIn();
+        const QByteArray tmp = qgetenv("TMPDIR");
+        const auto restore = qScopeGuard([tmp] { tmp.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", tmp); });
+        if (!fileMade) {
+            // The temporary folder is a file: nothing can be made in it.
+            QFile notAFolder(t.dir.filePath(QStringLiteral("not-a-folder")));
+            QVERIFY(notAFolder.open(QIODevice::WriteOnly));
+            qputenv("TMPDIR", QFile::encodeName(notAFolder.fileName()));
+        }
+        const QList<QColor> colours{QColor(220, 30, 30), QColor(30, 200, 40), QColor(30, 40, 220)};
+        QJsonArray list;
+        for (int i = 0; i < colours.size(); ++i)
+            list.append(withPhoto(product(i + 1, QStringLiteral("ສິນຄ້າ %1").arg(i + 1), QStringLiteral("5")), colours.at(i)));
+        list.append(withPhoto(product(4, QStringLiteral("ສິນຄ້າ 4"), QStringLiteral("5")), colours.at(0))); // the same photo again
+        QQuickWindow *window = t.app->createWindow(engine);
+        QVERIFY(window);
+        window->resize(1280, 720);
+        if (!fileMade)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^photos kept in memory: no temporary file")));
+        Pos *pos = openPos(t, list);
+        QVERIFY(pos);
+        ProductModel *model = pos->products();
+        QCOMPARE(t.app->images().encodedBytesInMemory() == 0, fileMade);
+        const auto url = [model](int row) { return model->data(model->index(row), ProductModel::PhotoRole).toString(); };
+        QCOMPARE(url(3), url(0));
+        for (int row = 0; row < colours.size(); ++row) {
+            QSize size;
+            const QImage picture = t.app->images().image(url(row).mid(QStringLiteral("image://store/").size()), &size, QSize(60, 40));
+            QCOMPARE(size, QSize(120, 80));
+            QCOMPARE(picture.size(), QSize(60, 40));
+            QVERIFY2(showsColour(picture, colours.at(row)), qPrintable(url(row)));
+        }
+        // The tile's own picture comes through the store as well, and a tap on the tile sells.
+        QQuickItem *photo = nullptr;
+        QTRY_VERIFY((photo = findItem(window->contentItem(), QStringLiteral("productPhoto"))) != nullptr);
+        QTRY_COMPARE(photo->property("status").toInt(), 1); // Image.Ready
+        QVERIFY(clickShown(window, QStringLiteral("ສິນຄ້າ 2")));
+        QCOMPARE(ids(pos), QList<int>{2});
+    }
+
+    // Only a list is kept for opening the counter offline: an answer that is no list leaves
+    // nothing to open from.
+    void keepsOnlyAListForOffline_data()
+    {
+        QTest::addColumn<bool>("list");
+        QTest::newRow("a list") << true;
+        QTest::newRow("no list") << false;
+    }
+
+    void keepsOnlyAListForOffline()
+    {
+        QFETCH(bool, list);
+        TestApp t;
+        t.signIn();
+        const QJsonArray products{product(1, QStringLiteral("A"), QStringLiteral("5")), product(2, QStringLiteral("B"), QStringLiteral("3"))};
+        if (list)
+            t.server.onJson("GET", QStringLiteral("/product/list"), 200, products);
+        else
+            t.server.onJson("GET", QStringLiteral("/product/list"), 200, QJsonObject{{QStringLiteral("products"), products}});
+        t.nav().replaceAllWith(QStringLiteral("Pos"));
+        QVERIFY(TestApp::waitForServer());
+        t.server.clearScript();
+        t.server.on("GET", QStringLiteral("/product/list"), ScriptedAnswer::drop());
+        t.nav().replaceAllWith(QStringLiteral("Pos"));
+        auto *pos = qobject_cast<Pos *>(t.nav().topScreen()->screen());
+        QVERIFY(TestApp::waitForServer());
+        QTRY_VERIFY(!pos->loading());
+        QCOMPARE(pos->products()->count(), list ? 2 : 0);
+        QCOMPARE(pos->offline(), list);
     }
 
     void payOpensPaymentWithTheCartItself()

@@ -394,6 +394,7 @@ Rectangle {
                         height: Math.min(Math.max(page.height * 0.2, 150), 200)
                         Image {
                             id: photoImage
+                            objectName: "productPhoto"
                             anchors.fill: parent
                             source: tile.photo
                             asynchronous: true
