@@ -196,7 +196,11 @@ void openingSteps(const QString &servedAt)
     QElapsedTimer step;
     step.start();
     QNetworkReply *reply = network.get(request);
-    QTest::qWaitFor([reply] { return reply->isFinished(); }, 60000);
+    if (!QTest::qWaitFor([reply] { return reply->isFinished(); }, 60000) || reply->error() != QNetworkReply::NoError) {
+        std::fprintf(stderr, "the catalogue was not served: %s\n", qPrintable(reply->errorString()));
+        delete reply;
+        return;
+    }
     QByteArray answer = reply->readAll();
     const double viaQt = step.nsecsElapsed() / 1e6;
     delete reply;
