@@ -215,7 +215,7 @@ QSqlDatabase ShopServer::database() const
 
 QDateTime ShopServer::now() const
 {
-    return QDateTime::currentDateTime().addSecs(m_clockOffset);
+    return m_stoppedAt.value_or(QDateTime::currentDateTime()).addSecs(m_clockOffset);
 }
 
 QString ShopServer::stamp(const QDateTime &time)

@@ -40,8 +40,10 @@ public:
     const ServerSettings &settings() const { return m_settings; }
     void setDownloadUrl(const QString &url) { m_settings.downloadUrl = url; }
 
-    // Tests move the server's clock forward to expire tokens without waiting.
+    // Tests move the server's clock forward to expire tokens without waiting, and stop it where
+    // it is (the offset still moves it) where a wait must not pass while a slow machine answers.
     void setClockOffset(qint64 seconds) { m_clockOffset = seconds; }
+    void stopClock() { m_stoppedAt = QDateTime::currentDateTime(); }
     QDateTime now() const;
     static QString stamp(const QDateTime &time);
 
@@ -251,6 +253,7 @@ private:
     QString m_connectionName;
     QList<Route> m_routes;
     qint64 m_clockOffset = 0;
+    std::optional<QDateTime> m_stoppedAt;
     qint64 m_statements = 0;
     // A request's transaction is open (inTransaction); sql() ends it itself when a statement fails
     // on PostgreSQL.

@@ -245,6 +245,8 @@ private Q_SLOTS:
         QFETCH(int, status);
         ServerFixture fx;
         fx.openShop(u"ຮ້ານດາວ"_s, u"02055512345"_s, u"dao@shop.la"_s);
+        // The first locks last a second: on a loaded machine one would pass between the guesses.
+        fx.server().stopClock();
         int locked = 0;
         for (int i = 0; i < wrong; ++i) {
             const auto guess = fx.post(u"/user/login"_s, {{u"email"_s, account}, {u"password"_s, u"guess-%1"_s.arg(i)}});
