@@ -57,33 +57,33 @@ void ProductModel::setProducts(QJsonArray list)
     readRows(std::min<qsizetype>(m_pending.size(), firstRows));
     endResetModel();
     Q_EMIT countChanged();
-    if (reading())
-        m_batch.start();
-    else
-        finishReading();
+    readOnOrFinish();
 }
 
 void ProductModel::readAll()
 {
-    if (!reading())
-        return;
     m_batch.stop();
-    beginInsertRows({}, count(), total() - 1);
-    readRows(m_pending.size());
-    endInsertRows();
-    Q_EMIT countChanged();
-    finishReading();
+    appendRows(m_pending.size());
 }
 
 void ProductModel::readBatch()
 {
+    appendRows(std::min<qsizetype>(m_pending.size(), m_next + batchRows));
+}
+
+void ProductModel::appendRows(qsizetype upTo)
+{
     if (!reading())
         return;
-    const qsizetype upTo = std::min<qsizetype>(m_pending.size(), m_next + batchRows);
     beginInsertRows({}, count(), count() + int(upTo - m_next) - 1);
     readRows(upTo);
     endInsertRows();
     Q_EMIT countChanged();
+    readOnOrFinish();
+}
+
+void ProductModel::readOnOrFinish()
+{
     if (reading())
         m_batch.start();
     else

@@ -56,8 +56,12 @@ Q_SIGNALS:
 
 private:
     void readBatch();
+    // The rows of m_pending up to `upTo` appended, and the views told.
+    void appendRows(qsizetype upTo);
     // Rows from m_pending appended to the lists, without telling the views.
     void readRows(qsizetype upTo);
+    // The next batch on a later turn, or the list let go of once its last row is read.
+    void readOnOrFinish();
     void finishReading();
 
     ImageStore &m_images;
