@@ -2,8 +2,8 @@
 //   counter_bench [products] [--in-process] [--maps] [--steps]
 // Reports the time from opening the counter to its first drawn frame with tiles in the grid
 // (and to the one with every product read), against the time to parse the server's JSON
-// answer alone and to transfer it; frame times
-// while the grid is scrolled from top to bottom at fling speed; and the resident memory.
+// answer alone and to transfer it; frame times while the grid is scrolled from top to bottom
+// at fling speed; and the resident memory.
 // Measures only.
 // The answer comes from a serving process of its own (this program started again with
 // "--serve N"), so that the memory figures are the counter's alone; with "--in-process" it is
