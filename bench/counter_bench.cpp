@@ -1,8 +1,9 @@
 // The counter with a large catalogue: 5,000 products, each with a 200x200 JPEG photo.
 //   counter_bench [products] [--in-process] [--maps] [--steps]
-// Reports the time from opening the counter to its first drawn frame with the grid filled,
-// against the time to parse the server's JSON answer alone and to transfer it; frame times
-// while the grid is scrolled from top to bottom at fling speed; and the resident memory.
+// Reports the time from opening the counter to its first drawn frame with tiles in the grid
+// (and to the one with every product read), against the time to parse the server's JSON
+// answer alone and to transfer it; frame times while the grid is scrolled from top to bottom
+// at fling speed; and the resident memory.
 // Measures only.
 // The answer comes from a serving process of its own (this program started again with
 // "--serve N"), so that the memory figures are the counter's alone; with "--in-process" it is
@@ -212,12 +213,16 @@ void openingSteps(const QString &servedAt)
     ProductModel model(images);
     step.restart();
     model.setProducts(std::move(list));
+    const double firstRead = step.nsecsElapsed() / 1e6;
+    step.restart();
+    model.readAll();
     const double read = step.nsecsElapsed() / 1e6;
     step.restart();
     FreedMemory::release();
     const double givenBack = step.nsecsElapsed() / 1e6;
-    std::printf("the opening's steps alone: answer through Qt's client %.1f ms, parse %.1f ms, model's reading %.1f ms, memory given back %.1f ms\n",
-                viaQt, parsed, read, givenBack);
+    std::printf("the opening's steps alone: answer through Qt's client %.1f ms, parse %.1f ms, model's reading of the first rows %.1f ms and of the "
+                "rest %.1f ms, memory given back %.1f ms\n",
+                viaQt, parsed, firstRead, read, givenBack);
 }
 
 } // namespace
@@ -286,6 +291,7 @@ int main(int argc, char *argv[])
         QElapsedTimer timer;
         timer.start();
         model.setProducts(list);
+        model.readAll();
         modelFill = timer.nsecsElapsed() / 1e6;
     }
 
@@ -328,23 +334,32 @@ int main(int argc, char *argv[])
     double filled = 0;
     QObject::connect(pos->products(), &QAbstractItemModel::modelReset, window, [&] { filled = open.nsecsElapsed() / 1e6; });
     double loaded = 0;
+    bool tilesIn = false;   // the grid has its first rows; the next frame draws them
+    double firstFrame = 0;  // the first frame with tiles
+    double wholeFrame = 0;  // the first frame with every product read
     QQuickItem *grid = nullptr;
     while (true) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (!loaded && pos->products()->count() == count && !pos->loading()) {
+        if (!grid)
+            grid = findItem(window->contentItem(), QStringLiteral("productGrid"));
+        if (tilesIn && frameDrawn && !firstFrame)
+            firstFrame = open.nsecsElapsed() / 1e6;
+        if (!tilesIn && grid && grid->property("count").toInt() > 0 && !pos->loading()) {
+            tilesIn = true;
+            frameDrawn = false;
+        }
+        if (loaded && frameDrawn && firstFrame && grid->property("count").toInt() == count)
+            break;
+        if (!loaded && pos->products()->count() == count && !pos->products()->reading()) {
             loaded = open.nsecsElapsed() / 1e6;
             frameDrawn = false;
         }
-        if (loaded && !grid)
-            grid = findItem(window->contentItem(), QStringLiteral("productGrid"));
-        if (loaded && frameDrawn && grid && grid->property("count").toInt() == count)
-            break;
         if (open.elapsed() > 120000) {
             std::printf("the counter did not load in 2 minutes\n");
             return 1;
         }
     }
-    const double firstFrame = open.nsecsElapsed() / 1e6;
+    wholeFrame = open.nsecsElapsed() / 1e6;
     const double rssOpen = BenchMeasure::residentMiB();
     if (maps) {
         std::printf("largest mappings with the counter open:\n");
@@ -390,7 +405,7 @@ int main(int argc, char *argv[])
         std::printf("transfer of the answer alone over loopback (median of 3): %.1f ms\n", transferred);
     if (modelFill >= 0)
         std::printf("model fill alone (texts, photos to the store): %.1f ms\n", modelFill);
-    std::printf("open to first drawn frame with %d tiles:      %.1f ms, ratio to the parse %.2f", count, firstFrame, firstFrame / parse);
+    std::printf("open to first drawn frame with tiles (of %d): %.1f ms, ratio to the parse %.2f", count, firstFrame, firstFrame / parse);
     if (transferred >= 0)
         std::printf(", to transfer + parse %.2f (goal <= 2)", firstFrame / (transferred + parse));
     std::printf("\n");
@@ -398,8 +413,9 @@ int main(int argc, char *argv[])
         std::printf("  request at the server %.1f ms; ", answered);
     else
         std::printf("  ");
-    std::printf("first frame of the layout %.1f ms; list in the model %.1f ms; first frame %.1f ms after the model filled\n", firstAnyFrame, filled,
+    std::printf("first frame of the layout %.1f ms; first rows in the model %.1f ms; first frame %.1f ms after them\n", firstAnyFrame, filled,
                 firstFrame - filled);
+    std::printf("  every product read %.1f ms; first frame with all %d in the grid %.1f ms\n", loaded, count, wholeFrame);
     std::printf("fling top to bottom: %lld frames in %.1f s (%s); median %.1f ms, 95th %.1f ms, max %.1f ms, over 16 ms: %lld\n",
                 qint64(frames.size()), flingSeconds, g_frames.isEmpty() ? "afterAnimating to frameSwapped" : "render loop timing", median(frames),
                 sorted.isEmpty() ? 0 : sorted.at(int(sorted.size() * 0.95)), sorted.isEmpty() ? 0 : sorted.last(), qint64(over));

@@ -32,9 +32,18 @@ Pos::Pos(AppContext &context, bool forOrder, QObject *parent) : Screen(context, 
         if (m_offline && !m_loading && !m_refreshing)
             startDetached(getListProduct(), "product list");
     });
+    QObject::connect(&m_matches, &QAbstractItemModel::modelReset, this, [this] { m_highlight = m_matches.count() > 0 ? 0 : -1; });
+    // Matches that came with the rows read after the first screenful: a highlight moved stays.
     QObject::connect(&m_matches, &ProductMatches::countChanged, this, [this] {
-        m_highlight = m_matches.count() > 0 ? 0 : -1;
+        if (m_highlight < 0 && m_matches.count() > 0)
+            m_highlight = 0;
         Q_EMIT searchChanged();
+    });
+    // What the list's parse freed is given back once its last row is read: with thousands of
+    // photos it is several times what the grid keeps.
+    QObject::connect(&m_products, &ProductModel::listRead, this, [this] {
+        FreedMemory::release();
+        Q_EMIT searchChanged(); // "no match" is said only now
     });
 }
 
@@ -89,12 +98,9 @@ QCoro::Task<> Pos::getListProduct()
     m_refreshing = false;
     m_offline = listing.stored;
     m_storedAt = listing.savedAt;
-    if (!listing.products.isEmpty()) {
-        // The answer's parse goes with the model's reading of it, and what it freed is given
-        // back: with thousands of photos it is several times what the grid keeps.
+    // The answer's parse goes with the model's reading of it.
+    if (!listing.products.isEmpty())
         m_products.setProducts(std::move(listing.products));
-        FreedMemory::release();
-    }
     Q_EMIT changed();
 }
 
@@ -162,13 +168,14 @@ void Pos::addCartAt(int row)
 QString Pos::matchCountText() const
 {
     if (m_searchText.isEmpty())
-        return QStringLiteral("ທັງໝົດ %1 ລາຍການ").arg(m_products.count());
+        return QStringLiteral("ທັງໝົດ %1 ລາຍການ").arg(m_products.total());
     return QStringLiteral("ພົບ %1 ລາຍການ").arg(m_matches.count());
 }
 
 bool Pos::noMatch() const
 {
-    return !m_searchText.isEmpty() && m_matches.count() == 0 && m_products.count() > 0;
+    // Not while the list is still read: its later rows may match.
+    return !m_searchText.isEmpty() && m_matches.count() == 0 && m_products.count() > 0 && !m_products.reading();
 }
 
 void Pos::setSearch(const QString &text)
@@ -229,6 +236,8 @@ void Pos::searchEntered()
     const QString code = m_searchText.trimmed();
     if (code.isEmpty())
         return;
+    // A code may be on a row not read yet.
+    m_products.readAll();
     // A match chosen with the arrows wins over a code typed by hand.
     const bool chosen = m_highlightMoved && !scanned;
     if (!chosen) {

@@ -5,6 +5,7 @@
 ProductMatches::ProductMatches(ProductModel *source, QObject *parent) : QAbstractListModel(parent), m_source(source)
 {
     connect(source, &QAbstractItemModel::modelReset, this, &ProductMatches::rebuild);
+    connect(source, &QAbstractItemModel::rowsInserted, this, &ProductMatches::append);
     rebuild();
 }
 
@@ -31,13 +32,39 @@ void ProductMatches::rebuild()
     m_keys.clear();
     m_keys.reserve(m_source->count());
     for (const ProductRecord &record : m_source->products())
-        m_keys.append(searchKey(record.name) + QChar(0x1F) + searchKey(record.code));
+        m_keys.append(keyOf(record));
     const QString needle = m_needle;
     m_rows.clear();
     for (int row = 0; row < m_keys.size(); ++row)
         if (needle.isEmpty() || m_keys.at(row).contains(needle))
             m_rows.append(row);
     endResetModel();
+    Q_EMIT countChanged();
+}
+
+QString ProductMatches::keyOf(const ProductRecord &record)
+{
+    return searchKey(record.name) + QChar(0x1F) + searchKey(record.code);
+}
+
+void ProductMatches::append(const QModelIndex &parent, int first, int last)
+{
+    // The product list only grows at its end, as it is read.
+    if (parent.isValid() || first != m_keys.size()) {
+        rebuild();
+        return;
+    }
+    QList<int> rows;
+    for (int row = first; row <= last; ++row) {
+        m_keys.append(keyOf(m_source->products().at(row)));
+        if (m_needle.isEmpty() || m_keys.constLast().contains(m_needle))
+            rows.append(row);
+    }
+    if (rows.isEmpty())
+        return;
+    beginInsertRows({}, int(m_rows.size()), int(m_rows.size() + rows.size()) - 1);
+    m_rows.append(rows);
+    endInsertRows();
     Q_EMIT countChanged();
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 
 class ProductModel;
+struct ProductRecord;
 
 // The counter's grid: the products whose name or "product_code" holds the search text, in
 // server order. Each product's search key (name and code, Latin letters in lower case, Lao as
@@ -39,6 +40,9 @@ Q_SIGNALS:
 
 private:
     void rebuild();
+    // Rows the product list appended, as it reads the rest of a list.
+    void append(const QModelIndex &parent, int first, int last);
+    static QString keyOf(const ProductRecord &record);
 
     ProductModel *m_source;
     QList<QString> m_keys; // per product: name, a separator no one types, code

@@ -67,6 +67,29 @@ QList<int> ids(Pos *pos)
     return list;
 }
 
+// A list longer than the first screenful by several batches; its last product alone is a
+// coffee, with the code "P<count>".
+QJsonArray longList()
+{
+    const int count = ProductModel::firstRows + 5 * ProductModel::batchRows;
+    QJsonArray list;
+    for (int id = 1; id < count; ++id)
+        list.append(product(id, QStringLiteral("ສິນຄ້າ %1").arg(id), QStringLiteral("9")));
+    list.append(product(count, QStringLiteral("ກາເຟ ສຸດທ້າຍ"), QStringLiteral("9")));
+    return list;
+}
+
+// The counter opened on `list`, back as soon as its first rows are in the grid.
+Pos *openWithFirstRows(TestApp &t, const QJsonArray &list)
+{
+    t.server.onJson("GET", QStringLiteral("/product/list"), 200, list);
+    t.nav().replaceAllWith(QStringLiteral("Pos"));
+    auto *pos = qobject_cast<Pos *>(t.nav().topScreen()->screen());
+    if (!pos || !QTest::qWaitFor([pos] { return pos->products()->count() > 0 && !pos->loading(); }, 5000))
+        return nullptr;
+    return pos;
+}
+
 } // namespace
 
 class TestPos : public QObject
@@ -441,6 +464,57 @@ private Q_SLOTS:
         auto *content = grid->property("contentItem").value<QQuickItem *>();
         QTRY_VERIFY(!content->childItems().isEmpty());
         QVERIFY2(content->childItems().size() < 40, qPrintable(QString::number(content->childItems().size())));
+    }
+    // A long list is read a screenful first: meanwhile the count is the whole list's, a search
+    // grows with the rows read later and says "no match" only once all are, and a code on a row
+    // not read yet is sold.
+    void longListWorksWhileRead()
+    {
+        TestApp t;
+        t.signIn();
+        const QJsonArray list = longList();
+        Pos *pos = openWithFirstRows(t, list);
+        QVERIFY(pos);
+        QVERIFY(pos->products()->reading());
+        QVERIFY(pos->products()->count() < list.size());
+        QCOMPARE(pos->matchCountText(), QStringLiteral("ທັງໝົດ %1 ລາຍການ").arg(list.size()));
+        pos->searchEdited(QStringLiteral("ກາເຟ"));
+        QCOMPARE(pos->matches()->count(), 0);
+        QVERIFY(!pos->noMatch());
+        QTRY_COMPARE(pos->matches()->count(), 1);
+        QCOMPARE(pos->matchCountText(), QStringLiteral("ພົບ 1 ລາຍການ"));
+        QCOMPARE(pos->highlightedMatch(), 0);
+        pos->searchEdited(QStringLiteral("ບໍ່ມີ"));
+        QVERIFY(pos->noMatch());
+
+        Pos *again = openWithFirstRows(t, list);
+        QVERIFY(again);
+        QVERIFY(again->products()->reading());
+        again->searchEdited(QStringLiteral("P%1\r").arg(list.size()));
+        QCOMPARE(ids(again), QList<int>{int(list.size())});
+        QVERIFY(!again->products()->reading());
+        QCOMPARE(again->products()->count(), list.size());
+    }
+
+    // In the window, while the rest of a long list is read: a tile of the first screenful sells,
+    // and the search typed finds the last product, whose tile sells too.
+    void tilesAndSearchWorkWhileTheListIsRead()
+    {
+        ShopWindow w;
+        QVERIFY(w.show());
+        const QJsonArray list = longList();
+        Pos *pos = openWithFirstRows(w.t, list);
+        QVERIFY(pos);
+        QVERIFY(pos->products()->reading());
+        QVERIFY(w.press(QStringLiteral("ສິນຄ້າ 1")));
+        QTRY_COMPARE(ids(pos), QList<int>{1});
+        QTRY_VERIFY(findItem(w.window->contentItem(), QStringLiteral("searchField"))->hasActiveFocus());
+        w.type(QStringLiteral("ກາເຟ"));
+        QQuickItem *grid = findItem(w.window->contentItem(), QStringLiteral("productGrid"));
+        QVERIFY(grid);
+        QTRY_COMPARE(grid->property("count").toInt(), 1);
+        QVERIFY(w.press(QStringLiteral("ກາເຟ ສຸດທ້າຍ")));
+        QTRY_COMPARE(ids(pos), (QList<int>{int(list.size()), 1}));
     }
 };
 
