@@ -97,6 +97,10 @@ int main(int argc, char *argv[])
                                   .arg(count)
                                   .arg(count != countBefore ? QStringLiteral(", a page came in before it") : QString()));
         countBefore = count;
+        // What the running program's event loop does between frames: delete what the frame
+        // let go (processEvents alone leaves it pending, and it would stay marked by the QML
+        // engine's collector, which then takes longer with every row).
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         do
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         while (frame.elapsed() < 16);

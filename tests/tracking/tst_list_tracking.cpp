@@ -761,6 +761,66 @@ private Q_SLOTS:
         QVERIFY(line->property("readOnly").toBool());
     }
 
+    // Scrolled down, the cards are reused for later rows: each card shows the buttons that tell
+    // the customer exactly when its own row is waiting to be packed, and a button pressed tells
+    // the customer of the row it is drawn on.
+    void notifyButtonsOnReusedCards()
+    {
+        ShopWindow w;
+        QVERIFY(w.show(QSize(480, 800)));
+        // Even rows wait to be packed (with a number, so that telling goes ahead); odd rows
+        // are sent and have no buttons.
+        const int total = 24;
+        w.t.server.handle("GET", kList, [total](const RecordedRequest &request) {
+            const int offset = request.queryValues(QStringLiteral("offset")).value(0).toInt();
+            const int limit = request.queryValues(QStringLiteral("limit")).value(0).toInt();
+            QJsonArray slice;
+            for (int i = offset; i < std::min(total, offset + limit); ++i)
+                slice.append(entry(record(i, i % 2 == 0 ? 0 : 2, QStringLiteral("AN-%1").arg(i))));
+            return ScriptedAnswer::json(200, slice);
+        });
+        QVERIFY(w.open(RouteNames::ListTracking));
+        auto *list = w.topScreen<ListTracking>();
+        QVERIFY(list);
+        QQuickItem *view = findItem(w.window->contentItem(), QStringLiteral("trackingList"));
+        QVERIFY(view);
+        auto bottom = [view] {
+            return view->property("originY").toDouble() + view->property("contentHeight").toDouble() + view->property("bottomMargin").toDouble()
+                - view->height();
+        };
+        // Down to the last row, a screenful at a time, as a finger would.
+        for (int step = 0; step < 200 && !(list->rows()->count() == total && view->property("contentY").toDouble() >= bottom()); ++step) {
+            view->setProperty("contentY", std::min(bottom(), view->property("contentY").toDouble() + 600));
+            QVERIFY(TestApp::waitForServer());
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        QCOMPARE(list->rows()->count(), total);
+        int shown = 0;
+        const QList<QQuickItem *> cards = view->property("contentItem").value<QQuickItem *>()->childItems();
+        for (QQuickItem *card : cards) {
+            if (!card->isVisible() || !card->property("paymentCode").isValid())
+                continue;
+            const int row = card->property("index").toInt();
+            QQuickItem *button = findItem(card, QStringLiteral("notifyButton1"));
+            QCOMPARE(button && button->isVisible(), row % 2 == 0);
+            shown += button && button->isVisible() ? 1 : 0;
+        }
+        QVERIFY(shown > 0);
+        QQuickItem *pressed = shownItem(w.window, QStringLiteral("notifyButton1"));
+        QVERIFY(pressed);
+        QQuickItem *card = pressed;
+        while (card && !card->property("paymentCode").isValid())
+            card = card->parentItem();
+        QVERIFY(card);
+        QVERIFY(card->property("index").toInt() >= 10); // a card drawn again for a later row
+        QVERIFY(w.press(QStringLiteral("notifyButton1")));
+        QCoreApplication::processEvents();
+        QCOMPARE(w.t.clipboard.text, card->property("paymentCode").toString());
+        QCOMPARE(w.t.links.opened.size(), 1);
+        QVERIFY(w.t.links.opened.value(0).toString().startsWith(QStringLiteral("https://wa.me/")));
+    }
+
     void synchronisation_data()
     {
         QTest::addColumn<int>("status");

@@ -159,7 +159,9 @@ Item {
             NotifyButtons {
                 visible: card.notifyButtons
                 width: lines.width
-                pages: card.notifyButtons ? card.screen.notifyPages : []
+                // Bound once: a reused card only shows or hides its buttons, so scrolling
+                // creates and destroys none.
+                pages: card.screen ? card.screen.notifyPages : []
                 caption: "ແຈ້ງບີນລູກຄ້າ"
                 onChosen: page => card.screen.notifyCustomer(card.index, page)
             }
