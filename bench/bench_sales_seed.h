@@ -2,11 +2,19 @@
 
 // Days of sales written straight into a shop server's SQLite database, for the benchmarks that
 // read them back through the server (the sales report, its export).
+#include "shop_server_process.h"
+#include "test_app.h"
+
+#include "services/session.h"
+
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QTemporaryDir>
 #include <QVariantList>
+
+#include <cstdio>
 
 namespace BenchSalesSeed {
 
@@ -70,5 +78,26 @@ inline bool seed(const QString &file, int userId, int days, int perDay)
     return ok;
 }
 
+
+// The shop server on a database of its own in `dir`, `app` signed in to its demo shop, and
+// `days` days of `perDay` sales seeded before the demo shop's own. False, with the reason
+// printed, when a step fails.
+inline bool openShop(QTemporaryDir &dir, ShopServerProcess &server, TestApp &app, int days, int perDay)
+{
+    const QString database = dir.filePath(QStringLiteral("bench.sqlite"));
+    if (!server.start(QStringLiteral(BRISKO_SERVER_BINARY), {QStringLiteral("--database"), database})) {
+        std::fprintf(stderr, "the shop server did not start\n");
+        return false;
+    }
+    if (!app.signInToDemoShop(server.baseUrl())) {
+        std::fprintf(stderr, "could not sign in to the demo shop\n");
+        return false;
+    }
+    if (!seed(database, int(Session::userId(app.prefs())), days, perDay)) {
+        std::fprintf(stderr, "seeding failed\n");
+        return false;
+    }
+    return true;
+}
 
 } // namespace BenchSalesSeed

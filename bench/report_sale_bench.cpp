@@ -45,25 +45,14 @@ int main(int argc, char *argv[])
     const double distance = args.size() > 4 ? args.at(4).toDouble() : 60000.0;
 
     QTemporaryDir dir;
-    const QString database = dir.filePath(QStringLiteral("bench.sqlite"));
     ShopServerProcess server;
-    if (!server.start(QStringLiteral(BRISKO_SERVER_BINARY), {QStringLiteral("--database"), database})) {
-        std::fprintf(stderr, "the shop server did not start\n");
-        return 1;
-    }
     QQmlEngine engine;
     TestApp t(false, TestApp::Time::Real);
-    if (!t.signInToDemoShop(server.baseUrl())) {
-        std::fprintf(stderr, "could not sign in to the demo shop\n");
-        return 1;
-    }
     QElapsedTimer seeding;
     seeding.start();
-    if (!BenchSalesSeed::seed(database, Session::userId(t.prefs()), days, perDay)) {
-        std::fprintf(stderr, "seeding failed\n");
+    if (!BenchSalesSeed::openShop(dir, server, t, days, perDay))
         return 1;
-    }
-    std::printf("seeded %d days x %d sales in %lld ms\n", days, perDay, (long long)seeding.elapsed());
+    std::printf("server started, signed in and %d days x %d sales seeded in %lld ms\n", days, perDay, (long long)seeding.elapsed());
 
     QQuickWindow *window = t.app->createWindow(engine);
     if (!window)

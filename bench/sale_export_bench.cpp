@@ -87,22 +87,11 @@ int main(int argc, char *argv[])
     const int perDay = args.size() > 2 ? args.at(2).toInt() : 20;
 
     QTemporaryDir dir;
-    const QString database = dir.filePath(QStringLiteral("bench.sqlite"));
     ShopServerProcess server;
-    if (!server.start(QStringLiteral(BRISKO_SERVER_BINARY), {QStringLiteral("--database"), database})) {
-        std::fprintf(stderr, "the shop server did not start\n");
-        return 1;
-    }
     TestApp t(false, TestApp::Time::Real);
-    if (!t.signInToDemoShop(server.baseUrl())) {
-        std::fprintf(stderr, "could not sign in to the demo shop\n");
+    if (!BenchSalesSeed::openShop(dir, server, t, days, perDay))
         return 1;
-    }
     const int userId = int(Session::userId(t.prefs()));
-    if (!BenchSalesSeed::seed(database, userId, days, perDay)) {
-        std::fprintf(stderr, "seeding failed\n");
-        return 1;
-    }
     // The seeded days: from 40 days ago back.
     const QDate last = QDate::currentDate().addDays(-40);
     const QString start = last.addDays(-(days - 1)).toString(QStringLiteral("yyyy-MM-dd"));

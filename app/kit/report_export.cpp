@@ -39,15 +39,8 @@ QString cellText(const ReportTable::Column &column, const QVariant &value, bool 
     return value.toString();
 }
 
-const QString cancelledText = QStringLiteral("cancelled");
-
 // Characters of column width above which a PDF page is turned to landscape.
 constexpr double wideTable = 120;
-
-bool stopped(const std::atomic_bool *cancel)
-{
-    return cancel && cancel->load(std::memory_order_relaxed);
-}
 
 QString csvField(const QString &text)
 {
@@ -69,9 +62,9 @@ QString writeCsv(const ReportTable &table, const QString &path, const std::atomi
         header << csvField(column.name);
     text += header.join(QLatin1Char(',')) + QStringLiteral("\r\n");
     for (const QVariantList &row : table.rows) {
-        if (stopped(cancel)) {
+        if (ReportExport::stopRequested(cancel)) {
             file.cancelWriting();
-            return cancelledText;
+            return ReportExport::cancelledAnswer();
         }
         QStringList cells;
         for (int c = 0; c < table.columns.size(); ++c)
@@ -93,7 +86,7 @@ QString writeXlsx(const ReportTable &table, const QString &path, const std::atom
     if (!s_write)
         return QStringLiteral("the XLSX writer cannot be loaded");
     const QString why = s_write(table, path, cancel);
-    return why.isEmpty() || !stopped(cancel) ? why : cancelledText;
+    return why.isEmpty() || !ReportExport::stopRequested(cancel) ? why : ReportExport::cancelledAnswer();
 }
 
 QString writePdf(const ReportTable &table, const QString &path, const std::atomic_bool *cancel)
@@ -129,7 +122,7 @@ QString writePdf(const ReportTable &table, const QString &path, const std::atomi
         const int perPage = std::max(1, int((body.height() - rowHeight * 3) / rowHeight));
         const int pages = std::max(1, int((table.rows.size() + perPage - 1) / perPage));
         for (int p = 0; p < pages; ++p) {
-            if (stopped(cancel))
+            if (ReportExport::stopRequested(cancel))
                 break;
             if (p > 0)
                 pdf.newPage();
@@ -166,9 +159,9 @@ QString writePdf(const ReportTable &table, const QString &path, const std::atomi
                              QStringLiteral("ໜ້າ %1 / %2").arg(p + 1).arg(pages));
         }
     }
-    if (stopped(cancel)) {
+    if (ReportExport::stopRequested(cancel)) {
         file.cancelWriting();
-        return cancelledText;
+        return ReportExport::cancelledAnswer();
     }
     if (!file.commit())
         return file.errorString();

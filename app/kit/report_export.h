@@ -17,6 +17,10 @@ namespace ReportExport {
 enum class Format { Csv, Xlsx, Pdf };
 
 QString write(const ReportTable &table, Format format, const QString &path, const std::atomic_bool *cancel = nullptr);
+// What a writer answers when it was cancelled.
+inline QString cancelledAnswer() { return QStringLiteral("cancelled"); }
+// Whether the owner asked the writer to stop (a writer without a flag never stops).
+inline bool stopRequested(const std::atomic_bool *cancel) { return cancel && cancel->load(std::memory_order_relaxed); }
 // The file's extension, without the dot.
 QString extension(Format format);
 

@@ -1,5 +1,7 @@
 #include "report_xlsx_module.h"
 
+#include "kit/report_export.h"
+
 #include <QDate>
 #include <QFile>
 
@@ -8,13 +10,6 @@
 namespace {
 
 using Kind = ReportTable::Kind;
-
-const QString cancelledText = QStringLiteral("cancelled");
-
-bool stopped(const std::atomic_bool *cancel)
-{
-    return cancel && cancel->load(std::memory_order_relaxed);
-}
 
 QString writeXlsx(const ReportTable &table, const QString &path, const std::atomic_bool *cancel)
 {
@@ -40,7 +35,7 @@ QString writeXlsx(const ReportTable &table, const QString &path, const std::atom
     lxw_row_t r = 1;
     bool cancelled = false;
     for (const QVariantList &row : table.rows) {
-        if (stopped(cancel)) {
+        if (ReportExport::stopRequested(cancel)) {
             cancelled = true;
             break;
         }
@@ -70,9 +65,9 @@ QString writeXlsx(const ReportTable &table, const QString &path, const std::atom
         ++r;
     }
     const lxw_error result = workbook_close(book);
-    if (cancelled || stopped(cancel)) {
+    if (cancelled || ReportExport::stopRequested(cancel)) {
         QFile::remove(partial);
-        return cancelledText;
+        return ReportExport::cancelledAnswer();
     }
     if (result != LXW_NO_ERROR) {
         QFile::remove(partial);
